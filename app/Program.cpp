@@ -1,0 +1,41 @@
+#include "Program.h"
+
+#include "HauptPrg.h"
+#include "InfoFenster.h"
+#include "Pictures.h"
+#include "platform/Display.h"
+#include "ui/Application.h"
+#include "zeit/Zeit.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <string>
+
+// Resources of a static library must be registered by hand, outside any namespace.
+static void initPictures()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+namespace app {
+
+int runStempelix(int argc, char** argv)
+{
+    std::string why;
+    if (!platform::displayAvailable(why)) {
+        std::fprintf(stderr,
+                     "Stempelix: %s\nStempelix ist ein Programm mit Fenstern und braucht eine grafische "
+                     "Sitzung (X11 oder Wayland).\n",
+                     why.c_str());
+        return 1;
+    }
+    initPictures();
+    ui::Application application(argc, argv);
+    QApplication::setWindowIcon(pictures::programIcon());
+    application.createForm(HauptForm);
+    application.createForm(Form1);
+    application.createForm(AboutBox);
+    return application.run();
+}
+
+}  // namespace app

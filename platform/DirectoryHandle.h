@@ -1,0 +1,35 @@
+#pragma once
+// An open handle on a directory, so that names are reached relative to the very directory that
+// was listed, even when it is renamed or replaced behind our back.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DirectoryHandle {
+public:
+    DirectoryHandle() = default;
+    ~DirectoryHandle();
+    DirectoryHandle(DirectoryHandle&& other) noexcept;
+    DirectoryHandle& operator=(DirectoryHandle&& other) noexcept;
+    DirectoryHandle(const DirectoryHandle&) = delete;
+    DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+
+    // Opens the process's current directory. 0 or an errno code.
+    int openCurrent();
+    bool isOpen() const { return fd_ >= 0; }
+    void close();
+    // The host's descriptor, for the platform's own use.
+    int native() const { return fd_; }
+
+    // The names of the visible regular files in the directory (links followed), in the order the
+    // directory gives them: no hidden names, no FIFOs, sockets, devices or dangling links, and
+    // no name holding a backslash. 0 or an errno code.
+    int listFiles(std::vector<std::string>& names) const;
+
+private:
+    int fd_ = -1;
+};
+
+}  // namespace platform

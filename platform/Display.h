@@ -1,0 +1,11 @@
+#pragma once
+// Whether a graphical display can be reached, asked before the toolkit would abort without one.
+
+#include <string>
+
+namespace platform {
+
+// True when a window can be shown; otherwise `why` says what is missing, in German.
+bool displayAvailable(std::string& why);
+
+}  // namespace platform

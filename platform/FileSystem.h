@@ -1,0 +1,90 @@
+#pragma once
+// The host's file system seen through drive letters: resolution of path forms, the current
+// directory with its per-drive memory, and attributes. One instance serves the whole process.
+
+#include "DriveTable.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// Attribute bits, valued as the Windows file attributes are.
+namespace attr {
+constexpr std::uint32_t ReadOnly = 0x01;
+constexpr std::uint32_t Hidden = 0x02;
+constexpr std::uint32_t System = 0x04;
+constexpr std::uint32_t Directory = 0x10;
+constexpr std::uint32_t Archive = 0x20;
+constexpr std::uint32_t Normal = 0x80;
+constexpr std::uint32_t Invalid = 0xFFFFFFFFu;
+}  // namespace attr
+
+class FileSystem {
+public:
+    // The process's instance; built from the host's mount table on first use.
+    static FileSystem& instance();
+
+    // Replaces the drive table (tests build their own); the per-drive memory starts anew from
+    // the process's current directory and the remembered listings are forgotten.
+    void installDriveTable(DriveTable table);
+    const DriveTable& drives() const { return drives_; }
+    std::uint32_t logicalDrives() const { return drives_.logicalDrives(); }
+    // The type of the drive that a root path such as "C:\" names; NoRootDir when there is none.
+    DriveType driveType(const std::string& rootPath) const;
+
+    // A path form made absolute (drive, lexical "." and ".."), "C:\A\B" without trailing
+    // backslash; empty when it is no valid path form or names no drive.
+    std::string absolutePath(const std::string& pathForm) const;
+    // The host directory a path form names: each name exactly if it exists, else the one that
+    // matches ignoring the case of a..z (the first by bytes among several). 0 or an errno code.
+    int resolveDirectory(const std::string& pathForm, std::string& hostPath);
+    // Like resolveDirectory for the directory part, but the last name is taken exactly.
+    int resolveFile(const std::string& pathForm, std::string& hostPath);
+    // True when two path forms name the same existing host directory.
+    bool sameDirectory(const std::string& a, const std::string& b);
+    // The path form of an absolute host path ("C:\home\anna"), empty when no drive holds it.
+    std::string toPathForm(const std::string& hostPath) const;
+
+    // Enters a directory; a bare "X:" enters that drive's remembered directory, or its root
+    // when that is gone. 0 or an errno code.
+    int setCurrentDirectory(const std::string& pathForm);
+    // The process's current directory in path form, as the host spells it; empty when no drive
+    // holds it.
+    std::string currentDirectory() const;
+    // The last directory entered on a drive (its root until one was entered).
+    std::string driveDirectory(char letter) const;
+
+    // Attributes of what a path form names, or attr::Invalid.
+    std::uint32_t fileAttributes(const std::string& pathForm);
+
+    // Remembers the subdirectories that a listing of hostDir found, so that later resolutions
+    // by letter case need not scan it again.
+    void rememberListing(const std::string& hostDir, const std::vector<std::string>& subdirectories);
+
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+private:
+    FileSystem();
+    int resolveName(const std::string& hostDir, const std::string& name, std::string& hostPath);
+    int scanSubdirectories(const std::string& hostDir);
+    int resolveParts(char drive, const std::vector<std::string>& components, std::size_t count,
+                     std::string& hostPath);
+
+    // Upper-cased name -> the one directory name it resolves to, per listed host directory.
+    using Listing = std::unordered_map<std::string, std::string>;
+
+    DriveTable drives_;
+    std::array<std::string, 26> driveDirs_;
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+// Attribute bits of a directory entry from its name and its host status.
+std::uint32_t attributesFor(const std::string& name, bool isDirectory, bool isRegular, unsigned mode);
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+#include "FixtureVolumes.h"
+#include "app/HauptPrg.h"
+#include "app/InfoFenster.h"
+#include "dirtree/Tdirtree.h"
+#include "ui/Application.h"
+#include "ui/BitBtn.h"
+#include "ui/DirectoryList.h"
+#include "ui/DriveBox.h"
+#include "ui/FileListBox.h"
+#include "ui/Image.h"
+#include "zeit/Zeit.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using testing_support::FixtureVolumes;
+
+static void initPictures()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initPictures();
+        c = volumes.addDrive('C');
+        start = FixtureVolumes::makeDir(c, "Start");
+        for (const char* n : {"zebra.txt", "Brief.doc", "anlage.PDF", ".versteckt"})
+            FixtureVolumes::makeFile(start, n);
+        FixtureVolumes::makeDir(start, "Unterordner");
+        volumes.install(start);
+        int argc = 1;
+        static char name[] = "Stempelix";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<ui::Application>(argc, argv);
+        app->createForm(HauptForm);
+        app->createForm(Form1);
+        app->createForm(AboutBox);
+        HauptForm->show();
+    }
+
+    FixtureVolumes volumes;
+    std::string c, start;
+    std::unique_ptr<ui::Application> app;
+};
+
+TEST_F(MainWindowTest, EveryControlAtItsDesignedPlace)
+{
+    THauptForm& f = *HauptForm;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Stempelix Version 1.5"));
+    EXPECT_EQ(f.size(), QSize(634, 394));
+    EXPECT_EQ(f.font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(f.font().pixelSize(), 11);
+
+    struct Control {
+        const char* name;
+        QWidget* widget;
+        QRect bounds;
+        const char* caption;
+    };
+    const Control controls[] = {
+        {"Image1", f.Image1, {376, 96, 200, 109}, nullptr},
+        {"Image2", f.Image2, {328, 0, 300, 100}, nullptr},
+        {"ZeitBtn", f.ZeitBtn, {376, 216, 201, 33}, "Zeit und Datum für Dateien ändern"},
+        {"file1", f.file1, {153, 0, 177, 394}, nullptr},
+        {"dir", f.dir, {0, 0, 153, 394}, nullptr},
+        {"BitBtn1", f.BitBtn1, {376, 256, 201, 33}, "Ausgewählte Datei ändern"},
+        {"BitBtn2", f.BitBtn2, {376, 296, 201, 33}, "Alle Dateien ändern"},
+        {"BitBtn3", f.BitBtn3, {376, 336, 97, 33}, "Info"},
+        {"BitBtn4", f.BitBtn4, {480, 336, 97, 33}, "Hilfe"},
+    };
+    for (const Control& k : controls) {
+        EXPECT_EQ(k.widget->geometry(), k.bounds) << k.name;
+        EXPECT_TRUE(k.widget->isVisible()) << k.name;
+        if (k.caption) {
+            auto* button = static_cast<ui::BitBtn*>(k.widget);
+            EXPECT_EQ(button->text(), QString::fromUtf8(k.caption)) << k.name;
+            EXPECT_FALSE(button->icon().isNull()) << k.name;
+            // The caption and glyph fit the designed width.
+            const int needed = QFontMetrics(button->font()).horizontalAdvance(button->text()) + button->iconSize().width() + 8;
+            EXPECT_LE(needed, k.bounds.width()) << k.name;
+        }
+    }
+    EXPECT_EQ(f.Image1->toolTip(), QStringLiteral("Ich beende das Programm"));
+    EXPECT_EQ(f.ZeitBtn->iconSize(), QSize(16, 16));   // the left half of a 32 x 16 glyph
+    EXPECT_EQ(f.BitBtn4->iconSize(), QSize(20, 20));
+
+    // The tree's settings.
+    EXPECT_EQ(f.dir->GetDirectory(), "?");
+    EXPECT_TRUE(f.dir->ReadOnStart());
+    EXPECT_EQ(f.dir->DirType(), dirTypeOf({dtReadonly, dtHidden, dtSystem, dtArchive, dtNormal, dtAll}));
+    EXPECT_TRUE(f.dir->AllowNetwork());
+    EXPECT_TRUE(f.dir->GoBelowRecycleBin());
+    EXPECT_FALSE(f.dir->FastLoad());
+
+    // Pictures lie beneath every windowed control.
+    const QObjectList& children = f.children();
+    const auto position = [&](QObject* o) { return children.indexOf(o); };
+    EXPECT_LT(position(f.Image1), position(f.ZeitBtn));
+    EXPECT_LT(position(f.Image2), position(f.file1));
+    EXPECT_LT(position(f.file1), position(f.dir));
+}
+
+TEST_F(MainWindowTest, TabOrderAndLeftControlsFollowTheHeight)
+{
+    THauptForm& f = *HauptForm;
+    const std::vector<QWidget*> expected = {f.ZeitBtn, f.dir, f.file1, f.BitBtn1, f.BitBtn2, f.BitBtn3, f.BitBtn4};
+    QWidget* w = f.ZeitBtn;
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        do
+            w = w->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus));
+        EXPECT_EQ(w, expected[i]) << i;
+    }
+
+    f.resize(800, 600);
+    EXPECT_EQ(f.dir->geometry(), QRect(0, 0, 153, 600));
+    EXPECT_EQ(f.file1->geometry(), QRect(153, 0, 177, 600));
+    EXPECT_EQ(f.ZeitBtn->geometry(), QRect(376, 216, 201, 33));
+    EXPECT_EQ(f.Image1->geometry(), QRect(376, 96, 200, 109));
+}
+
+TEST_F(MainWindowTest, StartsWithTheStartDirectoryListedAndTheOtherFormsHidden)
+{
+    THauptForm& f = *HauptForm;
+    EXPECT_EQ(f.file1->directory(), "C:\\Start");
+    EXPECT_EQ(f.dir2->directory(), "C:\\Start");
+    EXPECT_EQ(f.drive->drive(), 'C');
+    ASSERT_EQ(f.file1->count(), 3);
+    EXPECT_EQ(f.file1->name(0), "anlage.PDF");
+    EXPECT_EQ(f.file1->name(1), "Brief.doc");
+    EXPECT_EQ(f.file1->name(2), "zebra.txt");
+    EXPECT_EQ(f.file1->itemIndex(), -1);
+    EXPECT_EQ(std::filesystem::current_path().string(), start);
+
+    ASSERT_NE(Form1, nullptr);
+    ASSERT_NE(AboutBox, nullptr);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(AboutBox->isVisible());
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Zeiteinstellung"));
+    EXPECT_EQ(AboutBox->windowTitle(), QStringLiteral("Info"));
+    EXPECT_EQ(app->mainForm(), HauptForm);
+    EXPECT_FALSE(HauptForm->windowIcon().isNull());
+    EXPECT_EQ(HauptForm->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+}
+
+TEST_F(MainWindowTest, ZeitBtnShowsTheDialogModallyAndInfoTheInfoBox)
+{
+    bool dialogModal = false, infoModal = false;
+    QTimer::singleShot(0, [&] {
+        dialogModal = Form1->isVisible() && QApplication::activeModalWidget() == Form1;
+        Form1->reject();
+    });
+    HauptForm->ZeitBtn->click();
+    EXPECT_TRUE(dialogModal);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(ChosenDateTime, 0.0);
+
+    QTimer::singleShot(0, [&] {
+        infoModal = AboutBox->isVisible() && QApplication::activeModalWidget() == AboutBox;
+        AboutBox->reject();
+    });
+    HauptForm->BitBtn3->click();
+    EXPECT_TRUE(infoModal);
+}
+
+TEST_F(MainWindowTest, ExitPictureClosesTheMainWindow)
+{
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        HauptForm->Image1Click(HauptForm->Image1);
+        closed = !HauptForm->isVisible();
+    });
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_TRUE(closed);
+}

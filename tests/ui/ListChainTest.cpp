@@ -1,0 +1,138 @@
+#include "FixtureVolumes.h"
+#include "platform/FileSystem.h"
+#include "ui/DirectoryList.h"
+#include "ui/DriveBox.h"
+#include "ui/EventGuard.h"
+#include "ui/Exceptions.h"
+#include "ui/FileListBox.h"
+#include "ui/MessageBox.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+using testing_support::FixtureVolumes;
+
+namespace {
+
+std::string hostCwd()
+{
+    return std::filesystem::current_path().string();
+}
+
+// The three linked controls as the main window has them.
+struct Chain {
+    ui::DriveBox drive;
+    ui::DirectoryList dir2;
+    ui::FileListBox file1;
+    Chain()
+    {
+        drive.setDirList(&dir2);
+        dir2.setFileList(&file1);
+        file1.show();
+    }
+};
+
+}  // namespace
+
+class ListChainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c = volumes.addDrive('C');
+        d = volumes.addDrive('D');
+        volumes.addDrive('E', platform::DriveType::Removable, false);
+        cBriefe = FixtureVolumes::makeDir(c, "Briefe");
+        FixtureVolumes::makeFile(cBriefe, "an_anna.txt");
+        dFotos = FixtureVolumes::makeDir(d, "Fotos");
+        FixtureVolumes::makeFile(dFotos, "bild.jpg");
+        FixtureVolumes::makeFile(c, "root.txt");
+        volumes.install(c);
+        chain = std::make_unique<Chain>();
+    }
+
+    FixtureVolumes volumes;
+    std::string c, d, cBriefe, dFotos;
+    std::unique_ptr<Chain> chain;
+};
+
+TEST_F(ListChainTest, EverySuccessfulChangeLeavesTheCurrentDirectoryAtTheFileList)
+{
+    ASSERT_EQ(chain->file1.directory(), "C:\\");
+
+    struct Step {
+        std::string path;  // handed to the directory list, as the tree would
+        std::string listed;
+        std::string host;
+    };
+    const Step steps[] = {
+        {"C:\\BRIEFE\\", "C:\\Briefe", cBriefe},
+        {"D:\\FOTOS\\", "D:\\Fotos", dFotos},
+        {"C:\\", "C:\\", c},
+        {"d:\\fotos", "D:\\Fotos", dFotos},
+    };
+    for (const Step& s : steps) {
+        chain->dir2.setDirectory(s.path);
+        EXPECT_EQ(chain->file1.directory(), s.listed) << s.path;
+        EXPECT_EQ(chain->dir2.directory(), s.listed) << s.path;
+        EXPECT_EQ(chain->drive.drive(), s.listed[0]) << s.path;
+        EXPECT_EQ(hostCwd(), s.host) << s.path;
+    }
+    // Choosing a drive enters that drive's own current directory.
+    chain->drive.setDrive('c');
+    EXPECT_EQ(chain->file1.directory(), "C:\\");
+    chain->drive.setDrive('D');
+    EXPECT_EQ(chain->file1.directory(), "D:\\Fotos");
+    EXPECT_EQ(hostCwd(), dFotos);
+    ASSERT_EQ(chain->file1.count(), 1);
+    EXPECT_EQ(chain->file1.name(0), "bild.jpg");
+}
+
+TEST_F(ListChainTest, DirectoryThatCannotBeEnteredRaisesThroughTheGuardAndTheListsStay)
+{
+    chain->dir2.setDirectory("C:\\BRIEFE\\");
+    ui::MessageRecorder recorder;
+
+    ui::guarded(&chain->dir2, [&] { chain->dir2.setDirectory("C:\\GIBTESNICHT\\"); });
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(chain->dir2.directory(), "C:\\Briefe");
+    EXPECT_EQ(chain->file1.directory(), "C:\\Briefe");
+    EXPECT_EQ(chain->file1.count(), 1);
+    EXPECT_EQ(hostCwd(), cBriefe);
+
+    // A drive without medium: the drive box already shows it, nothing after it moved.
+    EXPECT_THROW(chain->drive.setDrive('E'), ui::EInOutError);
+    EXPECT_EQ(chain->drive.drive(), 'E');
+    EXPECT_EQ(chain->file1.directory(), "C:\\Briefe");
+    EXPECT_EQ(hostCwd(), cBriefe);
+
+    // The program goes on: the next change works.
+    chain->dir2.setDirectory("D:\\FOTOS\\");
+    EXPECT_EQ(chain->file1.directory(), "D:\\Fotos");
+    EXPECT_EQ(hostCwd(), dFotos);
+}
+
+TEST_F(ListChainTest, FileListWhoseDirectoryVanishedStillMovesOn)
+{
+    const std::string stick = FixtureVolumes::makeDir(c, "Stick");
+    FixtureVolumes::makeFile(stick, "daten.txt");
+    chain->dir2.setDirectory("C:\\STICK\\");
+    ASSERT_EQ(chain->file1.count(), 1);
+    std::filesystem::current_path(c);
+    std::filesystem::remove_all(stick);
+
+    chain->dir2.setDirectory("C:\\BRIEFE\\");
+    EXPECT_EQ(chain->file1.directory(), "C:\\Briefe");
+    EXPECT_EQ(hostCwd(), cBriefe);
+    chain->dir2.setDirectory("D:\\FOTOS\\");
+    EXPECT_EQ(chain->file1.directory(), "D:\\Fotos");
+}
+
+TEST_F(ListChainTest, TheSameDirectoryInAnotherSpellingReadsNothingAgain)
+{
+    chain->dir2.setDirectory("C:\\BRIEFE\\");
+    FixtureVolumes::makeFile(cBriefe, "neu.txt");
+    chain->dir2.setDirectory("C:\\briefe");
+    chain->file1.setDirectory("c:\\BRIEFE\\");
+    EXPECT_EQ(chain->file1.count(), 1);  // not re-read
+}

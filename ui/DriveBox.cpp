@@ -1,0 +1,48 @@
+#include "DriveBox.h"
+
+#include "DirectoryList.h"
+#include "Exceptions.h"
+#include "platform/DriveTable.h"
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+
+namespace ui {
+
+DriveBox::DriveBox(QObject* parent) : QObject(parent)
+{
+    const std::string current = platform::FileSystem::instance().currentDirectory();
+    drive_ = current.empty() ? 'C' : current[0];
+}
+
+void DriveBox::setDrive(char letter)
+{
+    const int index = platform::driveIndex(letter);
+    if (index < 0)
+        throw EInOutError(ENODEV);
+    const char upper = static_cast<char>('A' + index);
+    if (upper == drive_)
+        return;
+    drive_ = upper;
+    if (dirList_)
+        dirList_->changeDrive(upper);
+}
+
+std::vector<char> DriveBox::drives() const
+{
+    std::vector<char> out;
+    const std::uint32_t mask = platform::FileSystem::instance().logicalDrives();
+    for (int i = 0; i < 26; ++i)
+        if (mask & (1u << i))
+            out.push_back(static_cast<char>('A' + i));
+    return out;
+}
+
+void DriveBox::setDirList(DirectoryList* list)
+{
+    dirList_ = list;
+    if (list)
+        list->setDriveBox(this);
+}
+
+}  // namespace ui

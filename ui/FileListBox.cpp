@@ -1,0 +1,121 @@
+#include "FileListBox.h"
+
+#include "EventGuard.h"
+#include "Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/PathForm.h"
+
+#include <QFile>
+
+namespace ui {
+
+FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int FileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(names_.size()))
+        return {};
+    const std::string& n = names_[static_cast<std::size_t>(index.row())];
+    return QFile::decodeName(QByteArray::fromRawData(n.data(), static_cast<qsizetype>(n.size())));
+}
+
+void FileListModel::setNames(std::vector<std::string> names)
+{
+    beginResetModel();
+    names_ = std::move(names);
+    endResetModel();
+}
+
+FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new FileListModel(this))
+{
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    directory_ = platform::FileSystem::instance().currentDirectory();
+}
+
+void FileListBox::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    if (!read_)
+        guarded(this, [this] { reread(); });
+}
+
+void FileListBox::setDirectory(const std::string& path)
+{
+    auto& fs = platform::FileSystem::instance();
+    if (fs.sameDirectory(path, directory_))
+        return;
+    // The old directory may be gone (a stick pulled out); only the new one has to be entered.
+    fs.setCurrentDirectory(directory_);
+    if (const int err = fs.setCurrentDirectory(path))
+        throw EInOutError(err);
+    const std::string previous = directory_;
+    directory_ = fs.currentDirectory();
+    try {
+        reread();
+    } catch (...) {
+        directory_ = previous;
+        throw;
+    }
+}
+
+void FileListBox::reread()
+{
+    auto& fs = platform::FileSystem::instance();
+    if (const int err = fs.setCurrentDirectory(directory_))
+        throw EInOutError(err);
+    platform::DirectoryHandle handle;
+    if (const int err = handle.openCurrent())
+        throw EInOutError(err);
+    std::vector<std::string> names;
+    if (const int err = handle.listFiles(names))
+        throw EInOutError(err);
+    collator_.sort(names);
+    model_->setNames(std::move(names));
+    handle_ = std::move(handle);
+    read_ = true;
+    setCurrentIndex(QModelIndex());
+    clearSelection();
+}
+
+std::string FileListBox::selectedFilePath() const
+{
+    const int i = itemIndex();
+    return i < 0 ? std::string() : platform::joinPathForm(directory_, name(i));
+}
+
+int FileListBox::count() const
+{
+    return static_cast<int>(model_->names().size());
+}
+
+const std::string& FileListBox::name(int index) const
+{
+    return model_->names().at(static_cast<std::size_t>(index));
+}
+
+int FileListBox::itemIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void FileListBox::setItemIndex(int index)
+{
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    setCurrentIndex(model_->index(index));
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#pragma once
+// The file list: the visible regular files of one directory, sorted as the locale collates them
+// without regard to case, single selection. Names stay bytes; they are decoded only for display.
+
+#include "NameCollator.h"
+#include "platform/DirectoryHandle.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The names behind the list view.
+class FileListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit FileListModel(QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    void setNames(std::vector<std::string> names);
+    const std::vector<std::string>& names() const { return names_; }
+
+private:
+    std::vector<std::string> names_;
+};
+
+class FileListBox : public QListView {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr);
+
+    // The directory whose files the list shows, in path form as the system spells it.
+    const std::string& directory() const { return directory_; }
+    // Moves the list to another directory and reads it; throws EInOutError when the new one
+    // cannot be entered, leaving the list as it was.
+    void setDirectory(const std::string& path);
+    // Reads the list's directory again; nothing is selected afterwards.
+    void reread();
+
+    // The directory joined to the selected name by one backslash, or empty when none is selected.
+    std::string selectedFilePath() const;
+    int count() const;
+    const std::string& name(int index) const;
+    // Index of the selected name, -1 when none; setting -1 clears the selection.
+    int itemIndex() const;
+    void setItemIndex(int index);
+    // The directory held open while the list shows it; names are opened relative to it.
+    const platform::DirectoryHandle& directoryHandle() const { return handle_; }
+
+    void setCollator(const NameCollator& collator) { collator_ = collator; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::string directory_;
+    platform::DirectoryHandle handle_;
+    FileListModel* model_;
+    NameCollator collator_;
+    bool read_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+// Orders file names as the locale collates them, without regard to case.
+
+#include <QLocale>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QCollator;
+
+namespace ui {
+
+class NameCollator {
+public:
+    // The system's locale by default; tests pass their own.
+    explicit NameCollator(const QLocale& locale = QLocale::system());
+    ~NameCollator();
+    NameCollator(const NameCollator& other);
+    NameCollator& operator=(const NameCollator& other);
+
+    // Sorts byte names in place; names that collate equal keep byte order, so the result is stable.
+    void sort(std::vector<std::string>& names) const;
+    // True when a sorts before b.
+    bool less(const std::string& a, const std::string& b) const;
+    const QLocale& locale() const { return locale_; }
+
+private:
+    QLocale locale_;
+    bool plain_;  // the C locale: compare case-folded code points
+    std::unique_ptr<QCollator> collator_;
+};
+
+}  // namespace ui

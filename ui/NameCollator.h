@@ -24,10 +24,20 @@ public:
     bool less(const std::string& a, const std::string& b) const;
     const QLocale& locale() const { return locale_; }
 
+    // The collation order of the printable ASCII characters, taken from the collator itself and
+    // checked against it on every pair of two such characters; used only when that check holds.
+    struct AsciiOrder {
+        unsigned char rank[128] = {};  // 0: not printable, such names go to the collator
+        bool usable = false;
+    };
+
 private:
+    int compare(const std::string& a, const std::string& b, const QString* da, const QString* db) const;
+
     QLocale locale_;
     bool plain_;  // the C locale: compare case-folded code points
     std::unique_ptr<QCollator> collator_;
+    const AsciiOrder* ascii_ = nullptr;
 };
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #include "BitBtn.h"
 
 #include <QIcon>
+#include <QStyle>
 
 namespace ui {
 
@@ -23,6 +24,25 @@ void BitBtn::setGlyph(const QPixmap& glyph, int numGlyphs)
         setIconSize(glyph.size());
     }
     setIcon(icon);
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void BitBtn::setKind(BitBtnKind kind)
+{
+    kind_ = kind;
+    if (kind == BitBtnKind::bkOK) {
+        modalResult_ = mrOk;
+        setDefault(true);
+        setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    } else if (kind == BitBtnKind::bkCancel) {
+        modalResult_ = mrCancel;
+        setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    } else {
+        modalResult_ = mrNone;
+    }
 }
 
 }  // namespace ui

@@ -7,6 +7,12 @@
 
 namespace ui {
 
+// Modal results of the forms' buttons.
+enum ModalResults { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+// What a button is for; OK and Cancel carry their modal result and glyph.
+enum class BitBtnKind { bkCustom, bkOK, bkCancel };
+
 class BitBtn : public QPushButton {
     Q_OBJECT
 public:
@@ -15,6 +21,15 @@ public:
 
     // numGlyphs 1: the whole picture; 2: left half normal, right half disabled.
     void setGlyph(const QPixmap& glyph, int numGlyphs = 1);
+
+    // bkOK: modal result 1 and the default button; bkCancel: modal result 2, answers Esc.
+    void setKind(BitBtnKind kind);
+    BitBtnKind Kind() const { return kind_; }
+    int ModalResult() const { return modalResult_; }
+
+private:
+    BitBtnKind kind_ = BitBtnKind::bkCustom;
+    int modalResult_ = mrNone;
 };
 
 }  // namespace ui

@@ -1,12 +1,191 @@
 #include "Zeit.h"
 
+#include "DateTimeReader.h"
+#include "ui/BitBtn.h"
+#include "ui/CalendarGrid.h"
+#include "ui/EventGuard.h"
 #include "ui/Fonts.h"
+#include "ui/Label.h"
+#include "ui/MaskEdit.h"
+#include "ui/RegionalSettings.h"
+#include "ui/TrackBar.h"
+#include "ui/UpDown.h"
+
+#include <cmath>
 
 double ChosenDateTime = 0;
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(QWidget* parent) : QDialog(parent)
+namespace {
+
+// The years a file stamp can hold.
+constexpr int kFirstYear = 1980;
+constexpr int kLastYear = 2099;
+
+ui::Label* makeLabel(QWidget* parent, const QString& text, const QRect& bounds, int fontHeight)
+{
+    auto* label = new ui::Label(text, parent);
+    label->setGeometry(bounds);
+    label->setFont(ui::designFont(fontHeight));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+ui::MaskEdit* makeTimeEdit(QWidget* parent, int left)
+{
+    auto* edit = new ui::MaskEdit(2, parent);
+    edit->setGeometry(left, 192, 33, 32);
+    edit->setFont(ui::designFont(19));
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, Qt::black);
+    edit->setPalette(palette);
+    return edit;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : ui::ModalForm(parent)
 {
     setWindowTitle(QStringLiteral("Zeiteinstellung"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFont(ui::designFont());
+    setFixedSize(269, 262);
+    move(194, 104);
+
+    // Created in tab order; the labels take no focus.
+    MaskEdit1 = makeTimeEdit(this, 72);
+    MaskEdit2 = makeTimeEdit(this, 112);
+    MaskEdit3 = makeTimeEdit(this, 152);
+    Label1 = makeLabel(this, QStringLiteral("Zeit"), {8, 192, 65, 37}, 32);
+
+    Calendar1 = new ui::CalendarGrid(this);
+    Calendar1->setGeometry(0, 48, 201, 137);
+
+    BitBtn1 = new ui::BitBtn(QStringLiteral("OK"), this);
+    BitBtn1->setGeometry(176, 232, 89, 25);
+    BitBtn1->setKind(ui::BitBtnKind::bkOK);
+    BitBtn2 = new ui::BitBtn(QStringLiteral("Abbrechen"), this);
+    BitBtn2->setGeometry(8, 232, 89, 25);
+    BitBtn2->setKind(ui::BitBtnKind::bkCancel);
+
+    TrackBar1 = new ui::TrackBar(Qt::Vertical, this);
+    TrackBar1->setGeometry(216, 72, 45, 113);
+    TrackBar1->setRange(kFirstYear, kLastYear);
+    TrackBar1->setPosition(kFirstYear);
+    TrackBar1->setSingleStep(1);
+    TrackBar1->setPageStep(10);
+    TrackBar1->setTickInterval(10);
+    TrackBar1->setTickPosition(QSlider::TicksRight);
+
+    Label2 = makeLabel(this, QStringLiteral("Label2"), {208, 48, 56, 24}, 19);
+    Label3 = makeLabel(this, QStringLiteral("Label3"), {64, 24, 41, 16}, 13);
+    Label4 = makeLabel(this, QStringLiteral("Monat:"), {8, 24, 40, 16}, 13);
+
+    UpDown1 = new ui::UpDown(this);
+    UpDown1->setGeometry(144, 16, 57, 25);
+    UpDown1->setRange(1, 12);
+    UpDown1->setPosition(1);
+    UpDown1->setWrap(false);
+
+    setTabOrder(MaskEdit1, MaskEdit2);
+    setTabOrder(MaskEdit2, MaskEdit3);
+    setTabOrder(MaskEdit3, Calendar1);
+    setTabOrder(Calendar1, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, TrackBar1);
+    setTabOrder(TrackBar1, UpDown1);
+
+    addButton(BitBtn1, [this] { BitBtn1Click(BitBtn1); });
+    addButton(BitBtn2, [this] { BitBtn2Click(BitBtn2); });
+    ui::connectGuarded(TrackBar1, &ui::TrackBar::changed, this, [this] { TrackBar1Change(TrackBar1); });
+    QObject::connect(UpDown1, &ui::UpDown::clicked, this,
+                     [this](ui::UDBtnType button) { ui::guarded(UpDown1, [&] { UpDown1Click(UpDown1, button); }); });
+    ui::connectGuarded(Calendar1, &ui::CalendarGrid::changed, this, [this] { Calendar1Change(Calendar1); });
 }
+
+QString TForm1::monthName(int month)
+{
+    static const char* const names[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    TrackBar1->setPosition(Calendar1->Year());
+    UpDown1->setPosition(Calendar1->Month());
+    Calendar1Change(this);
+    Label2->setCaption(QString::number(Calendar1->Year()));
+    // The moment the dialog is created, as two-digit hours, minutes and seconds.
+    const QTime now = QTime::currentTime();
+    MaskEdit1->setMaskText(twoDigits(now.hour()));
+    MaskEdit2->setMaskText(twoDigits(now.minute()));
+    MaskEdit3->setMaskText(twoDigits(now.second()));
+}
+
+void TForm1::TrackBar1Change(QObject*)
+{
+    Calendar1->setYear(TrackBar1->Position());
+    Label2->setCaption(QString::number(Calendar1->Year()));
+}
+
+void TForm1::UpDown1Click(QObject*, ui::UDBtnType)
+{
+    Calendar1->setMonth(UpDown1->Position());
+}
+
+void TForm1::Calendar1Change(QObject*)
+{
+    const QString name = monthName(Calendar1->Month());
+    if (!name.isEmpty())
+        Label3->setCaption(name);
+}
+
+QString TForm1::composedText() const
+{
+    return QString::number(Calendar1->Day()) + '.' + QString::number(Calendar1->Month()) + '.' +
+           QString::number(Calendar1->Year()) + ' ' + MaskEdit1->Text() + ':' + MaskEdit2->Text() + ':' +
+           MaskEdit3->Text();
+}
+
+void TForm1::BitBtn1Click(QObject*)
+{
+    const double value = zeit::readDateTime(composedText().toStdString());
+    ChosenDateTime = value;
+    setWindowTitle(zeit::dateTimeText(ChosenDateTime));
+}
+
+void TForm1::BitBtn2Click(QObject*)
+{
+    Close();
+}
+
+namespace zeit {
+
+std::pair<QDate, QTime> decodeDateTime(double value)
+{
+    const double ms = std::round(value * 86400000.0);
+    const double days = std::floor(ms / 86400000.0);
+    const int msOfDay = static_cast<int>(ms - days * 86400000.0);
+    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+    return {date, QTime::fromMSecsSinceStartOfDay(msOfDay)};
+}
+
+QString dateTimeText(double value)
+{
+    const auto [date, time] = decodeDateTime(value);
+    const ui::RegionalSettings& regional = ui::RegionalSettings::current();
+    QString text = regional.formatDate(date);
+    if (time != QTime(0, 0))
+        text += ' ' + regional.formatTime(time);
+    return text;
+}
+
+}  // namespace zeit

@@ -1,17 +1,65 @@
 #pragma once
 // The date and time dialog and the date-time value it leaves for the stamping commands.
 
-#include <QDialog>
+#include "ui/ModalForm.h"
+
+#include <QDate>
+#include <QTime>
+#include <utility>
+
+namespace ui {
+class BitBtn;
+class CalendarGrid;
+class Label;
+class MaskEdit;
+class TrackBar;
+class UpDown;
+enum class UDBtnType;
+}  // namespace ui
 
 // The chosen date and time: days since 30 December 1899, the fraction the time of day, local
-// time. 0 means that nothing has been chosen yet.
+// time. 0 means that nothing has been chosen yet. Only the dialog's OK writes it.
 extern double ChosenDateTime;
 
-class TForm1 : public QDialog {
+class TForm1 : public ui::ModalForm {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+
+    ui::MaskEdit* MaskEdit1;
+    ui::MaskEdit* MaskEdit2;
+    ui::MaskEdit* MaskEdit3;
+    ui::Label* Label1;
+    ui::CalendarGrid* Calendar1;
+    ui::BitBtn* BitBtn1;
+    ui::BitBtn* BitBtn2;
+    ui::TrackBar* TrackBar1;
+    ui::Label* Label2;
+    ui::Label* Label3;
+    ui::Label* Label4;
+    ui::UpDown* UpDown1;
+
+    void FormCreate(QObject* sender);
+    void TrackBar1Change(QObject* sender);
+    void BitBtn2Click(QObject* sender);
+    void BitBtn1Click(QObject* sender);
+    void Calendar1Change(QObject* sender);
+    void UpDown1Click(QObject* sender, ui::UDBtnType button);
+
+    // The German name of a month 1..12, empty for any other number.
+    static QString monthName(int month);
+    // The text OK reads: "15.6.1997 14:30:25" from the controls as they stand.
+    QString composedText() const;
 };
 
 // The one dialog instance, created hidden at start.
 extern TForm1* Form1;
+
+namespace zeit {
+
+// A date-time value taken apart into its local date and time of day (to the millisecond).
+std::pair<QDate, QTime> decodeDateTime(double value);
+// The value as the regional settings write it: the date, and the time unless it is 00:00:00.
+QString dateTimeText(double value);
+
+}  // namespace zeit

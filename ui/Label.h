@@ -1,0 +1,16 @@
+#pragma once
+// A label whose size follows its caption (AutoSize), as the forms' labels do.
+
+#include <QLabel>
+
+namespace ui {
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    Label(const QString& caption, QWidget* parent);
+    void setCaption(const QString& caption);
+    QString Caption() const { return text(); }
+};
+
+}  // namespace ui

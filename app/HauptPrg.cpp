@@ -1,17 +1,25 @@
 #include "HauptPrg.h"
 
+#include "Help.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
+#include "StampFile.h"
 #include "dirtree/Tdirtree.h"
+#include "ui/Application.h"
+#include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
+#include "ui/DFApp.h"
 #include "ui/DirectoryList.h"
 #include "ui/DriveBox.h"
 #include "ui/EventGuard.h"
 #include "ui/FileListBox.h"
 #include "ui/Fonts.h"
 #include "ui/Image.h"
+#include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QResizeEvent>
 
 THauptForm* HauptForm = nullptr;
@@ -80,6 +88,19 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     BitBtn3 = makeButton(this, QStringLiteral("Info"), {376, 336, 97, 33}, pictures::glyph(pictures::Glyph::Info), 1);
     BitBtn4 = makeButton(this, QStringLiteral("Hilfe"), {480, 336, 97, 33}, pictures::glyph(pictures::Glyph::Help), 1);
 
+    // The balloon hints and the application's exception event hold from here to the end.
+    DFHint1 = new ui::TDFHint(this);
+    DFHint1->Color = QColor(255, 255, 0);
+    DFHint1->DefaultWidth = 150;
+    DFHint1->Font = ui::designFont();
+    DFHint1->HintPause = 800;
+    DFHint1->Position = ui::HintPosition::hpAboveRight;
+    DFHint1->ShadowDepth = 10;
+    DFHint1->setActive(true);
+    DFApp1 = new ui::TDFApp(this);
+    DFApp1->OnException = [this](QObject* sender, const std::exception& error) { DFApp1Exception(sender, error); };
+    DFApp1->setIcon(pictures::programIcon());
+
     // Links between the controls, once all of them exist.
     drive->setDirList(dir2);
     dir2->setFileList(file1);
@@ -112,23 +133,56 @@ void THauptForm::FormCreate(QObject*) {}
 
 void THauptForm::ZeitBtnClick(QObject*)
 {
-    Form1->exec();
+    Form1->ShowModal();
 }
 
 void THauptForm::dirClick(QObject*) {}
 
-void THauptForm::BitBtn1Click(QObject*) {}
+void THauptForm::BitBtn1Click(QObject*)
+{
+    if (ChosenDateTime == 0)
+        Form1->exec();
+    // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
+    if (ChosenDateTime == 0)
+        return;
+    const int selected = file1->itemIndex();
+    if (selected < 0) {
+        ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
+        return;
+    }
+    StampFile(file1->directoryHandle(), file1->name(selected), ChosenDateTime);
+}
 
-void THauptForm::BitBtn2Click(QObject*) {}
+void THauptForm::BitBtn2Click(QObject*)
+{
+    if (ChosenDateTime == 0)
+        Form1->exec();
+    const double chosen = ChosenDateTime;
+    if (chosen == 0)
+        return;  // nothing chosen: nothing to stamp, and no message per file
+    // Each failure shows its own message; the loop then goes on with the next name.
+    const int count = file1->count();
+    for (int i = 0; i < count; ++i)
+        StampFile(file1->directoryHandle(), file1->name(i), chosen);
+}
 
 void THauptForm::Image1Click(QObject*)
 {
     close();
 }
 
-void THauptForm::BitBtn4Click(QObject*) {}
+void THauptForm::BitBtn4Click(QObject*)
+{
+    ui::Application::setHelpFile(help::helpFileFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
+    ui::Application::HelpCommand(3, 0);  // HELP_CONTENTS; the viewer reports a missing file itself
+}
 
 void THauptForm::BitBtn3Click(QObject*)
 {
-    AboutBox->exec();
+    AboutBox->ShowModal();
+}
+
+void THauptForm::DFApp1Exception(QObject*, const std::exception&)
+{
+    ui::showMessage(QStringLiteral("Oops, Senf im Laufwerk ?"));
 }

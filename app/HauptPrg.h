@@ -4,10 +4,14 @@
 
 #include <QWidget>
 
+#include <exception>
+
 class Tdirtree;
 
 namespace ui {
 class BitBtn;
+class TDFApp;
+class TDFHint;
 class DirectoryList;
 class DriveBox;
 class FileListBox;
@@ -29,6 +33,8 @@ public:
     ui::Image* Image1;
     ui::BitBtn* BitBtn3;
     ui::BitBtn* BitBtn4;
+    ui::TDFHint* DFHint1;
+    ui::TDFApp* DFApp1;
     ui::Image* Image2;
 
     void ZeitBtnClick(QObject* sender);
@@ -39,6 +45,7 @@ public:
     void Image1Click(QObject* sender);
     void BitBtn4Click(QObject* sender);
     void BitBtn3Click(QObject* sender);
+    void DFApp1Exception(QObject* sender, const std::exception& error);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -1,12 +1,26 @@
 #pragma once
 // The Info box: the logo, the version and a line about the program's authorship.
 
-#include <QDialog>
+#include "ui/ModalForm.h"
 
-class TAboutBox : public QDialog {
+namespace ui {
+class BitBtn;
+class Image;
+class Label;
+}  // namespace ui
+
+class TAboutBox : public ui::ModalForm {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
+
+    ui::BitBtn* OKButton;
+    ui::Label* Copyright;
+    ui::Label* Version;
+    ui::Image* ProgramIcon;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The one Info box, created hidden at start.

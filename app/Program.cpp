@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "Help.h"
 #include "HauptPrg.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
@@ -32,10 +33,13 @@ int runStempelix(int argc, char** argv)
     initPictures();
     ui::Application application(argc, argv);
     QApplication::setWindowIcon(pictures::programIcon());
+    help::HelpViewer::install();
     application.createForm(HauptForm);
     application.createForm(Form1);
     application.createForm(AboutBox);
-    return application.run();
+    const int exitCode = application.run();
+    help::HelpViewer::destroy();
+    return exitCode;
 }
 
 }  // namespace app

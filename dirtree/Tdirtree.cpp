@@ -1,11 +1,182 @@
 #include "Tdirtree.h"
 
-#include <QMouseEvent>
+#include "platform/FileSystem.h"
+#include "platform/PathForm.h"
+#include "platform/Shell.h"
+#include "platform/ShellIconList.h"
+#include "ui/EventGuard.h"
 
-Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent)
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <stdexcept>
+
+namespace {
+
+// Shows the hourglass for as long as it lives; the cursor shown before comes back afterwards,
+// also when the work in between fails.
+class HourglassCursor {
+public:
+    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
+    HourglassCursor(const HourglassCursor&) = delete;
+    HourglassCursor& operator=(const HourglassCursor&) = delete;
+};
+
+bool isDotOrDotDot(const std::string& name)
 {
+    return name == "." || name == "..";
+}
+
+// Drives whose roots are read only when the user opens them: their medium may be missing, slow
+// to spin up, or, for network drives, on a server that no longer answers and would block the
+// only thread.
+bool rootIsReadOnDemand(platform::DriveType type)
+{
+    switch (type) {
+    case platform::DriveType::Unknown:
+    case platform::DriveType::NoRootDir:
+    case platform::DriveType::Removable:
+    case platform::DriveType::CdRom:
+    case platform::DriveType::Remote:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A caption for a path the shell has nothing to say about: its last name, or the root itself.
+QString fallbackCaption(const std::string& path)
+{
+    std::string name = platform::withoutTrailingSeparator(path);
+    if (name.size() > 3) {
+        const std::size_t cut = name.rfind('\\');
+        if (cut != std::string::npos)
+            name.erase(0, cut + 1);
+    }
+    return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+}  // namespace
+
+// Paints a selected node with its selected (open) icon and asks the control before the user
+// edits a caption.
+class Tdirtree::NodeDelegate : public QStyledItemDelegate {
+public:
+    explicit NodeDelegate(Tdirtree* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!tree_->AllowEditing(tree_->FItems->nodeAt(index)))
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected) {
+            const QVariant open = index.data(TTreeNodes::SelectedIconRole);
+            if (open.isValid())
+                option->icon = qvariant_cast<QIcon>(open);
+        }
+    }
+
+private:
+    Tdirtree* tree_;
+};
+
+// A batch of changes to the nodes: the control is not repainted until the outermost batch ends,
+// also when the work inside fails.
+class Tdirtree::BatchUpdate {
+public:
+    explicit BatchUpdate(Tdirtree& tree) : tree_(tree) { tree_.BeginUpdate(); }
+    ~BatchUpdate() { tree_.EndUpdate(); }
+    BatchUpdate(const BatchUpdate&) = delete;
+    BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+private:
+    Tdirtree& tree_;
+};
+
+void AttachDirName(TTreeNode* Node, const std::string& Path, bool Loaded)
+{
+    Node->setData(std::make_unique<tdirname>(Path, Loaded));
+}
+
+Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(this))
+{
+    FFastLoad = false;
+    FItems->OnDeletion = [this](TTreeNode* node) { NodeDeleted(this, node); };
+    FItems->OnEdited = [this](TTreeNode* node, QString& text) {
+        if (!OnEdited)
+            return true;
+        bool applied = false;
+        ui::guarded(this, [&] {
+            OnEdited(this, node, text);
+            applied = true;
+        });
+        return applied;
+    };
+    FReadOnStart = true;
+    FGoBelowRecycleBin = true;
+    for (int i = 0; i < 26; ++i)
+        FDriveDirs[static_cast<std::size_t>(i)] = std::string(1, static_cast<char>('A' + i)) + ":\\";
+    // The start directory is the current drive's memory, and the shell's icon list the tree's
+    // images; a failure skips the rest of this step and is otherwise ignored.
+    try {
+        std::string current = platform::upperAscii(platform::FileSystem::instance().currentDirectory());
+        if (current.empty())
+            throw std::runtime_error("no current directory");
+        if (current.back() != '\\')
+            current.push_back('\\');
+        FDriveDirs.at(static_cast<std::size_t>(platform::driveIndex(current[0]))) = current;
+        const platform::ShellIconList* icons = platform::ShellIconList::system();
+        if (!icons)
+            throw std::runtime_error("no shell icons");
+        FShellIcons.shareWith(icons);
+        FItems->setImages(&FShellIcons);
+    } catch (...) {
+    }
+
+    setModel(FItems);
+    setItemDelegate(new NodeDelegate(this));
     setHeaderHidden(true);
+    // Long captions scroll sideways instead of being cut off.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIconSize(QSize(16, 16));
+    setAnimated(false);
+    // Qt expands nodes on its own from clicks, keys and scrollTo, without a way to refuse; every
+    // expansion goes through Expand instead.
+    setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
+    setReadonly(false);
+    setHideSelection(false);
+    FRootsBuilt = false;
+    FDirType = dirTypeOf({dtNormal, dtAll});
+    FAllowNetwork = true;
+}
+
+Tdirtree::~Tdirtree()
+{
+    FRootsBuilt = false;
+    FSubDirs.clear();
+    // The icons stay with the shell's list, which this control only shared.
+    FItems->setImages(nullptr);
+    FShellIcons = TImageList();
+    // Every node's data is released through NodeDeleted; a failing handler cannot stop this.
+    try {
+        FItems->Clear();
+    } catch (...) {
+    }
 }
 
 std::string Tdirtree::GetDirectory() const
@@ -15,9 +186,458 @@ std::string Tdirtree::GetDirectory() const
 
 void Tdirtree::SetDirectory(const std::string&) {}
 
+void Tdirtree::setReadonly(bool on)
+{
+    FReadonly = on;
+    FItems->setReadOnly(on);
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+}
+
+void Tdirtree::setHideSelection(bool on)
+{
+    FHideSelection = on;
+    QPalette p = palette();
+    const QPalette standard = QApplication::palette(this);
+    if (on) {
+        p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Inactive, QPalette::Base));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Inactive, QPalette::Text));
+    } else {
+        p.setColor(QPalette::Inactive, QPalette::Highlight, standard.color(QPalette::Inactive, QPalette::Highlight));
+        p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   standard.color(QPalette::Inactive, QPalette::HighlightedText));
+    }
+    setPalette(p);
+}
+
+const std::string& Tdirtree::DriveDir(char letter) const
+{
+    return FDriveDirs.at(static_cast<std::size_t>(platform::driveIndex(letter)));
+}
+
+TTreeNode* Tdirtree::Selected() const
+{
+    return FItems->nodeAt(currentIndex());
+}
+
+bool Tdirtree::IsExpanded(const TTreeNode* node) const
+{
+    return node && isExpanded(FItems->indexOf(node));
+}
+
+void Tdirtree::NodeDeleted(QObject* Sender, TTreeNode* Node)
+{
+    Node->releaseData();
+    if (OnDeleteItem)
+        OnDeleteItem(Sender, Node);
+}
+
+std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
+{
+    if (Path.empty() || Path.back() != '\\')
+        Path.push_back('\\');
+    platform::ShellFileInfo info;
+    const bool answered =
+        platform::shellFileInfo(Path, platform::ShellDisplayName | platform::ShellIconIndex, info);
+    auto node = std::make_unique<TTreeNode>(answered ? info.displayName : fallbackCaption(Path));
+    AttachDirName(node.get(), platform::upperAscii(Path), false);
+    node->ImageIndex = info.iconIndex;
+    if (Root && node->ImageIndex == FLastIcon) {
+        node->SelectedIndex = FLastOpenIcon;
+    } else {
+        platform::ShellFileInfo open;
+        platform::shellFileInfo(Path, platform::ShellIconIndex | platform::ShellOpenIcon, open);
+        node->SelectedIndex = open.iconIndex;
+        if (Root && Path.size() > 3) {
+            FLastIcon = node->ImageIndex;
+            FLastOpenIcon = open.iconIndex;
+        }
+    }
+    return node;
+}
+
+TTreeNode* Tdirtree::AddRootNode(const std::string& Path)
+{
+    return FItems->AddChild(nullptr, NewNode(Path, true));
+}
+
+TTreeNode* Tdirtree::AddDirNode(TTreeNode* Parent, const std::string& Path)
+{
+    if (!Parent)
+        return nullptr;
+    return FItems->AddChild(Parent, NewNode(Path, false));
+}
+
+void Tdirtree::BeginUpdate()
+{
+    if (FUpdateCount++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void Tdirtree::EndUpdate()
+{
+    if (--FUpdateCount == 0)
+        setUpdatesEnabled(true);
+}
+
+void Tdirtree::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (FWindowCreated)
+        return;
+    FWindowCreated = true;
+    if (FReadOnStart)
+        ui::guarded(this, [this] { BuildRoots(); });
+}
+
+void Tdirtree::BuildRoots()
+{
+    // A handler run by the one processing of pending messages below may ask for a build of its
+    // own; this build, which reads the settings only after that moment, serves it.
+    if (!HandleAllocated() || FBuildingRoots)
+        return;
+    FBuildingRoots = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{FBuildingRoots};
+
+    FRootsBuilt = false;
+    HourglassCursor hourglass;
+    BatchUpdate batch(*this);
+    FItems->Clear();
+    QCoreApplication::processEvents();
+
+    platform::FileSystem& fs = platform::FileSystem::instance();
+    const std::uint32_t drives = fs.logicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if (!(drives & (1u << i)))
+            continue;
+        const std::string root{static_cast<char>('A' + i), ':', '\\'};
+        const platform::DriveType type = fs.driveType(root);
+        if (!FAllowNetwork && type == platform::DriveType::Remote)
+            continue;
+        if (!CanAddDir(root))
+            continue;
+        TTreeNode* node = AddRootNode(root);
+        if (FFastLoad || rootIsReadOnDemand(type))
+            FItems->AddChild(node, QStringLiteral("u**"));
+        else
+            ProbeNode(node);
+    }
+    FRootsBuilt = true;
+    if (TTreeNode* selected = Selected()) {
+        MakeVisible(selected);
+        scrollTo(FItems->indexOf(selected), QAbstractItemView::PositionAtTop);
+    }
+}
+
+void Tdirtree::LoadChildren(TTreeNode* Node)
+{
+    if (!Node)
+        return;
+    FSubDirs.clear();
+    if (!Node->Data() || Node->Data()->Loaded)
+        return;
+    const std::string P = Node->Data()->Path;
+    FItems->DeleteChildren(Node);
+    Node->Data()->Loaded = true;
+
+    TDirRec rec;
+    if (FindFirstDir(P + "*.*", rec, Reading::Whole) == 0) {
+        do {
+            if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name)) {
+                if (CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr))
+                    FSubDirs.push_back(rec.Name);
+            }
+        } while (FindNextDir(rec) == 0);
+    }
+    rec.FindHandle.close();
+
+    FCollator.sort(FSubDirs);
+    std::vector<std::unique_ptr<TTreeNode>> children;
+    children.reserve(FSubDirs.size());
+    for (const std::string& name : FSubDirs)
+        children.push_back(NewNode(P + name, false));
+    FItems->AddChildren(Node, std::move(children));
+}
+
+void Tdirtree::ProbeNode(TTreeNode* Node)
+{
+    if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
+        return;
+    const std::string P = Node->Data()->Path;
+    // Case twins pass the path and attribute rules alike, so without an owner's veto the scan can
+    // stop at the first directory; a veto may tell twins apart, and then only the one that
+    // loading would list may count.
+    const Reading reading = OnAddDir ? Reading::Whole : Reading::Streaming;
+    TDirRec rec;
+    if (FindFirstDir(P + "*.*", rec, reading) == 0) {
+        do {
+            if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name) &&
+                CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr)) {
+                FItems->AddChild(Node, QStringLiteral(" "));
+                break;
+            }
+        } while (FindNextDir(rec) == 0);
+    }
+    rec.FindHandle.close();
+}
+
+void Tdirtree::ProbeChildren(TTreeNode* Node)
+{
+    if (!Node)
+        return;
+    for (TTreeNode* child = Node->getFirstChild(); child; child = child->getNextSibling())
+        ProbeNode(child);
+}
+
+int Tdirtree::FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading)
+{
+    Rec.FindHandle.close();
+    Rec.Attr = 0;
+    Rec.Name.clear();
+    Rec.FindData = platform::DirEntry{};
+    if (const int err = Rec.FindHandle.first(Pattern, Rec.FindData, reading))
+        return err;
+    Rec.Attr = Rec.FindData.attributes;
+    Rec.Name = Rec.FindData.name;
+    return 0;
+}
+
+int Tdirtree::FindNextDir(TDirRec& Rec)
+{
+    if (const int err = Rec.FindHandle.next(Rec.FindData))
+        return err;
+    Rec.Attr = Rec.FindData.attributes;
+    Rec.Name = Rec.FindData.name;
+    return 0;
+}
+
+bool Tdirtree::MatchesDirType(std::uint32_t Attr) const
+{
+    const auto has = [this](tdirattr member) { return (FDirType & (1u << member)) != 0; };
+    const bool hidden = Attr & platform::attr::Hidden;
+    const bool system = Attr & platform::attr::System;
+    const bool archive = Attr & platform::attr::Archive;
+    if (has(dtAll))
+        return true;
+    if (hidden && !has(dtHidden))
+        return false;
+    if (system && !has(dtSystem))
+        return false;
+    if (archive && !has(dtArchive))
+        return false;
+    if (has(dtNormal))
+        return true;
+    return hidden || system || archive;
+}
+
+bool Tdirtree::CanAddDir(const std::string& Path)
+{
+    bool DoAdd = true;
+    if (!FGoBelowRecycleBin) {
+        // Only a..z are folded: no other letter folds into one of "recycled", and the
+        // positions stay those of Path.
+        std::string lower = Path;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        // The RECYCLED folder itself stays listed; everything below it, at any depth, does not.
+        const std::size_t p = lower.find("\\recycled\\");
+        if (p != std::string::npos && p + 10 < Path.size())
+            DoAdd = false;
+    }
+    if (DoAdd && OnAddDir)
+        OnAddDir(Path, DoAdd);
+    return DoAdd;
+}
+
+bool Tdirtree::CanExpand(TTreeNode* Node)
+{
+    {
+        HourglassCursor hourglass;
+        LoadChildren(Node);
+        ProbeChildren(Node);
+    }
+    bool allow = true;
+    if (OnExpanding)
+        OnExpanding(this, Node, allow);
+    return allow;
+}
+
+bool Tdirtree::Expand(TTreeNode* Node)
+{
+    if (!Node || IsExpanded(Node))
+        return false;
+    if (!CanExpand(Node) || !Node->HasChildren())
+        return false;
+    expand(FItems->indexOf(Node));
+    if (OnExpanded)
+        OnExpanded(this, Node);
+    return true;
+}
+
+bool Tdirtree::Collapse(TTreeNode* Node)
+{
+    if (!IsExpanded(Node))
+        return false;
+    bool allow = true;
+    if (OnCollapsing)
+        OnCollapsing(this, Node, allow);
+    if (!allow)
+        return false;
+    // A selection inside the collapsed branch moves to the node itself, which stays visible.
+    const QModelIndex index = FItems->indexOf(Node);
+    for (QModelIndex i = currentIndex().parent(); i.isValid(); i = i.parent())
+        if (i == index) {
+            setCurrentIndex(index);
+            break;
+        }
+    collapse(index);
+    if (OnCollapsed)
+        OnCollapsed(this, Node);
+    return true;
+}
+
+void Tdirtree::MakeVisible(TTreeNode* Node)
+{
+    if (!Node)
+        return;
+    std::vector<TTreeNode*> ancestors;
+    for (TTreeNode* p = Node->Parent(); p; p = p->Parent())
+        ancestors.push_back(p);
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+        if (!IsExpanded(*it) && !Expand(*it))
+            return;
+    scrollTo(FItems->indexOf(Node));
+}
+
+void Tdirtree::Toggle(TTreeNode* Node)
+{
+    if (IsExpanded(Node))
+        Collapse(Node);
+    else
+        Expand(Node);
+}
+
+bool Tdirtree::AllowEditing(TTreeNode* Node)
+{
+    if (FReadonly || !Node)
+        return false;
+    bool allow = true;
+    if (OnEditing)
+        ui::guarded(this, [&] { OnEditing(this, Node, allow); });
+    return allow;
+}
+
+TTreeNode* Tdirtree::ExpandButtonAt(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    TTreeNode* node = FItems->nodeAt(index);
+    if (!node || !node->HasChildren())
+        return nullptr;
+    // The button sits in the indentation step just before the node's own cell, as the tree view
+    // draws it.
+    const QRect item = visualRect(index);
+    QStyleOption option;
+    option.initFrom(this);
+    option.rect = isRightToLeft() ? QRect(item.right() + 1, item.top(), indentation(), item.height())
+                                  : QRect(item.left() - indentation(), item.top(), indentation(), item.height());
+    const QRect button = style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this);
+    return button.contains(pos) ? node : nullptr;
+}
+
+void Tdirtree::mousePressEvent(QMouseEvent* event)
+{
+    ui::guarded(this, [&] {
+        TTreeNode* button = event->button() == Qt::LeftButton ? ExpandButtonAt(event->position().toPoint()) : nullptr;
+        QTreeView::mousePressEvent(event);
+        if (button)
+            Toggle(button);
+    });
+}
+
 void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit treeClicked();
+    ui::guarded(this, [&] {
+        QTreeView::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton)
+            emit treeClicked();
+    });
+}
+
+void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    ui::guarded(this, [&] {
+        const QPoint pos = event->position().toPoint();
+        if (event->button() == Qt::LeftButton) {
+            // The second press of a double click on an expand button toggles once more.
+            if (TTreeNode* button = ExpandButtonAt(pos)) {
+                Toggle(button);
+                return;
+            }
+        }
+        QTreeView::mouseDoubleClickEvent(event);
+        if (event->button() != Qt::LeftButton || state() != QAbstractItemView::NoState)
+            return;
+        TTreeNode* node = FItems->nodeAt(indexAt(pos));
+        if (node && node->HasChildren())
+            Toggle(node);
+    });
+}
+
+void Tdirtree::keyPressEvent(QKeyEvent* event)
+{
+    ui::guarded(this, [&] {
+        TTreeNode* node = FItems->nodeAt(currentIndex());
+        if (node && state() != QAbstractItemView::EditingState) {
+            const bool expanded = IsExpanded(node);
+            switch (event->key()) {
+            case Qt::Key_Right:
+                if (!expanded && node->HasChildren()) {
+                    Expand(node);
+                    return;
+                }
+                break;
+            case Qt::Key_Plus:
+                if (!expanded && node->HasChildren())
+                    Expand(node);
+                return;
+            case Qt::Key_Left:
+                if (expanded) {
+                    Collapse(node);
+                    return;
+                }
+                break;
+            case Qt::Key_Minus:
+                if (expanded)
+                    Collapse(node);
+                return;
+            default:
+                break;
+            }
+        }
+        QTreeView::keyPressEvent(event);
+    });
+}
+
+bool Tdirtree::IsInViewRows(const QModelIndex& index) const
+{
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        if (!isExpanded(p))
+            return false;
+    return true;
+}
+
+void Tdirtree::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    // Rows added below a node that is not among the view's rows need none of the tree view's own
+    // work, which looks that node up among all its rows on every insertion; probing the children
+    // of a large directory would otherwise cost time in proportion to the rows on display.
+    if (parent.isValid() && !IsInViewRows(parent)) {
+        QAbstractItemView::rowsInserted(parent, start, end);
+        return;
+    }
+    QTreeView::rowsInserted(parent, start, end);
 }

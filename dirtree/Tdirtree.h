@@ -1,10 +1,20 @@
 #pragma once
-// The directory tree control: drives and directories with the shell's captions and icons.
+// The directory tree control: drives and directories with the shell's captions and icons, read
+// lazily from disk, filtered by attributes, by the recycle-folder rule and by its owner's veto.
+
+#include "ImageList.h"
+#include "TreeNodes.h"
+#include "platform/DirectorySearch.h"
+#include "platform/SubdirectorySearch.h"
+#include "ui/NameCollator.h"
 
 #include <QTreeView>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Attributes a directory may carry to be listed.
 enum tdirattr { dtReadonly, dtHidden, dtSystem, dtArchive, dtNormal, dtAll };
@@ -20,37 +30,159 @@ constexpr tDirType dirTypeOf(std::initializer_list<tdirattr> members)
     return set;
 }
 
+// Asks whether a directory may be listed: its path, and the answer, which the handler may clear.
+using taddfileevent = std::function<void(std::string Filename, bool& DoAdd)>;
+// Tells about a node: the control and the node.
+using TTVExpandedEvent = std::function<void(QObject* Sender, TTreeNode* Node)>;
+// Asks whether a node may expand (or collapse); the handler may clear the answer.
+using TTVExpandingEvent = std::function<void(QObject* Sender, TTreeNode* Node, bool& AllowExpansion)>;
+// Asks whether the user may edit a node's caption.
+using TTVEditingEvent = std::function<void(QObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
+// Tells the caption the user typed, which the handler may change.
+using TTVEditedEvent = std::function<void(QObject* Sender, TTreeNode* Node, QString& S)>;
+
+// The state of one directory scan.
+struct TDirRec {
+    std::uint32_t Attr = 0;                    // attribute bits of the current entry
+    std::string Name;                          // the current entry's name as the disk stores it
+    platform::SubdirectorySearch FindHandle;   // the open search
+    platform::DirEntry FindData;               // the system's record of the current entry
+};
+
+// Makes a new tdirname with this path and flag the node's data.
+void AttachDirName(TTreeNode* Node, const std::string& Path, bool Loaded);
+
 class Tdirtree : public QTreeView {
     Q_OBJECT
 public:
+    using Reading = platform::SubdirectorySearch::Reading;
+
     explicit Tdirtree(QWidget* parent = nullptr);
+    ~Tdirtree() override;
 
     // The selected directory in node path form, "?" while nothing is selected.
     std::string GetDirectory() const;
     void SetDirectory(const std::string& value);
 
+    // Build the drive roots when the control is first shown.
     bool ReadOnStart() const { return FReadOnStart; }
     void setReadOnStart(bool on) { FReadOnStart = on; }
+    // Give every root an expand button without reading any drive.
     bool FastLoad() const { return FFastLoad; }
     void setFastLoad(bool on) { FFastLoad = on; }
+    // The attributes a listed directory may carry.
     tDirType DirType() const { return FDirType; }
     void SetDirType(tDirType value) { FDirType = value; }
+    // Show drives of type network.
     bool AllowNetwork() const { return FAllowNetwork; }
     void SetAllowNetwork(bool on) { FAllowNetwork = on; }
+    // List what lies below a RECYCLED folder.
     bool GoBelowRecycleBin() const { return FGoBelowRecycleBin; }
     void SetGoBelowRecycleBin(bool on) { FGoBelowRecycleBin = on; }
+    // Forbid editing captions in place.
+    bool Readonly() const { return FReadonly; }
+    void setReadonly(bool on);
+    // Hide the selection while the control does not have the focus.
+    bool HideSelection() const { return FHideSelection; }
+    void setHideSelection(bool on);
+    // The shell's small icons, which the nodes' image indexes address.
+    const TImageList& ShellIcons() const { return FShellIcons; }
+
+    // Events of the owner; each may stay unassigned.
+    taddfileevent OnAddDir;           // may veto any drive or directory
+    TTVExpandedEvent OnDeleteItem;    // a node is deleted; its data is already released
+    TTVExpandingEvent OnExpanding;    // a node is about to expand, after it was read
+    TTVExpandedEvent OnExpanded;
+    TTVExpandingEvent OnCollapsing;
+    TTVExpandedEvent OnCollapsed;
+    TTVEditingEvent OnEditing;        // the user is about to edit a caption
+    TTVEditedEvent OnEdited;          // the user has edited a caption
+
+    // The nodes, the selected one (nullptr when none) and whether a node shows its children.
+    TTreeNodes* Items() const { return FItems; }
+    TTreeNode* Selected() const;
+    bool IsExpanded(const TTreeNode* node) const;
+
+    // Appends a top-level node for a drive root, or a child of Parent for a directory (nullptr
+    // when Parent is nullptr), with the shell's caption and icons.
+    TTreeNode* AddRootNode(const std::string& Path);
+    TTreeNode* AddDirNode(TTreeNode* Parent, const std::string& Path);
+    // Replaces the top level with the available drives; does nothing before the first show.
+    void BuildRoots();
+    // Reads a node's subdirectories, once, and adds them sorted as unprobed children.
+    void LoadChildren(TTreeNode* Node);
+    // Gives an unread node without children one placeholder when it has an acceptable subdirectory.
+    void ProbeNode(TTreeNode* Node);
+    void ProbeChildren(TTreeNode* Node);
+    // A scan of a directory's subdirectories: 0, or the system's error code (noMoreFilesError()
+    // after the last entry). Closing the scan is up to the caller (Rec.FindHandle.close()).
+    static int FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading);
+    static int FindNextDir(TDirRec& Rec);
+    // The attribute rule: whether a directory with these attribute bits is listed.
+    bool MatchesDirType(std::uint32_t Attr) const;
+    // The path rule and the owner's veto: whether a drive root or directory is listed.
+    bool CanAddDir(const std::string& Path);
+
+    // The expansion step: reads the node and probes its children, then asks OnExpanding.
+    bool CanExpand(TTreeNode* Node);
+    // Every expansion and collapse of the control goes through these; true when it happened.
+    bool Expand(TTreeNode* Node);
+    bool Collapse(TTreeNode* Node);
+    // Expands the node's ancestors (each through Expand) and scrolls it into view.
+    void MakeVisible(TTreeNode* Node);
+
+    // True once the control's window exists, i.e. after its first show.
+    bool HandleAllocated() const { return FWindowCreated; }
+    // The per-drive memory: the last directory selected on a drive, in node path form.
+    const std::string& DriveDir(char letter) const;
+    bool RootsBuilt() const { return FRootsBuilt; }
+    std::int32_t LastIcon() const { return FLastIcon; }
+    std::int32_t LastOpenIcon() const { return FLastOpenIcon; }
+    // The order of children; the system's locale unless set.
+    void setCollator(const ui::NameCollator& collator) { FCollator = collator; }
 
 signals:
     // A click anywhere in the control: on a node, on empty space or on an expand button.
     void treeClicked();
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
 private:
+    class NodeDelegate;
+    class BatchUpdate;
+
+    void NodeDeleted(QObject* Sender, TTreeNode* Node);
+    std::unique_ptr<TTreeNode> NewNode(std::string Path, bool Root);
+    bool AllowEditing(TTreeNode* Node);
+    void Toggle(TTreeNode* Node);
+    TTreeNode* ExpandButtonAt(const QPoint& pos) const;
+    bool IsInViewRows(const QModelIndex& index) const;
+    void BeginUpdate();
+    void EndUpdate();
+
     bool FFastLoad = false;
+    TImageList FShellIcons;
+    std::array<std::string, 26> FDriveDirs;
+    std::vector<std::string> FSubDirs;   // work list of subdirectory names while a node is read
+    std::int32_t FLastOpenIcon = 0;      // open icon of the remembered icon pair
+    std::int32_t FLastIcon = 0;          // normal icon of the remembered icon pair
     bool FReadOnStart = true;
+    bool FRootsBuilt = false;            // while false, selection changes are neither kept nor told
     tDirType FDirType = dirTypeOf({dtNormal, dtAll});
     bool FAllowNetwork = true;
     bool FGoBelowRecycleBin = true;
+
+    TTreeNodes* FItems;
+    ui::NameCollator FCollator;
+    bool FReadonly = false;
+    bool FHideSelection = true;
+    bool FWindowCreated = false;
+    bool FBuildingRoots = false;
+    int FUpdateCount = 0;
 };

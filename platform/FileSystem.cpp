@@ -37,6 +37,41 @@ std::string realHostPath(const std::string& path)
     return ::realpath(path.c_str(), buffer) ? std::string(buffer) : path;
 }
 
+// True for a path form that absolutePath would give back unchanged but for a trailing backslash:
+// drive, colon, backslash, then names that are neither empty nor "." or "..". The tree's node
+// paths are all of this kind, so their keys need no general resolution.
+bool isPlainAbsolute(const std::string& p)
+{
+    if (p.size() < 3 || p[1] != ':' || p[2] != '\\')
+        return false;
+    const char d = p[0];
+    if (!((d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z')))
+        return false;
+    std::size_t start = 3;
+    for (std::size_t i = 3; i <= p.size(); ++i) {
+        if (i < p.size() && p[i] != '\\') {
+            if (p[i] == '/' || p[i] == '\0')
+                return false;
+            continue;
+        }
+        const std::size_t len = i - start;
+        if (len == 0 && i < p.size())
+            return false;  // doubled backslash
+        if ((len == 1 && p[start] == '.') || (len == 2 && p[start] == '.' && p[start + 1] == '.'))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+bool hasLowerAscii(const char* begin, const char* end)
+{
+    for (const char* c = begin; c != end; ++c)
+        if (*c >= 'a' && *c <= 'z')
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::uint32_t attributesFor(const std::string& name, bool isDirectory, bool isRegular, unsigned mode)
@@ -72,6 +107,7 @@ void FileSystem::installDriveTable(DriveTable table)
             d->hostRoot = normaliseHostPath(realHostPath(d->hostRoot));
     drives_ = std::move(table);
     listings_.clear();
+    directories_.clear();
     for (int i = 0; i < 26; ++i)
         driveDirs_[i] = std::string(1, static_cast<char>('A' + i)) + ":\\";
     const std::string current = currentDirectory();
@@ -152,6 +188,74 @@ void FileSystem::rememberListing(const std::string& hostDir, const std::vector<s
             it->second = name;
     }
     listings_[hostDir] = std::move(listing);
+}
+
+void FileSystem::rememberSubdirectories(const std::string& pathForm, const std::string& hostDir,
+                                        const std::vector<std::string>& subdirectories)
+{
+    rememberListing(hostDir, subdirectories);
+    const std::string absolute = isPlainAbsolute(pathForm) ? withoutTrailingSeparator(pathForm) : absolutePath(pathForm);
+    // The path rule picks, for a name in upper case, the twin that sorts first by bytes; the scan
+    // gave exactly those. For a name in mixed case it would pick the exact one, so such a
+    // directory's children are not remembered under upper-case path forms.
+    if (absolute.empty() || hasLowerAscii(absolute.data() + 3, absolute.data() + absolute.size()))
+        return;
+    std::string key = upperAscii(absolute);
+    if (key.back() != '\\')
+        key.push_back('\\');
+    const std::size_t stem = key.size();
+    const std::string hostStem = hostDir == "/" ? hostDir : hostDir + "/";
+    directories_.reserve(directories_.size() + subdirectories.size());
+    for (const std::string& name : subdirectories) {
+        key.resize(stem);
+        key += name;
+        for (std::size_t i = stem; i < key.size(); ++i)
+            if (key[i] >= 'a' && key[i] <= 'z')
+                key[i] = static_cast<char>(key[i] - 'a' + 'A');
+        directories_.insert_or_assign(key, hostStem + name);
+    }
+}
+
+bool FileSystem::rememberedDirectory(const std::string& pathForm, std::string& hostPath) const
+{
+    if (directories_.empty())
+        return false;
+    const std::string absolute = isPlainAbsolute(pathForm) ? withoutTrailingSeparator(pathForm) : absolutePath(pathForm);
+    if (absolute.size() <= 3)
+        return false;  // roots are never remembered: the drive table knows them
+    const auto hit = directories_.find(upperAscii(absolute));
+    if (hit == directories_.end())
+        return false;
+    const Drive* drive = drives_.find(absolute[0]);
+    if (!drive || !drive->hasMedium)
+        return false;
+    // Compare name by name from the end: the host path is the drive's root followed by the names.
+    const std::string& host = hit->second;
+    std::size_t a = absolute.size(), h = host.size();
+    const std::size_t rootLength = drive->hostRoot == "/" ? 0 : drive->hostRoot.size();
+    while (a > 3) {
+        if (h <= rootLength)
+            return false;
+        const std::size_t aStart = absolute.rfind('\\', a - 1) + 1;
+        const std::size_t hStart = host.rfind('/', h - 1) + 1;
+        if (hStart <= rootLength)
+            return false;
+        const bool same = a - aStart == h - hStart && absolute.compare(aStart, a - aStart, host, hStart, h - hStart) == 0;
+        if (!same && hasLowerAscii(absolute.data() + aStart, absolute.data() + a))
+            return false;
+        a = aStart - 1;
+        h = hStart - 1;
+    }
+    if (h != rootLength)
+        return false;
+    hostPath = host;
+    return true;
+}
+
+void FileSystem::forgetDirectory(const std::string& pathForm)
+{
+    const std::string absolute = isPlainAbsolute(pathForm) ? withoutTrailingSeparator(pathForm) : absolutePath(pathForm);
+    directories_.erase(upperAscii(absolute));
 }
 
 int FileSystem::resolveName(const std::string& hostDir, const std::string& name, std::string& hostPath)

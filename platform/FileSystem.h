@@ -66,6 +66,18 @@ public:
     // by letter case need not scan it again.
     void rememberListing(const std::string& hostDir, const std::vector<std::string>& subdirectories);
 
+    // Remembers what a scan of the directory `pathForm` (on the host `hostDir`) found: its
+    // subdirectories, each the one name of its case twins that the path rule resolves to. Later
+    // resolutions by letter case need not scan it again, and when `pathForm` is written in upper
+    // case, as tree nodes are, each subdirectory's host directory is remembered under its path form.
+    void rememberSubdirectories(const std::string& pathForm, const std::string& hostDir,
+                                const std::vector<std::string>& subdirectories);
+    // The remembered host directory of a path form, given only when the path rule is sure to pick
+    // the same one: every name equal to the host's or written in upper case. Reads no disk.
+    bool rememberedDirectory(const std::string& pathForm, std::string& hostPath) const;
+    // Forgets a remembered directory, e.g. one that could no longer be opened.
+    void forgetDirectory(const std::string& pathForm);
+
     FileSystem(const FileSystem&) = delete;
     FileSystem& operator=(const FileSystem&) = delete;
 
@@ -82,6 +94,8 @@ private:
     DriveTable drives_;
     std::array<std::string, 26> driveDirs_;
     std::unordered_map<std::string, Listing> listings_;
+    // Upper-case absolute path form (C:\A\B) -> host directory, from rememberSubdirectories.
+    std::unordered_map<std::string, std::string> directories_;
 };
 
 // Attribute bits of a directory entry from its name and its host status.

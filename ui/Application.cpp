@@ -26,16 +26,70 @@ QString applicationTitle()
     return file.isEmpty() ? QStringLiteral("Stempelix") : applicationTitleFromPath(file);
 }
 
+namespace {
+
+std::string& helpFileText()
+{
+    static std::string file;
+    return file;
+}
+
+Application::HelpViewer& helpViewer()
+{
+    static Application::HelpViewer viewer;
+    return viewer;
+}
+
+QWidget* mainWindow = nullptr;
+
+}  // namespace
+
+// The last resort of the guard: an error that escaped every handler still ends in the exception
+// event instead of travelling through Qt's frames.
+class Application::GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool result = false;
+        guarded(receiver, [&] { result = QApplication::notify(receiver, event); });
+        return result;
+    }
+};
+
+void Application::setHelpFile(const std::string& file)
+{
+    helpFileText() = file;
+}
+
+const std::string& Application::HelpFile()
+{
+    return helpFileText();
+}
+
+void Application::setHelpViewer(HelpViewer viewer)
+{
+    helpViewer() = std::move(viewer);
+}
+
+bool Application::HelpCommand(int command, long data)
+{
+    if (helpFileText().empty() || !helpViewer())
+        return false;
+    return helpViewer()(mainWindow, helpFileText(), command, data);
+}
+
 Application::Application(int& argc, char** argv)
 {
     if (!QApplication::instance())
-        app_ = std::make_unique<QApplication>(argc, argv);
+        app_ = std::make_unique<GuardedApplication>(argc, argv);
     registerFontSubstitutes();
     QApplication::setFont(designFont());
 }
 
 Application::~Application()
 {
+    mainWindow = nullptr;
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
         delete *it;
     forms_.clear();
@@ -45,6 +99,8 @@ void Application::adopt(QWidget* form)
 {
     // Only the main window ends the application when it closes.
     form->setAttribute(Qt::WA_QuitOnClose, forms_.empty());
+    if (forms_.empty())
+        mainWindow = form;
     forms_.push_back(form);
 }
 
@@ -53,6 +109,7 @@ int Application::run()
     if (QWidget* main = mainForm())
         main->show();
     QApplication::exec();
+    mainWindow = nullptr;
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
         delete *it;
     forms_.clear();

@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QApplication;
@@ -41,6 +43,16 @@ public:
     }
 
     QWidget* mainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+
+    // The help file named to the help viewer; set before every help request.
+    static void setHelpFile(const std::string& file);
+    static const std::string& HelpFile();
+    // Asks the help viewer to show the help file (HELP_CONTENTS is 3); false when there is no
+    // help file or no viewer. The viewer reports a file it cannot show itself.
+    static bool HelpCommand(int command, long data);
+    // The program's help viewer: owner window, help file, command and data.
+    using HelpViewer = std::function<bool(QWidget* owner, const std::string& file, int command, long data)>;
+    static void setHelpViewer(HelpViewer viewer);
     // Shows the main window and handles messages until it closes; the forms are then destroyed.
     // The result is the process's exit code, 0.
     int run();
@@ -48,6 +60,7 @@ public:
 private:
     void adopt(QWidget* form);
 
+    class GuardedApplication;
     std::unique_ptr<QApplication> app_;
     std::vector<QWidget*> forms_;  // owned; destroyed in reverse order of creation
 };

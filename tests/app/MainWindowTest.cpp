@@ -1,4 +1,5 @@
 #include "FixtureVolumes.h"
+#include "ProgramForms.h"
 #include "app/HauptPrg.h"
 #include "app/InfoFenster.h"
 #include "dirtree/Tdirtree.h"
@@ -18,30 +19,18 @@
 
 using testing_support::FixtureVolumes;
 
-static void initPictures()
-{
-    Q_INIT_RESOURCE(pictures);
-}
 
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        initPictures();
         c = volumes.addDrive('C');
         start = FixtureVolumes::makeDir(c, "Start");
         for (const char* n : {"zebra.txt", "Brief.doc", "anlage.PDF", ".versteckt"})
             FixtureVolumes::makeFile(start, n);
         FixtureVolumes::makeDir(start, "Unterordner");
         volumes.install(start);
-        int argc = 1;
-        static char name[] = "Stempelix";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<ui::Application>(argc, argv);
-        app->createForm(HauptForm);
-        app->createForm(Form1);
-        app->createForm(AboutBox);
-        HauptForm->show();
+        app = testing_support::createProgramForms();
     }
 
     FixtureVolumes volumes;

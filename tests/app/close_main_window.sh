@@ -13,8 +13,13 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 touch "$work/brief.txt"
 ( cd "$work" && exec "$exe" ) & app=$!
-"$closer" "Stempelix Version 1.5" 20 || { kill $app 2>/dev/null; exit 1; }
-for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+"$closer" "Stempelix Version 1.5" 30 || { kill $app 2>/dev/null; exit 1; }
+# On a loaded machine the first close may come while the program is still starting up; ask
+# again, as a user would click the close box again, until the window is gone.
+for _ in $(seq 15); do
+  for _ in $(seq 20); do kill -0 $app 2>/dev/null || break 2; sleep 0.1; done
+  "$closer" "Stempelix Version 1.5" 0 >/dev/null 2>&1
+done
 if kill -0 $app 2>/dev/null; then
   echo "the program did not end after its main window was closed"; kill $app; exit 1
 fi

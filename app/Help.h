@@ -1,0 +1,36 @@
+#pragma once
+// The help: where the help file lies, and the small window that shows it.
+
+#include <QWidget>
+#include <memory>
+#include <string>
+
+class QTextBrowser;
+
+namespace help {
+
+// The help file beside the program file: the program's path cut after its last "/", "\" or
+// ":" (which stays), then "Stempelix.HLP".
+std::string helpFileFor(const std::string& programFile);
+
+// The help viewer: one window of its own that reads the help file (HTML) anew at each request
+// and says so itself when the file cannot be read.
+class HelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    HelpViewer();
+    // Shows the file at its contents. The result tells whether the file could be read.
+    bool showContents(const std::string& file);
+    QTextBrowser* browser() const { return browser_; }
+
+    // The viewer of the running program, made on first use.
+    static HelpViewer& instance();
+    // Installs the viewer as the application's help viewer.
+    static void install();
+    static void destroy();
+
+private:
+    QTextBrowser* browser_;
+};
+
+}  // namespace help

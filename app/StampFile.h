@@ -1,0 +1,15 @@
+#pragma once
+// Stamping one listed file with a date and time.
+
+#include <string>
+
+namespace platform {
+class DirectoryHandle;
+}
+
+// Sets the last-write time of the file `name` in the listed directory `directory` to a date-time
+// value, at two-second resolution. The name is the bare name the file list shows, taken exactly
+// and reached through the directory the list holds open, so a renamed directory cannot redirect
+// it. On failure shows "Kann Datei nicht ändern !" and returns when it is dismissed.
+// The result is 0 or the system's nonzero error code.
+int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value);

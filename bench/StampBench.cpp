@@ -1,0 +1,179 @@
+// "Alle Dateien ändern" over 100 000 files in one directory, messages off, against a raw loop of
+// openat, fstat, futimens and close over the same files, and against coreutils'
+// `touch -m -c -d` (which sets the time by name without opening), all measured in the same run.
+// A fourth loop adds the look before the open (fstatat) that keeps FIFOs, devices and read-only
+// files from ever being opened: the least any safe stamping can do.
+#include "BenchSupport.h"
+#include "app/HauptPrg.h"
+#include "platform/FileSystem.h"
+#include "platform/MountTable.h"
+#include "ui/FileListBox.h"
+#include "ui/MessageBox.h"
+#include "zeit/Zeit.h"
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+static void initPictures()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+namespace {
+
+// 15 June 2021 12:34:56 local time plus `step` two-second steps, as date-time value and instant.
+double chosenValue(int step)
+{
+    using namespace std::chrono;
+    const auto days = (sys_days(year(2021) / June / 15) - sys_days(year(1899) / December / 30)).count();
+    return static_cast<double>(days) + (12 * 3600 + 34 * 60 + 56 + 2 * step) / 86400.0;
+}
+
+std::time_t chosenInstant(int step)
+{
+    std::tm tm{};
+    tm.tm_year = 121;
+    tm.tm_mon = 5;
+    tm.tm_mday = 15;
+    tm.tm_hour = 12;
+    tm.tm_min = 34;
+    tm.tm_sec = 56 + 2 * step;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
+}
+
+void rawLoop(const std::string& dir, const std::vector<std::string>& names, std::time_t when, bool lookFirst)
+{
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+    for (const std::string& name : names) {
+        struct stat looked {};
+        if (lookFirst && (::fstatat(dirFd, name.c_str(), &looked, 0) != 0 || !S_ISREG(looked.st_mode)))
+            continue;
+        const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CLOEXEC);
+        struct stat st {};
+        ::fstat(fd, &st);
+        ::futimens(fd, times);
+        ::close(fd);
+    }
+    ::close(dirFd);
+}
+
+// touch over all names, as many per call as fit comfortably on a command line.
+void touchLoop(const std::vector<std::string>& names, std::time_t when)
+{
+    const std::string date = "@" + std::to_string(when);
+    constexpr std::size_t kPerCall = 8000;
+    for (std::size_t first = 0; first < names.size(); first += kPerCall) {
+        std::vector<char*> argv = {const_cast<char*>("touch"), const_cast<char*>("-m"), const_cast<char*>("-c"),
+                                   const_cast<char*>("-d"), const_cast<char*>(date.c_str()), const_cast<char*>("--")};
+        for (std::size_t i = first; i < std::min(names.size(), first + kPerCall); ++i)
+            argv.push_back(const_cast<char*>(names[i].c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (::posix_spawnp(&pid, "touch", nullptr, nullptr, argv.data(), environ) == 0)
+            ::waitpid(pid, nullptr, 0);
+    }
+}
+
+int wrongTimes(const std::string& dir, const std::vector<std::string>& names, std::time_t when)
+{
+    int wrong = 0;
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::stat((dir + "/" + name).c_str(), &st) != 0 || st.st_mtime != when)
+            ++wrong;
+    }
+    return wrong;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initPictures();
+
+    bench::TempDir tmp;
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "%s_%07d.%s", (i % 2) ? "Bild" : "brief", i, (i % 3) ? "jpg" : "TXT");
+        ::close(::open((tmp.path() + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    }
+    platform::DriveTable table;
+    platform::Drive drive;
+    drive.hostRoot = tmp.path();
+    table.set('C', drive);
+    if (::chdir(tmp.path().c_str()) != 0)
+        return 1;
+    platform::FileSystem::instance().installDriveTable(table);
+
+    ui::MessageRecorder messages;
+    int wrong = 0;
+    {
+        THauptForm form;
+        HauptForm = &form;
+        form.file1->reread();
+        std::vector<std::string> names;
+        for (int i = 0; i < form.file1->count(); ++i)
+            names.push_back(form.file1->name(i));
+
+        int step = 0;
+        auto ours = [&] {
+            ChosenDateTime = chosenValue(++step);
+            form.BitBtn2Click(form.BitBtn2);
+        };
+        auto raw = [&] { rawLoop(tmp.path(), names, chosenInstant(++step), false); };
+        auto lookFirst = [&] { rawLoop(tmp.path(), names, chosenInstant(++step), true); };
+        auto touch = [&] { touchLoop(names, chosenInstant(++step)); };
+
+        // Warm the caches for all of them, then measure in rounds that take turns going first,
+        // so that none always inherits the journal work of another.
+        const std::function<void()> variants[] = {raw, ours, touch, lookFirst};
+        constexpr int kVariants = 4;
+        for (const auto& v : variants)
+            v();
+        std::vector<double> times[kVariants];
+        for (int round = 0; round < 4; ++round)
+            for (int k = 0; k < kVariants; ++k) {
+                const int v = (round + k) % kVariants;
+                times[v].push_back(bench::medianMs(3, variants[v]));
+            }
+        const auto median = [](std::vector<double> t) {
+            std::sort(t.begin(), t.end());
+            return (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
+        };
+        const double rawMs = median(times[0]);
+        const double oursMs = median(times[1]);
+        const double touchMs = median(times[2]);
+        const double lookFirstMs = median(times[3]);
+        ours();
+        wrong = wrongTimes(tmp.path(), names, chosenInstant(step));
+
+        std::printf("stamping: %d files\n", form.file1->count());
+        std::printf("  raw openat/fstat/futimens/close %8.1f ms\n", rawMs);
+        std::printf("  touch -m -c -d                  %8.1f ms   ratio to raw %.2f\n", touchMs, touchMs / rawMs);
+        std::printf("  raw loop, fstatat first         %8.1f ms   ratio to raw %.2f\n", lookFirstMs, lookFirstMs / rawMs);
+        std::printf("  Alle Dateien ändern             %8.1f ms   ratio to raw %.2f (target <= 1.2), to touch %.2f, "
+                    "to fstatat first %.2f\n",
+                    oursMs, oursMs / rawMs, oursMs / touchMs, oursMs / lookFirstMs);
+        HauptForm = nullptr;
+    }
+    if (!messages.messages().empty() || wrong)
+        std::printf("  failures: %zu messages, %d files with another time\n", messages.messages().size(), wrong);
+    ::chdir("/");
+    platform::FileSystem::instance().installDriveTable(platform::hostDriveTable());
+    return 0;
+}

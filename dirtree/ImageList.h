@@ -1,0 +1,25 @@
+#pragma once
+// The images of a tree view, addressed by index; here bound to the shell's shared icon list,
+// which it does not own.
+
+#include "platform/ShellIconList.h"
+
+#include <QIcon>
+
+class TImageList {
+public:
+    // Shares the images of the shell's list; releasing this list leaves those alone.
+    void shareWith(const platform::ShellIconList* list)
+    {
+        shared_ = list;
+        ShareImages = true;
+    }
+    int Count() const { return shared_ ? shared_->count() : 0; }
+    QIcon icon(int index) const { return shared_ ? shared_->icon(index) : QIcon(); }
+    bool HandleAllocated() const { return shared_ != nullptr; }
+
+    bool ShareImages = false;
+
+private:
+    const platform::ShellIconList* shared_ = nullptr;
+};

@@ -1,0 +1,85 @@
+#include "Shell.h"
+
+#include "FileSystem.h"
+#include "PathForm.h"
+
+#include <QByteArray>
+#include <QFile>
+
+namespace platform {
+
+namespace {
+
+QString decodeName(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string lastHostName(const std::string& hostPath)
+{
+    const std::size_t slash = hostPath.rfind('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+ShellIcon driveIcon(DriveType type)
+{
+    switch (type) {
+    case DriveType::Removable:
+        return ShellIcon::Removable;
+    case DriveType::CdRom:
+        return ShellIcon::Optical;
+    case DriveType::Remote:
+        return ShellIcon::Network;
+    default:
+        return ShellIcon::HardDisk;
+    }
+}
+
+bool isRootPath(const std::string& path)
+{
+    return path.size() == 3 && path[1] == ':' && path[2] == '\\';
+}
+
+}  // namespace
+
+QString driveDisplayName(char letter, const Drive& drive)
+{
+    QString name;
+    if (!drive.label.empty())
+        name = decodeName(drive.label);
+    else if (drive.hostRoot == "/")
+        name = QStringLiteral("Dateisystem");
+    else
+        name = decodeName(lastHostName(drive.hostRoot));
+    const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
+    return name + QStringLiteral(" (") + QLatin1Char(upper) + QStringLiteral(":)");
+}
+
+bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
+{
+    info = ShellFileInfo();
+    FileSystem& fs = FileSystem::instance();
+    if (isRootPath(path)) {
+        const Drive* drive = fs.drives().find(path[0]);
+        if (!drive)
+            return false;
+        if (query & ShellDisplayName)
+            info.displayName = driveDisplayName(path[0], *drive);
+        if (query & ShellIconIndex)
+            info.iconIndex = static_cast<int>(driveIcon(drive->type));
+        return true;
+    }
+    if (query & ShellDisplayName) {
+        std::string host;
+        if (!fs.rememberedDirectory(path, host) && fs.resolveDirectory(path, host) != 0)
+            return false;
+        info.displayName = decodeName(lastHostName(host));
+    } else if (!parsePathForm(path)) {
+        return false;
+    }
+    if (query & ShellIconIndex)
+        info.iconIndex = static_cast<int>(query & ShellOpenIcon ? ShellIcon::OpenFolder : ShellIcon::Folder);
+    return true;
+}
+
+}  // namespace platform

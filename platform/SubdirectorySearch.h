@@ -1,0 +1,48 @@
+#pragma once
+// A search over the subdirectories of one directory ("." and ".." included), cheaper than a full
+// directory search: the directory is reached through the directories remembered from earlier
+// scans, and entries that the directory itself reports as no directory cost no status call.
+
+#include "DirectorySearch.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class SubdirectorySearch {
+public:
+    // How much of the directory a search reads before it gives its first entry.
+    enum class Reading {
+        // Entry by entry, so that a search stopped early reads no further. Case twins all appear.
+        Streaming,
+        // The whole directory first: of case twins only the one the path rule resolves to appears,
+        // and what was found is remembered for later resolutions.
+        Whole,
+    };
+
+    SubdirectorySearch();
+    ~SubdirectorySearch();
+    SubdirectorySearch(const SubdirectorySearch&) = delete;
+    SubdirectorySearch& operator=(const SubdirectorySearch&) = delete;
+
+    // Starts a search on a directory in path form followed by "*.*" or "*" ("C:\A\*.*"). Fills the
+    // first entry; 0 or an errno code. Entries carry Directory, and Hidden for names beginning with
+    // a dot; read-only is not reported, as it would cost a status call for every entry.
+    int first(const std::string& pattern, DirEntry& entry, Reading reading);
+    // The next subdirectory; 0, noMoreFilesError() at the end, or an errno code.
+    int next(DirEntry& entry);
+    void close();
+
+    // Called with the host directory each time a search opens one; tests watch what is read.
+    using ReadObserver = std::function<void(const std::string& hostDirectory)>;
+    static void setReadObserver(ReadObserver observer);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform

@@ -1,0 +1,235 @@
+#include "FixtureVolumes.h"
+#include "ProgramForms.h"
+#include "app/Help.h"
+#include "app/HauptPrg.h"
+#include "app/InfoFenster.h"
+#include "ui/Application.h"
+#include "ui/BalloonHint.h"
+#include "ui/BitBtn.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/MaskEdit.h"
+#include "ui/MessageBox.h"
+#include "zeit/Zeit.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using testing_support::FixtureVolumes;
+
+
+class InfoHelpErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c = volumes.addDrive('C');
+        volumes.install(c);
+        app = testing_support::createProgramForms();
+        ChosenDateTime = 0;
+    }
+    void TearDown() override
+    {
+        app.reset();
+        help::HelpViewer::destroy();
+        ChosenDateTime = 0;
+    }
+
+    FixtureVolumes volumes;
+    std::string c;
+    std::unique_ptr<ui::Application> app;
+};
+
+TEST_F(InfoHelpErrorTest, AnErrorInsideTheDialogGivesExactlyOneFixedMessage)
+{
+    ui::MessageRecorder recorder;
+    Form1->MaskEdit1->setMaskText(QStringLiteral("25"));
+    QTimer::singleShot(0, [] { Form1->BitBtn1->click(); });
+    Form1->ShowModal();
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].text, QStringLiteral("Oops, Senf im Laufwerk ?"));
+    EXPECT_EQ(recorder.messages()[0].caption, ui::applicationTitle());
+    EXPECT_EQ(ChosenDateTime, 0.0);
+}
+
+TEST_F(InfoHelpErrorTest, TheFixedMessageIsAPlainBoxOverTheDialog)
+{
+    QString text, caption;
+    int buttons = 0;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    Form1->MaskEdit2->setMaskText(QStringLiteral("60"));
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            caption = box->windowTitle();
+            buttons = static_cast<int>(box->buttons().size());
+            icon = box->icon();
+            box->buttons().front()->click();
+        });
+        Form1->BitBtn1->click();
+    });
+    Form1->ShowModal();
+    EXPECT_EQ(text, QStringLiteral("Oops, Senf im Laufwerk ?"));
+    EXPECT_EQ(caption, ui::applicationTitle());
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+TEST(HelpFile, LiesBesideTheProgramWithoutADoubledSeparator)
+{
+    struct Case {
+        const char* program;
+        const char* help;
+    };
+    for (const Case& k : {Case{"/usr/local/bin/Stempelix", "/usr/local/bin/Stempelix.HLP"},
+                          Case{"/Stempelix", "/Stempelix.HLP"}, Case{"C:\\TOOLS\\MYPROG.EXE", "C:\\TOOLS\\Stempelix.HLP"},
+                          Case{"A:\\MYPROG.EXE", "A:\\Stempelix.HLP"}, Case{"C:MYPROG.EXE", "C:Stempelix.HLP"},
+                          Case{"Stempelix", "Stempelix.HLP"}})
+        EXPECT_EQ(help::helpFileFor(k.program), k.help) << k.program;
+}
+
+TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTheViewer)
+{
+    ui::MessageRecorder recorder;
+    HauptForm->BitBtn4->click();
+    const std::string expected =
+        help::helpFileFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    EXPECT_EQ(ui::Application::HelpFile(), expected);
+    help::HelpViewer& viewer = help::HelpViewer::instance();
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Kann Datei nicht ändern !")));
+
+    ui::Application::setHelpFile(volumes.base() + "/nirgends/Stempelix.HLP");
+    EXPECT_FALSE(ui::Application::HelpCommand(3, 0));
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("kann nicht gelesen werden")));
+    EXPECT_TRUE(recorder.messages().empty());
+}
+
+TEST_F(InfoHelpErrorTest, InfoIsOneCentredBoxThatEnterAndTheCloseBoxCloseButEscDoesNot)
+{
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    struct Showing {
+        const char* name;
+        std::function<void()> inside;
+        int result;
+    };
+    bool escapeClosed = true;
+    const Showing showings[] = {
+        {"Enter", [] { QTest::keyClick(AboutBox, Qt::Key_Return); }, ui::mrOk},
+        {"Esc then close box",
+         [&] {
+             QTest::keyClick(AboutBox, Qt::Key_Escape);
+             escapeClosed = !AboutBox->isVisible();
+             AboutBox->close();
+         },
+         ui::mrCancel},
+        {"OK button", [] { AboutBox->OKButton->click(); }, ui::mrOk},
+    };
+    for (const Showing& s : showings) {
+        QWidget* shown = nullptr;
+        QPoint centre;
+        QTimer::singleShot(0, [&] {
+            shown = QApplication::activeModalWidget();
+            centre = AboutBox->frameGeometry().center();
+            s.inside();
+        });
+        HauptForm->BitBtn3->click();
+        EXPECT_EQ(shown, AboutBox) << s.name;
+        EXPECT_LE((centre - screenCentre).manhattanLength(), 2) << s.name;
+        EXPECT_EQ(AboutBox->ModalResult(), s.result) << s.name;
+        EXPECT_FALSE(AboutBox->isVisible()) << s.name;
+    }
+    EXPECT_FALSE(escapeClosed);
+    EXPECT_EQ(AboutBox->size(), QSize(308, 140));
+    EXPECT_EQ(AboutBox->Version->text(), QStringLiteral("Version 1.5"));
+    EXPECT_EQ(AboutBox->Version->pos(), QPoint(192, 88));
+    EXPECT_EQ(AboutBox->ProgramIcon->geometry(), QRect(0, 0, 300, 100));
+    EXPECT_EQ(AboutBox->OKButton->geometry(), QRect(223, 108, 75, 25));
+}
+
+TEST_F(InfoHelpErrorTest, AClickOnTheExitPictureEndsTheProgramAtOnce)
+{
+    QTimer::singleShot(0, [] { QTest::mouseClick(HauptForm->Image1, Qt::LeftButton, {}, QPoint(50, 50)); });
+    EXPECT_EQ(app->run(), 0);
+}
+
+TEST(BalloonPlacement, AboveRightByPreferenceElseLeftOrBelowAlwaysOnScreen)
+{
+    const QSize size(200, 80);
+    struct Case {
+        const char* what;
+        QRect screen;
+        QPoint pointer;
+        QRect window;
+        bool above, right;
+    };
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect second(1280, 0, 1024, 768);  // a screen to the right of the first
+    const Case cases[] = {
+        {"middle", screen, {600, 500}, {600, 420, 200, 80}, true, true},
+        {"near the right edge", screen, {1200, 500}, {1000, 420, 200, 80}, true, false},
+        {"near the top edge", screen, {600, 30}, {600, 30, 200, 80}, false, true},
+        {"top right corner", screen, {1250, 10}, {1050, 10, 200, 80}, false, false},
+        {"right edge exactly fits", screen, {1080, 500}, {1080, 420, 200, 80}, true, true},
+        {"second screen, left edge", second, {1290, 300}, {1290, 220, 200, 80}, true, true},
+        {"second screen, right edge", second, {2290, 300}, {2090, 220, 200, 80}, true, false},
+    };
+    for (const Case& k : cases) {
+        const ui::BalloonPlacement p = ui::placeBalloon(k.pointer, size, k.screen);
+        EXPECT_EQ(p.window, k.window) << k.what;
+        EXPECT_EQ(p.above, k.above) << k.what;
+        EXPECT_EQ(p.right, k.right) << k.what;
+        EXPECT_TRUE(k.screen.contains(p.window)) << k.what;
+    }
+    // A balloon larger than the screen still starts on it.
+    const ui::BalloonPlacement huge = ui::placeBalloon({10, 10}, {2000, 2000}, screen);
+    EXPECT_EQ(huge.window.topLeft(), QPoint(0, 0));
+}
+
+TEST_F(InfoHelpErrorTest, TheExitPictureHintIsAYellowBalloonThatAnyMoveHides)
+{
+    ui::TDFHint& hint = *HauptForm->DFHint1;
+    EXPECT_TRUE(hint.Active());
+    EXPECT_EQ(hint.HintPause, 800);
+    EXPECT_EQ(hint.Color, QColor(255, 255, 0));
+    QWidget* picture = HauptForm->Image1;
+    const QPoint inside(100, 50);
+    const QPoint global = picture->mapToGlobal(inside);
+
+    hint.showHintFor(picture, global);
+    ASSERT_TRUE(hint.isHintShown());
+    EXPECT_EQ(hint.balloon()->text(), QStringLiteral("Ich beende das Programm"));
+    EXPECT_FALSE(hint.balloon()->mask().isEmpty());
+    EXPECT_LT(hint.balloon()->mask().boundingRect().width() * hint.balloon()->mask().boundingRect().height(),
+              hint.balloon()->width() * hint.balloon()->height() + 1);
+    EXPECT_FALSE(hint.balloon()->mask().contains(QPoint(hint.balloon()->width() - 1, 0)));  // see-through corner
+
+    // Entering sets up the move tracking; then a one-pixel move hides the balloon.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(picture, &enter);
+    hint.showHintFor(picture, global);
+    QMouseEvent same(QEvent::MouseMove, QPointF(inside), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &same);
+    QMouseEvent moved(QEvent::MouseMove, QPointF(inside + QPoint(1, 0)), QPointF(global + QPoint(1, 0)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &moved);
+    EXPECT_FALSE(hint.isHintShown());
+
+    hint.showHintFor(picture, global);
+    QTest::keyClick(HauptForm, Qt::Key_Shift);
+    EXPECT_FALSE(hint.isHintShown());
+
+    hint.HideTimeout = 30;
+    hint.showHintFor(picture, global);
+    EXPECT_TRUE(hint.isHintShown());
+    QTest::qWait(300);
+    EXPECT_FALSE(hint.isHintShown());
+}

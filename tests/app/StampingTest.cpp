@@ -1,0 +1,302 @@
+#include "FixtureVolumes.h"
+#include "StampTestSupport.h"
+#include "app/HauptPrg.h"
+#include "app/InfoFenster.h"
+#include "ui/Application.h"
+#include "ui/BitBtn.h"
+#include "ui/FileListBox.h"
+#include "ui/MessageBox.h"
+#include "zeit/Zeit.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+
+using testing_support::dateTimeValue;
+using testing_support::FileSnapshot;
+using testing_support::FixtureVolumes;
+using testing_support::LocalDateTime;
+using testing_support::ScopedTimeZone;
+using testing_support::utcSeconds;
+
+static void initPictures()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+namespace {
+
+const QString kCannotChange = QStringLiteral("Kann Datei nicht ändern !");
+const QString kNoneSelected = QStringLiteral("Es ist keine Datei ausgewählt !");
+constexpr std::int64_t kOldAccessNs = 981'173'106'789'000'000;        // 2001-02-03 04:05:06.789 UTC
+constexpr std::int64_t kOldModificationNs = 1'015'218'367'123'456'789;  // 2002-03-04 05:06:07.123456789 UTC
+
+std::string makeOldFile(const std::string& dir, const std::string& name, const std::string& contents = "Inhalt")
+{
+    const std::string path = FixtureVolumes::makeFile(dir, name, contents);
+    testing_support::setFileTimes(path, kOldAccessNs, kOldModificationNs);
+    return path;
+}
+
+// The local time a file's modification time shows, as "2024-05-17 14:07:58" and summer time flag.
+std::string shownModification(const std::string& path, bool* summer = nullptr)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return "absent";
+    if (st.st_mtim.tv_nsec != 0)
+        return "fraction of a second";
+    std::tm tm{};
+    ::localtime_r(&st.st_mtim.tv_sec, &tm);
+    if (summer)
+        *summer = tm.tm_isdst > 0;
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
+    return buffer;
+}
+
+}  // namespace
+
+class StampingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        initPictures();
+        ChosenDateTime = 0;
+        c = volumes.addDrive('C');
+        fotos = FixtureVolumes::makeDir(c, "Fotos");
+        FixtureVolumes::makeDir(c, "Leer");
+        for (const char* n : {"a.jpg", "b.jpg"})
+            makeOldFile(fotos, n);
+        volumes.install(fotos);
+        int argc = 1;
+        static char name[] = "Stempelix";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<ui::Application>(argc, argv);
+        app->createForm(HauptForm);
+        app->createForm(Form1);
+        app->createForm(AboutBox);
+        HauptForm->show();
+        answer.setSingleShot(true);
+        answer.setInterval(0);
+    }
+    void TearDown() override
+    {
+        answer.stop();
+        ChosenDateTime = 0;
+    }
+
+    // Clicks a command button; if the dialog opens, it is confirmed with `choice` (or cancelled
+    // when choice is 0). Returns whether the dialog was shown, modally.
+    bool click(ui::BitBtn* button, double choice = 0)
+    {
+        bool shown = false;
+        messagesBeforeDialog = -1;
+        QObject::disconnect(&answer, nullptr, nullptr, nullptr);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            shown = Form1->isVisible() && QApplication::activeModalWidget() == Form1;
+            messagesBeforeDialog = static_cast<int>(messages.messages().size());
+            if (choice != 0)
+                ChosenDateTime = choice;
+            Form1->done(choice != 0 ? QDialog::Accepted : QDialog::Rejected);
+        });
+        answer.start();
+        button->click();
+        answer.stop();
+        return shown;
+    }
+
+    std::map<std::string, FileSnapshot> snapshot(const std::string& dir) const
+    {
+        std::map<std::string, FileSnapshot> entries;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            entries[e.path().filename().string()] = FileSnapshot::of(e.path().string());
+        return entries;
+    }
+
+    ScopedTimeZone zone{"Europe/Berlin"};
+    FixtureVolumes volumes;
+    std::string c, fotos;
+    std::unique_ptr<ui::Application> app;
+    ui::MessageRecorder messages;
+    QTimer answer;
+    int messagesBeforeDialog = -1;
+};
+
+TEST_F(StampingTest, DialogFirstWhileNothingIsChosenAndACancelledDialogStopsTheCommand)
+{
+    const double preset = dateTimeValue({2023, 6, 1, 10, 0, 0});
+    const double inDialog = dateTimeValue({2022, 12, 24, 18, 30, 0});
+    const std::int64_t presetUtc = utcSeconds(2023, 6, 1, 8, 0, 0);
+    const std::int64_t inDialogUtc = utcSeconds(2022, 12, 24, 17, 30, 0);
+    enum Command { Selected, All };
+    struct Case {
+        const char* what;
+        Command command;
+        double chosenBefore;
+        double dialogChoice;  // 0: the dialog is cancelled
+        int selected;         // index in the list, -1 for none
+        bool dialogShown;
+        QStringList messages;
+        std::int64_t aStamped, bStamped;  // 0: unchanged
+    };
+    const Case cases[] = {
+        {"selected, chosen in the dialog", Selected, 0, inDialog, 0, true, {}, inDialogUtc, 0},
+        {"selected, nothing selected: dialog, then the message", Selected, 0, inDialog, -1, true, {kNoneSelected}, 0, 0},
+        {"selected, dialog cancelled", Selected, 0, 0, 0, true, {}, 0, 0},
+        {"selected, dialog cancelled, nothing selected", Selected, 0, 0, -1, true, {}, 0, 0},
+        {"selected, chosen before", Selected, preset, 0, 1, false, {}, 0, presetUtc},
+        {"selected, chosen before, nothing selected", Selected, preset, 0, -1, false, {kNoneSelected}, 0, 0},
+        {"all, chosen in the dialog", All, 0, inDialog, -1, true, {}, inDialogUtc, inDialogUtc},
+        {"all, dialog cancelled", All, 0, 0, 0, true, {}, 0, 0},
+        {"all, chosen before", All, preset, 0, -1, false, {}, presetUtc, presetUtc},
+    };
+    THauptForm& f = *HauptForm;
+    ASSERT_EQ(f.file1->count(), 2);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const char* n : {"a.jpg", "b.jpg"})
+            testing_support::setFileTimes(fotos + "/" + n, kOldAccessNs, kOldModificationNs);
+        messages.clear();
+        ChosenDateTime = k.chosenBefore;
+        f.file1->setItemIndex(k.selected);
+        auto expected = snapshot(fotos);
+        if (k.aStamped)
+            expected["a.jpg"] = expected["a.jpg"].modifiedAt(k.aStamped);
+        if (k.bStamped)
+            expected["b.jpg"] = expected["b.jpg"].modifiedAt(k.bStamped);
+
+        EXPECT_EQ(click(k.command == Selected ? f.BitBtn1 : f.BitBtn2, k.dialogChoice), k.dialogShown);
+
+        if (k.dialogShown) {
+            EXPECT_EQ(messagesBeforeDialog, 0);
+        }
+        EXPECT_EQ(messages.texts(), k.messages);
+        EXPECT_EQ(snapshot(fotos), expected);
+        EXPECT_EQ(ChosenDateTime, k.chosenBefore ? k.chosenBefore : k.dialogChoice);
+    }
+}
+
+TEST_F(StampingTest, TheFileShowsTheChosenLocalTimeAtTwoSecondsOrTheMessageComes)
+{
+    struct Case {
+        LocalDateTime chosen;
+        const char* shown;  // what the file's modification time shows in local time
+        bool summer = false;
+    };
+    const Case cases[] = {
+        {{2024, 5, 17, 14, 7, 59}, "2024-05-17 14:07:58", true},
+        {{2024, 5, 17, 14, 7, 58}, "2024-05-17 14:07:58", true},
+        {{2024, 5, 17, 14, 7, 58, 750}, "2024-05-17 14:07:58", true},
+        {{2024, 1, 15, 9, 30, 0}, "2024-01-15 09:30:00"},            // winter, whatever the season today
+        {{2024, 7, 15, 9, 30, 0}, "2024-07-15 09:30:00", true},      // summer, likewise
+        {{1980, 1, 1, 0, 0, 0}, "1980-01-01 00:00:00"},
+        {{2099, 12, 31, 23, 59, 58}, "2099-12-31 23:59:58"},
+        {{2024, 3, 31, 2, 30, 0}, "2024-03-31 03:30:00", true},      // in the spring gap: moved past it
+        {{2024, 10, 27, 2, 30, 0}, "2024-10-27 02:30:00", true},     // the autumn hour: its summer instance
+        {{1979, 12, 31, 23, 59, 58}, nullptr},
+        {{2100, 1, 1, 0, 0, 0}, nullptr},
+    };
+    THauptForm& f = *HauptForm;
+    const std::string path = fotos + "/a.jpg";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.chosen.year << "-" << k.chosen.month << "-" << k.chosen.day << " "
+                                        << k.chosen.hour << ":" << k.chosen.minute << ":" << k.chosen.second);
+        testing_support::setFileTimes(path, kOldAccessNs, kOldModificationNs);
+        const FileSnapshot before = FileSnapshot::of(path);
+        messages.clear();
+        ChosenDateTime = dateTimeValue(k.chosen);
+        f.file1->setItemIndex(0);
+
+        EXPECT_FALSE(click(f.BitBtn1));
+
+        const FileSnapshot after = FileSnapshot::of(path);
+        if (!k.shown) {
+            EXPECT_EQ(messages.texts(), QStringList{kCannotChange});
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_EQ(messages.texts(), QStringList{});
+        bool summer = false;
+        EXPECT_EQ(shownModification(path, &summer), k.shown);
+        EXPECT_EQ(summer, k.summer);
+        EXPECT_EQ(after, before.modifiedAt(after.modificationNs / 1'000'000'000));  // only the time changed
+    }
+}
+
+TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndNeverCreatesOrOpensWhatChangedBehindTheList)
+{
+    const std::string dir = FixtureVolumes::makeDir(c, "Stapel");
+    for (const char* n : {"01.txt", "02.txt", "03.txt", "04.txt", "05.txt", "06.txt", "07.txt", "08.txt"})
+        makeOldFile(dir, n, std::string("Inhalt von ") + n);
+    ::chmod((dir + "/02.txt").c_str(), 0444);
+    THauptForm& f = *HauptForm;
+    f.file1->setDirectory("C:\\Stapel");
+    ASSERT_EQ(f.file1->count(), 8);
+
+    // Changes behind the list's back, after it was read.
+    std::filesystem::remove(dir + "/04.txt");
+    makeOldFile(dir, "04.TXT", "Zwilling");
+    std::filesystem::remove(dir + "/05.txt");
+    ::mkfifo((dir + "/05.txt").c_str(), 0666);
+    const int reader = ::open((dir + "/05.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // never lets it block
+    std::filesystem::remove(dir + "/06.txt");
+    std::filesystem::create_symlink("/dev/null", dir + "/06.txt");
+    std::filesystem::remove(dir + "/07.txt");
+    std::filesystem::create_directory(dir + "/07.txt");
+
+    ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
+    const std::int64_t stamped = utcSeconds(2024, 1, 15, 8, 30, 0);
+    auto expected = snapshot(dir);
+    for (const char* n : {"01.txt", "03.txt", "08.txt"})
+        expected[n] = expected[n].modifiedAt(stamped);
+    testing_support::DirectoryWatch watch(dir);
+
+    EXPECT_FALSE(click(f.BitBtn2));
+
+    for (const std::string& event : watch.take())
+        for (const char* untouchable : {"02.txt", "04.TXT", "05.txt", "06.txt", "07.txt"})
+            EXPECT_EQ(event.find(untouchable), std::string::npos) << event;
+    EXPECT_EQ(messages.texts(), QStringList(5, kCannotChange));  // 02, 04, 05, 06 and 07
+    EXPECT_EQ(snapshot(dir), expected);
+    ::close(reader);
+}
+
+TEST_F(StampingTest, EmptyListShowsNothing)
+{
+    THauptForm& f = *HauptForm;
+    f.file1->setDirectory("C:\\Leer");
+    ASSERT_EQ(f.file1->count(), 0);
+    ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
+    EXPECT_FALSE(click(f.BitBtn2));
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+TEST_F(StampingTest, ARenamedDirectoryNeverRedirectsAStamp)
+{
+    THauptForm& f = *HauptForm;
+    ASSERT_EQ(f.file1->directory(), "C:\\Fotos");
+    // The listed directory moves away and a new one of the same name, with the same file names,
+    // takes its place.
+    const std::string moved = c + "/Fotos-alt";
+    std::filesystem::rename(fotos, moved);
+    FixtureVolumes::makeDir(c, "Fotos");
+    for (const char* n : {"a.jpg", "b.jpg"})
+        makeOldFile(fotos, n, "Neuling");
+    const auto newcomers = snapshot(fotos);
+
+    ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
+    f.file1->setItemIndex(0);
+    EXPECT_FALSE(click(f.BitBtn1));
+    EXPECT_EQ(shownModification(moved + "/a.jpg"), "2024-01-15 09:30:00");
+
+    ChosenDateTime = dateTimeValue({2024, 7, 15, 9, 30, 0});
+    EXPECT_FALSE(click(f.BitBtn2));
+    EXPECT_EQ(shownModification(moved + "/a.jpg"), "2024-07-15 09:30:00");
+    EXPECT_EQ(shownModification(moved + "/b.jpg"), "2024-07-15 09:30:00");
+
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(snapshot(fotos), newcomers);
+}

@@ -1,0 +1,220 @@
+#include "FixtureVolumes.h"
+#include "StampTestSupport.h"
+#include "platform/DirectoryHandle.h"
+#include "platform/FileStamp.h"
+#include "platform/LastWriteTime.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/sysmacros.h>
+
+using platform::DirectoryHandle;
+using platform::FileStamp;
+using testing_support::DirectoryWatch;
+using testing_support::FileSnapshot;
+using testing_support::FixtureVolumes;
+using testing_support::ScopedTimeZone;
+
+namespace {
+
+constexpr std::int64_t kOldAccessNs = 981'173'106'789'000'000;        // 2001-02-03 04:05:06.789 UTC
+constexpr std::int64_t kOldModificationNs = 1'015'218'367'123'456'789;  // 2002-03-04 05:06:07.123456789 UTC
+
+// Every entry below a directory (links not followed), by relative path.
+std::map<std::string, FileSnapshot> snapshotTree(const std::string& dir)
+{
+    std::map<std::string, FileSnapshot> entries;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        entries[e.path().lexically_relative(dir).string()] = FileSnapshot::of(e.path().string());
+    return entries;
+}
+
+std::string makeOldFile(const std::string& dir, const std::string& name, const std::string& contents, unsigned mode = 0644)
+{
+    const std::string path = FixtureVolumes::makeFile(dir, name, contents);
+    ::chmod(path.c_str(), mode);
+    testing_support::setFileTimes(path, kOldAccessNs, kOldModificationNs);
+    return path;
+}
+
+// A handle on a directory, opened the way the file list opens its own.
+DirectoryHandle handleOn(const std::string& dir)
+{
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    DirectoryHandle handle;
+    EXPECT_EQ(handle.openCurrent(), 0);
+    std::filesystem::current_path(saved);
+    return handle;
+}
+
+// Runs a stamp on a thread of its own. One still running after the deadline is blocked: it is
+// freed by opening the FIFOs of the directory for reading, and the result is nullopt.
+std::optional<int> stampWithinDeadline(const DirectoryHandle& handle, const std::string& name, FileStamp stamp,
+                                       const std::string& dir)
+{
+    auto stamping = std::async(std::launch::async, [&] { return platform::setLastWriteTime(handle, name, stamp); });
+    if (stamping.wait_for(std::chrono::seconds(3)) == std::future_status::ready)
+        return stamping.get();
+    std::vector<int> readers;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.is_fifo())
+            readers.push_back(::open(e.path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    stamping.wait();
+    for (int fd : readers)
+        ::close(fd);
+    return std::nullopt;
+}
+
+}  // namespace
+
+class LastWriteTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = volumes.addDrive('C');
+        volumes.install(root);
+    }
+
+    ScopedTimeZone zone{"Europe/Berlin"};
+    FixtureVolumes volumes;
+    std::string root;
+    // 17 May 2024 14:07:58 in Berlin (summer time).
+    const FileStamp stamp = platform::packFileStamp({2024, 5, 17, 14, 7, 58});
+    const std::int64_t stampedUtc = testing_support::utcSeconds(2024, 5, 17, 12, 7, 58);
+};
+
+TEST_F(LastWriteTimeTest, SetsOnlyTheModificationTimeOfTheNamedFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> setUp;
+        const char* name;     // given to the stamp
+        const char* changed;  // the entry whose modification time changes
+    };
+    const Case cases[] = {
+        {"file with contents", [](const std::string& d) { makeOldFile(d, "brief.txt", "Liebe Anna,\n"); }, "brief.txt",
+         "brief.txt"},
+        {"empty file", [](const std::string& d) { makeOldFile(d, "leer", ""); }, "leer", "leer"},
+        {"write-only file", [](const std::string& d) { makeOldFile(d, "nur-schreiben", "x", 0200); }, "nur-schreiben",
+         "nur-schreiben"},
+        {"name with a twin in other case",
+         [](const std::string& d) {
+             makeOldFile(d, "Brief.txt", "gross");
+             makeOldFile(d, "brief.txt", "klein");
+             makeOldFile(d, "BRIEF.TXT", "ganz gross");
+         },
+         "brief.txt", "brief.txt"},
+        {"link to a file beside it",
+         [](const std::string& d) {
+             makeOldFile(d, "ziel.txt", "Ziel");
+             ::symlink("ziel.txt", (d + "/verweis").c_str());
+         },
+         "verweis", "ziel.txt"},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+        k.setUp(dir);
+        const DirectoryHandle handle = handleOn(dir);
+        auto expected = snapshotTree(dir);
+        expected[k.changed] = expected[k.changed].modifiedAt(stampedUtc);
+        DirectoryWatch watch(dir);
+
+        EXPECT_EQ(platform::setLastWriteTime(handle, k.name, stamp), 0);
+
+        for (const std::string& event : watch.take()) {
+            // Only the named file is opened, its time set (reported as IN_MODIFY) and closed;
+            // nothing is created or moved. Contents and size are checked below.
+            EXPECT_EQ(event.find("IN_CREATE"), std::string::npos) << event;
+            EXPECT_EQ(event.find("IN_MOVED"), std::string::npos) << event;
+            EXPECT_NE(event.find(k.changed), std::string::npos) << event;
+        }
+        EXPECT_EQ(snapshotTree(dir), expected);
+    }
+}
+
+TEST_F(LastWriteTimeTest, RefusesWhatIsNoWritableRegularFileWithoutOpeningAnything)
+{
+    // Tests run as root, where the kernel would let every one of these opens through.
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& dir)> setUp;  // false: cannot be built here
+        const char* name;
+        int error;  // the expected code, or -1 for any nonzero one
+        FileStamp stamp = platform::packFileStamp({2024, 5, 17, 14, 7, 58});
+    };
+    int reader = -1;
+    const Case cases[] = {
+        {"missing name", [](const std::string&) { return true; }, "brief.txt", ENOENT},
+        {"missing name beside a twin in other case",
+         [](const std::string& d) { return !makeOldFile(d, "BRIEF.TXT", "gross").empty(); }, "brief.txt", ENOENT},
+        {"read-only file", [](const std::string& d) { return !makeOldFile(d, "alt.txt", "x", 0444).empty(); },
+         "alt.txt", EACCES},
+        {"read-only executable", [](const std::string& d) { return !makeOldFile(d, "prog", "x", 0555).empty(); },
+         "prog", EACCES},
+        {"link to a read-only file",
+         [](const std::string& d) {
+             makeOldFile(d, "alt.txt", "x", 0400);
+             return ::symlink("alt.txt", (d + "/verweis").c_str()) == 0;
+         },
+         "verweis", EACCES},
+        {"directory", [](const std::string& d) { return !FixtureVolumes::makeDir(d, "ordner").empty(); }, "ordner",
+         EISDIR},
+        {"FIFO without reader", [](const std::string& d) { return ::mkfifo((d + "/rohr").c_str(), 0666) == 0; },
+         "rohr", -1},
+        {"FIFO with a reader",
+         [&reader](const std::string& d) {
+             const std::string path = d + "/rohr";
+             return ::mkfifo(path.c_str(), 0666) == 0 &&
+                    (reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) >= 0;
+         },
+         "rohr", -1},
+        {"device node (the null device)",
+         [](const std::string& d) { return ::mknod((d + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         "null", -1},
+        {"link to a device", [](const std::string& d) { return ::symlink("/dev/null", (d + "/null").c_str()) == 0; },
+         "null", -1},
+        {"dangling link", [](const std::string& d) { return ::symlink("neu.txt", (d + "/verweis").c_str()) == 0; },
+         "verweis", ENOENT},
+        {"path instead of a bare name",
+         [](const std::string& d) { return !makeOldFile(d, "unter/brief.txt", "x").empty(); }, "unter/brief.txt",
+         EINVAL},
+        {"parent directory", [](const std::string&) { return true; }, "..", EINVAL},
+        {"zero stamp", [](const std::string& d) { return !makeOldFile(d, "brief.txt", "x").empty(); }, "brief.txt",
+         EINVAL, platform::kZeroStamp},
+        {"stamp of 30 February", [](const std::string& d) { return !makeOldFile(d, "brief.txt", "x").empty(); },
+         "brief.txt", EINVAL, platform::packFileStamp({2023, 2, 30, 12, 0, 0})},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+        if (!k.setUp(dir)) {
+            std::printf("not built on this machine: %s\n", k.what);
+            continue;
+        }
+        const DirectoryHandle handle = handleOn(dir);
+        const auto before = snapshotTree(dir);
+        DirectoryWatch watch(dir);
+
+        const std::optional<int> result = stampWithinDeadline(handle, k.name, k.stamp, dir);
+
+        if (!result)
+            ADD_FAILURE() << "blocked";
+        else if (k.error < 0)
+            EXPECT_NE(*result, 0);
+        else
+            EXPECT_EQ(*result, k.error);
+        EXPECT_EQ(watch.take(), std::vector<std::string>{});  // nothing opened, created or written
+        EXPECT_EQ(snapshotTree(dir), before);
+        if (reader >= 0)
+            ::close(reader);
+        reader = -1;
+    }
+}

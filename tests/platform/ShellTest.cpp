@@ -1,0 +1,106 @@
+#include "FixtureVolumes.h"
+#include "platform/FileSystem.h"
+#include "platform/Shell.h"
+#include "platform/ShellIconList.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using platform::DriveType;
+using platform::ShellIcon;
+using testing_support::FixtureVolumes;
+
+TEST(ShellTest, RootCaptionIsLabelElseFileSystemElseMountPointFollowedByTheLetter)
+{
+    struct Case {
+        char letter;
+        const char* hostRoot;
+        const char* label;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {'E', "/media/anna/USB-STICK", "USB-STICK", "USB-STICK (E:)"},
+        {'f', "/media/anna/USB-STICK1", "USB-STICK", "USB-STICK (F:)"},  // same label, other letter
+        {'C', "/", "", "Dateisystem (C:)"},
+        {'D', "/", "System", "System (D:)"},
+        {'G', "/mnt/daten", "", "daten (G:)"},
+        {'H', "/net/server/freigabe", "", "freigabe (H:)"},
+        {'I', "/media/anna/Fotos", "Fotos \xc3\x84lter", "Fotos \xc3\x84lter (I:)"},
+    };
+    for (const Case& k : cases) {
+        platform::Drive drive;
+        drive.hostRoot = k.hostRoot;
+        drive.label = k.label;
+        EXPECT_EQ(platform::driveDisplayName(k.letter, drive).toStdString(), k.caption) << k.hostRoot;
+    }
+}
+
+TEST(ShellTest, RootsAnswerFromTheDriveTableAloneAndDirectoriesWithTheirNameOnDisk)
+{
+    FixtureVolumes volumes;
+    const std::string c = volumes.addDrive('C');
+    FixtureVolumes::makeDir(c, "Fotos/Urlaub");
+    volumes.addDrive('D', DriveType::Removable, false);
+    volumes.addDrive('E', DriveType::CdRom);
+    const std::string f = volumes.addDrive('F', DriveType::Remote);
+    volumes.addDrive('G', DriveType::RamDisk);
+    volumes.install(c);
+    // A network root whose server is gone: the shell must not need it.
+    std::filesystem::remove(f);
+
+    struct Case {
+        const char* path;
+        const char* caption;
+        ShellIcon icon;
+        ShellIcon openIcon;
+    };
+    const Case cases[] = {
+        {"C:\\", "drive_C (C:)", ShellIcon::HardDisk, ShellIcon::HardDisk},
+        {"D:\\", "drive_D (D:)", ShellIcon::Removable, ShellIcon::Removable},
+        {"E:\\", "drive_E (E:)", ShellIcon::Optical, ShellIcon::Optical},
+        {"F:\\", "drive_F (F:)", ShellIcon::Network, ShellIcon::Network},
+        {"G:\\", "drive_G (G:)", ShellIcon::HardDisk, ShellIcon::HardDisk},
+        {"C:\\FOTOS\\", "Fotos", ShellIcon::Folder, ShellIcon::OpenFolder},
+        {"c:\\fotos\\URLAUB", "Urlaub", ShellIcon::Folder, ShellIcon::OpenFolder},
+    };
+    for (const Case& k : cases) {
+        platform::ShellFileInfo info;
+        ASSERT_TRUE(platform::shellFileInfo(k.path, platform::ShellDisplayName | platform::ShellIconIndex, info))
+            << k.path;
+        EXPECT_EQ(info.displayName.toStdString(), k.caption) << k.path;
+        EXPECT_EQ(info.iconIndex, static_cast<int>(k.icon)) << k.path;
+        ASSERT_TRUE(platform::shellFileInfo(k.path, platform::ShellIconIndex | platform::ShellOpenIcon, info));
+        EXPECT_EQ(info.iconIndex, static_cast<int>(k.openIcon)) << k.path;
+        EXPECT_TRUE(info.displayName.isEmpty()) << "name not asked for: " << k.path;
+    }
+    for (const char* unknown : {"Q:\\", "C:\\FEHLT\\"}) {
+        platform::ShellFileInfo info;
+        info.iconIndex = 5;
+        EXPECT_FALSE(platform::shellFileInfo(unknown, platform::ShellDisplayName | platform::ShellIconIndex, info));
+        EXPECT_TRUE(info.displayName.isEmpty());
+        EXPECT_EQ(info.iconIndex, 0);
+    }
+}
+
+TEST(ShellTest, EveryIconOfTheSharedListCanBeDrawnWithOrWithoutATheme)
+{
+    platform::ShellIconList* list = platform::ShellIconList::system();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, platform::ShellIconList::system());
+    ASSERT_EQ(list->count(), 6);
+    for (int i = 0; i < list->count(); ++i) {
+        const QPixmap pixmap = list->icon(i).pixmap(16, 16);
+        EXPECT_FALSE(pixmap.isNull()) << i;
+        // Our own drawings are not blank.
+        if (!list->fromTheme(i)) {
+            const QImage image = pixmap.toImage();
+            int opaque = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    opaque += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            EXPECT_GT(opaque, 20) << i;
+        }
+    }
+    EXPECT_TRUE(list->icon(-1).isNull());
+    EXPECT_TRUE(list->icon(list->count()).isNull());
+}

@@ -1,0 +1,184 @@
+#pragma once
+// Helpers for the stamping tests: a time zone set for one test, date-time values, a snapshot of
+// everything a stamp must leave alone, and a watch on what happens inside a directory.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace testing_support {
+
+// Sets TZ for as long as it lives; the previous zone comes back afterwards.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            saved_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (saved_)
+            ::setenv("TZ", saved_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// A local calendar date and time of day.
+struct LocalDateTime {
+    int year, month, day, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+inline std::int64_t daysFromCivil(int year, int month, int day)
+{
+    using namespace std::chrono;
+    return sys_days(std::chrono::year(year) / static_cast<unsigned>(month) / static_cast<unsigned>(day))
+        .time_since_epoch()
+        .count();
+}
+
+// The program's date-time value: days since 30 December 1899, the fraction the time of day.
+inline double dateTimeValue(const LocalDateTime& t)
+{
+    const double ms = ((t.hour * 60.0 + t.minute) * 60.0 + t.second) * 1000.0 + t.millisecond;
+    return static_cast<double>(daysFromCivil(t.year, t.month, t.day) - daysFromCivil(1899, 12, 30)) + ms / 86'400'000.0;
+}
+
+// Seconds since 1970 of a UTC date and time.
+inline std::int64_t utcSeconds(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+inline std::int64_t nanoseconds(const timespec& t)
+{
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// Everything about a directory entry that stamping must not change, and its modification time.
+// Taken with lstat, so a link is seen as itself; contents are read without touching the access time.
+struct FileSnapshot {
+    bool exists = false;
+    unsigned mode = 0;
+    std::int64_t size = 0;
+    std::uint64_t inode = 0;
+    std::int64_t accessNs = 0;
+    std::int64_t modificationNs = 0;
+    std::string contents;
+
+    static FileSnapshot of(const std::string& path)
+    {
+        FileSnapshot s;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return s;
+        s.exists = true;
+        s.mode = st.st_mode;
+        s.size = st.st_size;
+        s.inode = st.st_ino;
+        // Looking into a directory or reading a link sets its access time: not ours to compare.
+        if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode))
+            s.accessNs = nanoseconds(st.st_atim);
+        s.modificationNs = nanoseconds(st.st_mtim);
+        if (S_ISREG(st.st_mode)) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_NOATIME | O_NONBLOCK | O_CLOEXEC);
+            char buffer[4096];
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                s.contents.append(buffer, static_cast<std::size_t>(n));
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return s;
+    }
+    // The same snapshot with another modification time.
+    FileSnapshot modifiedAt(std::int64_t seconds) const
+    {
+        FileSnapshot s = *this;
+        s.modificationNs = seconds * 1'000'000'000;
+        return s;
+    }
+    bool operator==(const FileSnapshot&) const = default;
+};
+
+inline void PrintTo(const FileSnapshot& s, std::ostream* os)
+{
+    if (!s.exists) {
+        *os << "{absent}";
+        return;
+    }
+    *os << "{mode " << std::oct << s.mode << std::dec << ", size " << s.size << ", inode " << s.inode << ", atime "
+        << s.accessNs << ", mtime " << s.modificationNs << ", contents \"" << s.contents << "\"}";
+}
+
+// Sets a file's access and modification times, in nanoseconds since 1970.
+inline void setFileTimes(const std::string& path, std::int64_t accessNs, std::int64_t modificationNs)
+{
+    const timespec times[2] = {{static_cast<time_t>(accessNs / 1'000'000'000), static_cast<long>(accessNs % 1'000'000'000)},
+                               {static_cast<time_t>(modificationNs / 1'000'000'000),
+                                static_cast<long>(modificationNs % 1'000'000'000)}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Records what happens to the entries of one directory from now on: opens, writes, new names.
+class DirectoryWatch {
+public:
+    explicit DirectoryWatch(const std::string& directory) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::inotify_add_watch(fd_, directory.c_str(), IN_ALL_EVENTS);
+    }
+    ~DirectoryWatch() { ::close(fd_); }
+    DirectoryWatch(const DirectoryWatch&) = delete;
+    DirectoryWatch& operator=(const DirectoryWatch&) = delete;
+
+    // The events since the last call, as "IN_OPEN name" lines.
+    std::vector<std::string> take()
+    {
+        std::vector<std::string> events;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                events.push_back(describe(e->mask) + " " + (e->len ? e->name : ""));
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return events;
+    }
+
+private:
+    static std::string describe(std::uint32_t mask)
+    {
+        static const std::pair<std::uint32_t, const char*> names[] = {
+            {IN_ACCESS, "IN_ACCESS"}, {IN_MODIFY, "IN_MODIFY"},         {IN_ATTRIB, "IN_ATTRIB"},
+            {IN_CLOSE_WRITE, "IN_CLOSE_WRITE"}, {IN_CLOSE_NOWRITE, "IN_CLOSE_NOWRITE"}, {IN_OPEN, "IN_OPEN"},
+            {IN_MOVED_FROM, "IN_MOVED_FROM"}, {IN_MOVED_TO, "IN_MOVED_TO"}, {IN_CREATE, "IN_CREATE"},
+            {IN_DELETE, "IN_DELETE"}};
+        std::string text;
+        for (const auto& [bit, name] : names)
+            if (mask & bit)
+                text += (text.empty() ? "" : "|") + std::string(name);
+        return text;
+    }
+
+    int fd_;
+};
+
+}  // namespace testing_support

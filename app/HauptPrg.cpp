@@ -136,7 +136,15 @@ void THauptForm::ZeitBtnClick(QObject*)
     Form1->ShowModal();
 }
 
-void THauptForm::dirClick(QObject*) {}
+void THauptForm::dirClick(QObject*)
+{
+    // A click while nothing is selected (on empty space right after start) is no choice.
+    const std::string directory = dir->GetDirectory();
+    if (directory == "?")
+        return;
+    drive->setDrive(dir->GetDriveLetter());
+    dir2->setDirectory(directory);
+}
 
 void THauptForm::BitBtn1Click(QObject*)
 {

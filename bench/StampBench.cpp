@@ -12,14 +12,17 @@
 #include "zeit/Zeit.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -146,7 +149,7 @@ int main(int argc, char** argv)
         for (const auto& v : variants)
             v();
         std::vector<double> times[kVariants];
-        for (int round = 0; round < 4; ++round)
+        for (int round = 0; round < 6; ++round)
             for (int k = 0; k < kVariants; ++k) {
                 const int v = (round + k) % kVariants;
                 times[v].push_back(bench::medianMs(3, variants[v]));

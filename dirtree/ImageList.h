@@ -5,6 +5,7 @@
 #include "platform/ShellIconList.h"
 
 #include <QIcon>
+#include <QPointer>
 
 class TImageList {
 public:
@@ -16,10 +17,9 @@ public:
     }
     int Count() const { return shared_ ? shared_->count() : 0; }
     QIcon icon(int index) const { return shared_ ? shared_->icon(index) : QIcon(); }
-    bool HandleAllocated() const { return shared_ != nullptr; }
 
     bool ShareImages = false;
 
 private:
-    const platform::ShellIconList* shared_ = nullptr;
+    QPointer<const platform::ShellIconList> shared_;  // gone with the application object
 };

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -109,6 +110,20 @@ void AttachDirName(TTreeNode* Node, const std::string& Path, bool Loaded)
     Node->setData(std::make_unique<tdirname>(Path, Loaded));
 }
 
+int CountBackslashes(const std::string& S)
+{
+    return static_cast<int>(std::count(S.begin(), S.end(), '\\'));
+}
+
+std::string LeadingPath(const std::string& S, int N)
+{
+    int seen = 0;
+    for (std::size_t i = 0; i < S.size(); ++i)
+        if (S[i] == '\\' && ++seen == N)
+            return S.substr(0, i + 1);
+    return S;
+}
+
 Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(this))
 {
     FFastLoad = false;
@@ -145,10 +160,13 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(t
     }
 
     setModel(FItems);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { ui::guarded(this, [&] { SelectionChanged(FItems->nodeAt(current)); }); });
     setItemDelegate(new NodeDelegate(this));
     setHeaderHidden(true);
     // Long captions scroll sideways instead of being cut off.
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setResizeContentsPrecision(0);  // measure the rows in view, not thousands of them
     header()->setStretchLastSection(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -181,10 +199,137 @@ Tdirtree::~Tdirtree()
 
 std::string Tdirtree::GetDirectory() const
 {
-    return "?";
+    const TTreeNode* node = HandleAllocated() ? Selected() : nullptr;
+    return node && node->Data() ? node->Data()->Path : std::string("?");
 }
 
-void Tdirtree::SetDirectory(const std::string&) {}
+char Tdirtree::GetDriveLetter() const
+{
+    const std::string directory = GetDirectory();
+    return directory == "?" ? '?' : platform::upperAscii(directory.substr(0, 1))[0];
+}
+
+TTreeNode* Tdirtree::FindRoot(const std::string& Prefix) const
+{
+    return FindChild(nullptr, Prefix);
+}
+
+TTreeNode* Tdirtree::FindChild(TTreeNode* Parent, const std::string& Prefix) const
+{
+    const std::string wanted = platform::upperAscii(Prefix);
+    TTreeNode* n = Parent ? Parent->getFirstChild() : FItems->GetFirstNode();
+    for (; n; n = n->getNextSibling())
+        if (n->Data() && platform::upperAscii(n->Data()->Path) == wanted)
+            return n;
+    return nullptr;
+}
+
+void Tdirtree::SetDirectory(const std::string& Value)
+{
+    if (Value == "?")
+        return;
+    std::string path = Value;
+    if (!path.empty() && path.back() != '\\')
+        path.push_back('\\');
+    if (path.size() != 3) {
+        if (path.empty())
+            return;
+        const std::uint32_t attributes =
+            platform::FileSystem::instance().fileAttributes(path.substr(0, path.size() - 1));
+        if (attributes == platform::attr::Invalid || !(attributes & platform::attr::Directory))
+            return;
+    }
+    const int n = CountBackslashes(path);
+    HourglassCursor hourglass;
+    BatchUpdate batch(*this);
+    path = platform::upperAscii(path);
+    TTreeNode* node = nullptr;
+    for (int i = 1; i <= n; ++i) {
+        const std::string prefix = LeadingPath(path, i);
+        node = i == 1 ? FindRoot(prefix) : FindChild(node, prefix);
+        if (!node)
+            return;  // not in the tree: the selection stays, what was read on the way stays read
+        if (!node->Data()->Loaded)
+            LoadChildren(node);
+    }
+    if (!node)
+        return;
+    Select(node);
+    MakeVisible(node);
+    scrollTo(FItems->indexOf(node), QAbstractItemView::PositionAtTop);
+}
+
+void Tdirtree::Select(TTreeNode* Node)
+{
+    setCurrentIndex(FItems->indexOf(Node));
+}
+
+void Tdirtree::SelectionChanged(TTreeNode* Node)
+{
+    if (!FRootsBuilt)
+        return;
+    if (Node && Node->Data()) {
+        const std::string path = platform::upperAscii(Node->Data()->Path);
+        const int slot = platform::driveIndex(path.empty() ? '?' : path[0]);
+        if (slot >= 0)
+            FDriveDirs[static_cast<std::size_t>(slot)] = path;
+    }
+    if (OnChange)
+        OnChange(this, Node);
+}
+
+void Tdirtree::RebuildTree()
+{
+    const std::string D = GetDirectory();
+    BuildRoots();
+    SetDirectory(D);
+    if (FItems->Count() > 0 && !Selected())
+        SetDirectory(D.substr(0, 3));
+    if (FItems->Count() > 0 && !Selected()) {
+        try {
+            // The first root that has been read, else the last one.
+            TTreeNode* root = FItems->GetFirstNode();
+            while (root->getFirstChild() && root->getFirstChild()->Text() == QStringLiteral("u**") &&
+                   root->getNextSibling())
+                root = root->getNextSibling();
+            const char L = platform::upperAscii(root->Data()->Path.substr(0, 1))[0];
+            const std::string remembered = FDriveDirs.at(static_cast<std::size_t>(platform::driveIndex(L)));
+            SetDirectory(remembered);
+            if (GetDirectory() != remembered) {
+                const bool wasCurrent = Selected() == root;
+                Select(root);
+                if (wasCurrent)
+                    SelectionChanged(root);
+            }
+        } catch (...) {
+            // Whatever selection was reached stays.
+        }
+    }
+}
+
+void Tdirtree::SetDirType(tDirType value)
+{
+    if (value == FDirType)
+        return;
+    FDirType = value;
+    RebuildTree();
+}
+
+void Tdirtree::SetAllowNetwork(bool on)
+{
+    if (on == FAllowNetwork)
+        return;
+    FAllowNetwork = on;
+    RebuildTree();
+}
+
+void Tdirtree::SetGoBelowRecycleBin(bool on)
+{
+    if (on == FGoBelowRecycleBin)
+        return;
+    FGoBelowRecycleBin = on;
+    RebuildTree();
+}
 
 void Tdirtree::setReadonly(bool on)
 {
@@ -620,24 +765,4 @@ void Tdirtree::keyPressEvent(QKeyEvent* event)
         }
         QTreeView::keyPressEvent(event);
     });
-}
-
-bool Tdirtree::IsInViewRows(const QModelIndex& index) const
-{
-    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-        if (!isExpanded(p))
-            return false;
-    return true;
-}
-
-void Tdirtree::rowsInserted(const QModelIndex& parent, int start, int end)
-{
-    // Rows added below a node that is not among the view's rows need none of the tree view's own
-    // work, which looks that node up among all its rows on every insertion; probing the children
-    // of a large directory would otherwise cost time in proportion to the rows on display.
-    if (parent.isValid() && !IsInViewRows(parent)) {
-        QAbstractItemView::rowsInserted(parent, start, end);
-        return;
-    }
-    QTreeView::rowsInserted(parent, start, end);
 }

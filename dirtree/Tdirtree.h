@@ -4,7 +4,6 @@
 
 #include "ImageList.h"
 #include "TreeNodes.h"
-#include "platform/DirectorySearch.h"
 #include "platform/SubdirectorySearch.h"
 #include "ui/NameCollator.h"
 
@@ -51,6 +50,10 @@ struct TDirRec {
 
 // Makes a new tdirname with this path and flag the node's data.
 void AttachDirName(TTreeNode* Node, const std::string& Path, bool Loaded);
+// The number of backslashes in S.
+int CountBackslashes(const std::string& S);
+// S up to and including its N-th backslash, or all of S when it has fewer.
+std::string LeadingPath(const std::string& S, int N);
 
 class Tdirtree : public QTreeView {
     Q_OBJECT
@@ -62,7 +65,17 @@ public:
 
     // The selected directory in node path form, "?" while nothing is selected.
     std::string GetDirectory() const;
-    void SetDirectory(const std::string& value);
+    // Selects the node of a directory path, reading only the directories along it; a path that
+    // does not exist or is not wholly in the tree leaves the selection as it was.
+    void SetDirectory(const std::string& Value);
+    // The selected directory's drive letter, upper case; '?' while nothing is selected.
+    char GetDriveLetter() const;
+    // The first top-level node whose path is Prefix, ignoring case; and likewise among a node's children.
+    TTreeNode* FindRoot(const std::string& Prefix) const;
+    TTreeNode* FindChild(TTreeNode* Parent, const std::string& Prefix) const;
+    // Builds the roots anew and selects the same directory again, or falls back to its drive's
+    // root, or to the remembered directory of the first drive that has been read.
+    void RebuildTree();
 
     // Build the drive roots when the control is first shown.
     bool ReadOnStart() const { return FReadOnStart; }
@@ -72,13 +85,13 @@ public:
     void setFastLoad(bool on) { FFastLoad = on; }
     // The attributes a listed directory may carry.
     tDirType DirType() const { return FDirType; }
-    void SetDirType(tDirType value) { FDirType = value; }
+    void SetDirType(tDirType value);
     // Show drives of type network.
     bool AllowNetwork() const { return FAllowNetwork; }
-    void SetAllowNetwork(bool on) { FAllowNetwork = on; }
+    void SetAllowNetwork(bool on);
     // List what lies below a RECYCLED folder.
     bool GoBelowRecycleBin() const { return FGoBelowRecycleBin; }
-    void SetGoBelowRecycleBin(bool on) { FGoBelowRecycleBin = on; }
+    void SetGoBelowRecycleBin(bool on);
     // Forbid editing captions in place.
     bool Readonly() const { return FReadonly; }
     void setReadonly(bool on);
@@ -91,6 +104,7 @@ public:
     // Events of the owner; each may stay unassigned.
     taddfileevent OnAddDir;           // may veto any drive or directory
     TTVExpandedEvent OnDeleteItem;    // a node is deleted; its data is already released
+    TTVExpandedEvent OnChange;        // the selected node changed (also to none)
     TTVExpandingEvent OnExpanding;    // a node is about to expand, after it was read
     TTVExpandedEvent OnExpanded;
     TTVExpandingEvent OnCollapsing;
@@ -151,18 +165,20 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
 private:
     class NodeDelegate;
     class BatchUpdate;
 
     void NodeDeleted(QObject* Sender, TTreeNode* Node);
+    // Records a selection in the per-drive memory and raises OnChange; silent while the roots
+    // are built or the control is destroyed.
+    void SelectionChanged(TTreeNode* Node);
+    void Select(TTreeNode* Node);
     std::unique_ptr<TTreeNode> NewNode(std::string Path, bool Root);
     bool AllowEditing(TTreeNode* Node);
     void Toggle(TTreeNode* Node);
     TTreeNode* ExpandButtonAt(const QPoint& pos) const;
-    bool IsInViewRows(const QModelIndex& index) const;
     void BeginUpdate();
     void EndUpdate();
 

@@ -4,7 +4,6 @@
 // handler about each node before the node goes.
 
 #include <QAbstractItemModel>
-#include <QIcon>
 #include <QString>
 #include <functional>
 #include <memory>

@@ -215,10 +215,10 @@ TEST(NodesTest, EditingACaptionInPlaceChangesTheCaptionOnly)
         TTreeNode* briefe = childByCaption(*tree, root, "Briefe");
         ASSERT_NE(briefe, nullptr);
         k.setUp(*tree);
-        const std::array<std::string, 3> memoryBefore = {tree->DriveDir('A'), tree->DriveDir('C'), tree->DriveDir('Z')};
-
         const QModelIndex index = tree->Items()->indexOf(briefe);
         tree->setCurrentIndex(index);
+        // Selecting is remembered; editing the caption must not change the memory.
+        const std::array<std::string, 3> memoryBefore = {tree->DriveDir('A'), tree->DriveDir('C'), tree->DriveDir('Z')};
         tree->setFocus();
         QTest::keyClick(tree.get(), Qt::Key_F2);
         auto* editor = tree->findChild<QLineEdit*>();

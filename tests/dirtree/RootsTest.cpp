@@ -76,7 +76,7 @@ TEST(RootsTest, RootsFollowTheDriveTypesAndSettings)
           {"drive_H (H:)", "u**"}},
          ""},
         {"veto of D:\\",
-         [](Tdirtree& t) { t.OnAddDir = [](std::string path, bool& add) { add = path != "D:\\"; }; },
+         [](Tdirtree& t) { t.OnAddDir = [](const std::string& path, bool& add) { add = path != "D:\\"; }; },
          {{"drive_C (C:)", " "},
           {"drive_E (E:)", "u**"},
           {"drive_F (F:)", "u**"},

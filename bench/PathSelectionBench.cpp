@@ -1,0 +1,116 @@
+// Selecting a path 20 levels deep, each level holding 1 000 sibling directories: the tree's
+// SetDirectory against a raw loop doing the same reads (each directory along the path whole,
+// then each sibling until its first subdirectory), measured in the same run.
+#include "BenchSupport.h"
+#include "dirtree/Tdirtree.h"
+#include "platform/FileSystem.h"
+#include "platform/MountTable.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool isDots(const char* n)
+{
+    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
+}
+
+// Reads one directory whole and returns its subdirectories.
+std::vector<std::string> subdirectories(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_type == DT_DIR && !isDots(e->d_name))
+                names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+bool hasSubdirectory(const std::string& dir)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return false;
+    bool found = false;
+    while (dirent* e = ::readdir(d))
+        if (e->d_type == DT_DIR && !isDots(e->d_name)) {
+            found = true;
+            break;
+        }
+    ::closedir(d);
+    return found;
+}
+
+int rawReads(const std::string& root, int depth, const std::string& step)
+{
+    int probed = 0;
+    std::string dir = root;
+    for (int level = 0; level < depth; ++level) {
+        for (const std::string& name : subdirectories(dir)) {
+            if (name != step) {
+                hasSubdirectory(dir + "/" + name);
+                ++probed;
+            }
+        }
+        dir += "/" + step;
+    }
+    subdirectories(dir);
+    return probed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int depth = 20, siblings = argc > 1 ? std::atoi(argv[1]) : 1000;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    bench::TempDir tmp;
+    std::string host = tmp.path(), path = "C:\\";
+    for (int level = 0; level < depth; ++level) {
+        for (int i = 0; i < siblings; ++i)
+            ::mkdir((host + "/Ordner" + std::to_string(i)).c_str(), 0755);
+        host += "/Ordner" + std::to_string(siblings / 2);
+        path += "ORDNER" + std::to_string(siblings / 2) + "\\";
+    }
+    platform::DriveTable table;
+    platform::Drive drive;
+    drive.hostRoot = tmp.path();
+    table.set('C', drive);
+    ::chdir(tmp.path().c_str());
+    platform::FileSystem::instance().installDriveTable(table);
+
+    std::printf("directory tree: selecting a path %d levels deep, %d siblings on each level\n", depth, siblings);
+    const std::string step = "Ordner" + std::to_string(siblings / 2);
+    rawReads(tmp.path(), depth, step);  // warm the directory cache for both
+    const double baseline = bench::medianMs(5, [&] { rawReads(tmp.path(), depth, step); });
+    std::vector<double> times;
+    bool selected = true;
+    for (int run = 0; run < 5; ++run) {
+        Tdirtree tree;
+        tree.resize(300, 600);
+        tree.show();  // builds the roots
+        QApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        tree.SetDirectory(path);
+        QApplication::processEvents();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        selected = selected && tree.GetDirectory() == path;
+    }
+    std::sort(times.begin(), times.end());
+    const double ours = times[times.size() / 2];
+    std::printf("  raw reads %8.1f ms   SetDirectory %8.1f ms   ratio %.2f\n", baseline, ours, ours / baseline);
+    if (!selected)
+        std::printf("  the path was not selected\n");
+    ::chdir("/");
+    platform::FileSystem::instance().installDriveTable(platform::hostDriveTable());
+    return 0;
+}

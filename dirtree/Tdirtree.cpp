@@ -161,7 +161,13 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(t
 
     setModel(FItems);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) { ui::guarded(this, [&] { SelectionChanged(FItems->nodeAt(current)); }); });
+            [this](const QModelIndex& current) {
+                // The node that becomes current is the selected one, also when the view moved the
+                // current node without selecting (the focus arriving by Tab).
+                if (current.isValid() && !selectionModel()->isSelected(current))
+                    selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+                ui::guarded(this, [&] { SelectionChanged(FItems->nodeAt(current)); });
+            });
     setItemDelegate(new NodeDelegate(this));
     setHeaderHidden(true);
     // Long captions scroll sideways instead of being cut off.
@@ -696,10 +702,12 @@ TTreeNode* Tdirtree::ExpandButtonAt(const QPoint& pos) const
 void Tdirtree::mousePressEvent(QMouseEvent* event)
 {
     ui::guarded(this, [&] {
-        TTreeNode* button = event->button() == Qt::LeftButton ? ExpandButtonAt(event->position().toPoint()) : nullptr;
-        QTreeView::mousePressEvent(event);
-        if (button)
+        // A press on an expand button opens or closes the node and leaves the selection alone.
+        if (TTreeNode* button = event->button() == Qt::LeftButton ? ExpandButtonAt(event->position().toPoint()) : nullptr) {
             Toggle(button);
+            return;
+        }
+        QTreeView::mousePressEvent(event);
     });
 }
 

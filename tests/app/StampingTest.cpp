@@ -1,7 +1,7 @@
 #include "FixtureVolumes.h"
+#include "ProgramForms.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
-#include "app/InfoFenster.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/FileListBox.h"
@@ -17,29 +17,17 @@
 using testing_support::dateTimeValue;
 using testing_support::FileSnapshot;
 using testing_support::FixtureVolumes;
+using testing_support::kOldAccessNs;
+using testing_support::kOldModificationNs;
+using testing_support::makeOldFile;
 using testing_support::LocalDateTime;
 using testing_support::ScopedTimeZone;
 using testing_support::utcSeconds;
-
-static void initPictures()
-{
-    Q_INIT_RESOURCE(pictures);
-}
 
 namespace {
 
 const QString kCannotChange = QStringLiteral("Kann Datei nicht ändern !");
 const QString kNoneSelected = QStringLiteral("Es ist keine Datei ausgewählt !");
-constexpr std::int64_t kOldAccessNs = 981'173'106'789'000'000;        // 2001-02-03 04:05:06.789 UTC
-constexpr std::int64_t kOldModificationNs = 1'015'218'367'123'456'789;  // 2002-03-04 05:06:07.123456789 UTC
-
-std::string makeOldFile(const std::string& dir, const std::string& name, const std::string& contents = "Inhalt")
-{
-    const std::string path = FixtureVolumes::makeFile(dir, name, contents);
-    testing_support::setFileTimes(path, kOldAccessNs, kOldModificationNs);
-    return path;
-}
-
 // The local time a file's modification time shows, as "2024-05-17 14:07:58" and summer time flag.
 std::string shownModification(const std::string& path, bool* summer = nullptr)
 {
@@ -63,22 +51,14 @@ class StampingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        initPictures();
         ChosenDateTime = 0;
         c = volumes.addDrive('C');
         fotos = FixtureVolumes::makeDir(c, "Fotos");
         FixtureVolumes::makeDir(c, "Leer");
         for (const char* n : {"a.jpg", "b.jpg"})
-            makeOldFile(fotos, n);
+            makeOldFile(fotos, n, "Inhalt");
         volumes.install(fotos);
-        int argc = 1;
-        static char name[] = "Stempelix";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<ui::Application>(argc, argv);
-        app->createForm(HauptForm);
-        app->createForm(Form1);
-        app->createForm(AboutBox);
-        HauptForm->show();
+        app = testing_support::createProgramForms();
         answer.setSingleShot(true);
         answer.setInterval(0);
     }

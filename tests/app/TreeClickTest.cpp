@@ -86,6 +86,13 @@ TEST_F(TreeClickTest, AClickWithNothingSelectedChangesAndShowsNothing)
     ASSERT_EQ(tree.GetDirectory(), "?");
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(70, tree.viewport()->height() - 5));
     EXPECT_TRUE(messages.messages().empty());
+    // A click on an expand button opens the node and selects nothing.
+    TTreeNode* root = tree.FindRoot("C:\\");
+    const QRect r = tree.visualRect(tree.Items()->indexOf(root));
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(r.left() - tree.indentation() / 2, r.center().y()));
+    EXPECT_TRUE(tree.IsExpanded(root));
+    EXPECT_EQ(tree.GetDirectory(), "?");
+    EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
     EXPECT_EQ(hostCwd(), start);
 }

@@ -17,12 +17,10 @@ using platform::FileStamp;
 using testing_support::DirectoryWatch;
 using testing_support::FileSnapshot;
 using testing_support::FixtureVolumes;
+using testing_support::makeOldFile;
 using testing_support::ScopedTimeZone;
 
 namespace {
-
-constexpr std::int64_t kOldAccessNs = 981'173'106'789'000'000;        // 2001-02-03 04:05:06.789 UTC
-constexpr std::int64_t kOldModificationNs = 1'015'218'367'123'456'789;  // 2002-03-04 05:06:07.123456789 UTC
 
 // Every entry below a directory (links not followed), by relative path.
 std::map<std::string, FileSnapshot> snapshotTree(const std::string& dir)
@@ -31,14 +29,6 @@ std::map<std::string, FileSnapshot> snapshotTree(const std::string& dir)
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
         entries[e.path().lexically_relative(dir).string()] = FileSnapshot::of(e.path().string());
     return entries;
-}
-
-std::string makeOldFile(const std::string& dir, const std::string& name, const std::string& contents, unsigned mode = 0644)
-{
-    const std::string path = FixtureVolumes::makeFile(dir, name, contents);
-    ::chmod(path.c_str(), mode);
-    testing_support::setFileTimes(path, kOldAccessNs, kOldModificationNs);
-    return path;
 }
 
 // A handle on a directory, opened the way the file list opens its own.

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the stamping tests: a time zone set for one test, date-time values, a snapshot of
-// everything a stamp must leave alone, and a watch on what happens inside a directory.
+// everything a stamp must leave alone, files with old times, and a watch on a directory.
+
+#include "FixtureVolumes.h"
 
 #include <chrono>
 #include <cstdint>
@@ -135,6 +137,20 @@ inline void setFileTimes(const std::string& path, std::int64_t accessNs, std::in
                                {static_cast<time_t>(modificationNs / 1'000'000'000),
                                 static_cast<long>(modificationNs % 1'000'000'000)}};
     ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// The times a test file starts with, far from every stamp a test sets.
+constexpr std::int64_t kOldAccessNs = 981'173'106'789'000'000;          // 2001-02-03 04:05:06.789 UTC
+constexpr std::int64_t kOldModificationNs = 1'015'218'367'123'456'789;  // 2002-03-04 05:06:07.123456789 UTC
+
+// A file below a directory with the given contents and mode, and those old times.
+inline std::string makeOldFile(const std::string& dir, const std::string& name, const std::string& contents,
+                               unsigned mode = 0644)
+{
+    const std::string path = FixtureVolumes::makeFile(dir, name, contents);
+    ::chmod(path.c_str(), mode);
+    setFileTimes(path, kOldAccessNs, kOldModificationNs);
+    return path;
 }
 
 // Records what happens to the entries of one directory from now on: opens, writes, new names.

@@ -1,6 +1,9 @@
 #pragma once
 // Small timing helpers shared by the benchmarks: a temporary directory and the median of runs.
 
+#include "platform/FileSystem.h"
+#include "platform/MountTable.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -46,6 +50,26 @@ inline double medianMs(int runs, const std::function<void()>& fn)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Makes a host directory the only drive, C:, and enters it.
+inline void useAsDriveC(const std::string& dir)
+{
+    platform::DriveTable table;
+    platform::Drive drive;
+    drive.hostRoot = dir;
+    table.set('C', drive);
+    if (::chdir(dir.c_str()) != 0)
+        throw std::runtime_error("cannot enter " + dir);
+    platform::FileSystem::instance().installDriveTable(table);
+}
+
+// Leaves the benchmark's directory and gives the host's drives back.
+inline void restoreHostDrives()
+{
+    if (::chdir("/") != 0)
+        return;
+    platform::FileSystem::instance().installDriveTable(platform::hostDriveTable());
 }
 
 }  // namespace bench

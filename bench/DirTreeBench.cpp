@@ -63,12 +63,7 @@ int main(int argc, char** argv)
         ::mkdir(child.c_str(), 0755);
         ::mkdir((child + "/Inhalt").c_str(), 0755);
     }
-    platform::DriveTable table;
-    platform::Drive drive;
-    drive.hostRoot = tmp.path();
-    table.set('C', drive);
-    ::chdir(tmp.path().c_str());
-    platform::FileSystem::instance().installDriveTable(table);
+    bench::useAsDriveC(tmp.path());
 
     std::printf("directory tree: expanding a directory of %d subdirectories, each probed\n", count);
     Tdirtree tree;
@@ -102,8 +97,7 @@ int main(int argc, char** argv)
     if (children != count || marked != count || found != count)
         std::printf("  wrong result: %d children, %d with expand button, raw found %d\n", children, marked, found);
 
-    ::chdir("/");
-    platform::FileSystem::instance().installDriveTable(platform::hostDriveTable());
+    bench::restoreHostDrives();
     Tdirtree host;
     host.setReadOnStart(false);
     host.show();

@@ -42,12 +42,7 @@ int main(int argc, char** argv)
                       (i * 7919) % count, (i % 2) ? "txt" : "JPG");
         ::close(::open((tmp.path() + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
     }
-    platform::DriveTable table;
-    platform::Drive drive;
-    drive.hostRoot = tmp.path();
-    table.set('C', drive);
-    ::chdir(tmp.path().c_str());
-    platform::FileSystem::instance().installDriveTable(table);
+    bench::useAsDriveC(tmp.path());
 
     std::printf("file list: %d files\n", count);
     for (const char* locale : {"C", "de_DE"}) {
@@ -61,7 +56,6 @@ int main(int argc, char** argv)
         if (list.count() != count)
             std::printf("  wrong count %d\n", list.count());
     }
-    ::chdir("/");
-    platform::FileSystem::instance().installDriveTable(platform::hostDriveTable());
+    bench::restoreHostDrives();
     return 0;
 }

@@ -81,12 +81,7 @@ int main(int argc, char** argv)
         host += "/Ordner" + std::to_string(siblings / 2);
         path += "ORDNER" + std::to_string(siblings / 2) + "\\";
     }
-    platform::DriveTable table;
-    platform::Drive drive;
-    drive.hostRoot = tmp.path();
-    table.set('C', drive);
-    ::chdir(tmp.path().c_str());
-    platform::FileSystem::instance().installDriveTable(table);
+    bench::useAsDriveC(tmp.path());
 
     std::printf("directory tree: selecting a path %d levels deep, %d siblings on each level\n", depth, siblings);
     const std::string step = "Ordner" + std::to_string(siblings / 2);
@@ -110,7 +105,6 @@ int main(int argc, char** argv)
     std::printf("  raw reads %8.1f ms   SetDirectory %8.1f ms   ratio %.2f\n", baseline, ours, ours / baseline);
     if (!selected)
         std::printf("  the path was not selected\n");
-    ::chdir("/");
-    platform::FileSystem::instance().installDriveTable(platform::hostDriveTable());
+    bench::restoreHostDrives();
     return 0;
 }

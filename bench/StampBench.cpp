@@ -115,13 +115,7 @@ int main(int argc, char** argv)
         std::snprintf(name, sizeof name, "%s_%07d.%s", (i % 2) ? "Bild" : "brief", i, (i % 3) ? "jpg" : "TXT");
         ::close(::open((tmp.path() + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
     }
-    platform::DriveTable table;
-    platform::Drive drive;
-    drive.hostRoot = tmp.path();
-    table.set('C', drive);
-    if (::chdir(tmp.path().c_str()) != 0)
-        return 1;
-    platform::FileSystem::instance().installDriveTable(table);
+    bench::useAsDriveC(tmp.path());
 
     ui::MessageRecorder messages;
     int wrong = 0;
@@ -176,7 +170,6 @@ int main(int argc, char** argv)
     }
     if (!messages.messages().empty() || wrong)
         std::printf("  failures: %zu messages, %d files with another time\n", messages.messages().size(), wrong);
-    ::chdir("/");
-    platform::FileSystem::instance().installDriveTable(platform::hostDriveTable());
+    bench::restoreHostDrives();
     return 0;
 }

@@ -24,12 +24,12 @@ TAboutBox::TAboutBox(QWidget* parent) : ui::ModalForm(parent)
     ProgramIcon->setPicture(pictures::logo());
     ProgramIcon->move(0, 0);
 
-    Copyright = new ui::Label(QStringLiteral("© 2026 die Stempelix-Entwickler"), this);
-    Copyright->setGeometry(8, 104, 156, 13);
+    Copyright = new ui::Label(QStringLiteral("© 2026 Stempelix-Entwickler"), this);
+    Copyright->setBounds({8, 104, 156, 13});
 
     // Drawn after the logo, over its bottom rows, on the window's own background.
     Version = new ui::Label(QStringLiteral("Version 1.5"), this);
-    Version->setGeometry(192, 88, 53, 13);
+    Version->setBounds({192, 88, 53, 13});
     Version->setAutoFillBackground(true);
 
     OKButton = new ui::BitBtn(QStringLiteral("OK"), this);

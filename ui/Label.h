@@ -10,6 +10,8 @@ class Label : public QLabel {
 public:
     Label(const QString& caption, QWidget* parent);
     void setCaption(const QString& caption);
+    // Places the label at its designed bounds, then lets its width follow the caption.
+    void setBounds(const QRect& bounds);
     QString Caption() const { return text(); }
 };
 

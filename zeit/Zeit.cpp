@@ -25,11 +25,11 @@ constexpr int kLastYear = 2099;
 ui::Label* makeLabel(QWidget* parent, const QString& text, const QRect& bounds, int fontHeight)
 {
     auto* label = new ui::Label(text, parent);
-    label->setGeometry(bounds);
     label->setFont(ui::designFont(fontHeight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
+    label->setBounds(bounds);
     return label;
 }
 

@@ -149,7 +149,7 @@ void THauptForm::dirClick(QObject*)
 void THauptForm::BitBtn1Click(QObject*)
 {
     if (ChosenDateTime == 0)
-        Form1->exec();
+        Form1->ShowModal();
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
     if (ChosenDateTime == 0)
         return;
@@ -164,7 +164,7 @@ void THauptForm::BitBtn1Click(QObject*)
 void THauptForm::BitBtn2Click(QObject*)
 {
     if (ChosenDateTime == 0)
-        Form1->exec();
+        Form1->ShowModal();
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file

@@ -13,6 +13,7 @@
 #include "zeit/Zeit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -227,9 +228,13 @@ TEST_F(InfoHelpErrorTest, TheExitPictureHintIsAYellowBalloonThatAnyMoveHides)
     QTest::keyClick(HauptForm, Qt::Key_Shift);
     EXPECT_FALSE(hint.isHintShown());
 
-    hint.HideTimeout = 30;
+    // Left alone, the balloon goes after its timeout.
+    QApplication::processEvents();
+    hint.HideTimeout = 200;
+    QElapsedTimer shown;
+    shown.start();
     hint.showHintFor(picture, global);
     EXPECT_TRUE(hint.isHintShown());
-    QTest::qWait(300);
-    EXPECT_FALSE(hint.isHintShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hint.isHintShown(); }, 5000));
+    EXPECT_GE(shown.elapsed(), 190);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Small timing helpers shared by the benchmarks: a temporary directory and the median of runs.
+// Small helpers shared by the benchmarks: a temporary directory, the median of runs, the drive set-up,
+// and the raw directory reads the baselines are made of.
 
 #include "platform/FileSystem.h"
 #include "platform/MountTable.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <dirent.h>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -50,6 +52,48 @@ inline double medianMs(int runs, const std::function<void()>& fn)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Qt's offscreen platform unless the caller chose one; call before the QApplication exists.
+inline void useOffscreenPlatform()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+inline bool isDots(const char* n)
+{
+    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
+}
+
+// Reads one directory whole and returns its subdirectories, as the directory reports their type.
+inline std::vector<std::string> subdirectories(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (e->d_type == DT_DIR && !isDots(e->d_name))
+                names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    return names;
+}
+
+// Reads a directory until its first subdirectory.
+inline bool hasSubdirectory(const std::string& dir)
+{
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return false;
+    bool found = false;
+    while (dirent* e = ::readdir(d))
+        if (e->d_type == DT_DIR && !isDots(e->d_name)) {
+            found = true;
+            break;
+        }
+    ::closedir(d);
+    return found;
 }
 
 // Makes a host directory the only drive, C:, and enters it.

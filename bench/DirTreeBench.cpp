@@ -15,33 +15,13 @@
 
 namespace {
 
-bool isDots(const char* n)
-{
-    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
-}
-
 // The reads an expansion cannot do without: the parent's entries, then each child until its
 // first subdirectory.
 int rawReads(const std::string& parent)
 {
-    std::vector<std::string> children;
-    DIR* d = ::opendir(parent.c_str());
-    while (dirent* e = ::readdir(d))
-        if (e->d_type == DT_DIR && !isDots(e->d_name))
-            children.emplace_back(e->d_name);
-    ::closedir(d);
     int withSubdirectory = 0;
-    for (const std::string& name : children) {
-        DIR* c = ::opendir((parent + "/" + name).c_str());
-        if (!c)
-            continue;
-        while (dirent* e = ::readdir(c))
-            if (e->d_type == DT_DIR && !isDots(e->d_name)) {
-                ++withSubdirectory;
-                break;
-            }
-        ::closedir(c);
-    }
+    for (const std::string& name : bench::subdirectories(parent))
+        withSubdirectory += bench::hasSubdirectory(parent + "/" + name) ? 1 : 0;
     return withSubdirectory;
 }
 
@@ -50,8 +30,7 @@ int rawReads(const std::string& parent)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
 
     bench::TempDir tmp;

@@ -14,53 +14,20 @@
 
 namespace {
 
-bool isDots(const char* n)
-{
-    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
-}
-
-// Reads one directory whole and returns its subdirectories.
-std::vector<std::string> subdirectories(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = ::opendir(dir.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_type == DT_DIR && !isDots(e->d_name))
-                names.emplace_back(e->d_name);
-        ::closedir(d);
-    }
-    return names;
-}
-
-bool hasSubdirectory(const std::string& dir)
-{
-    DIR* d = ::opendir(dir.c_str());
-    if (!d)
-        return false;
-    bool found = false;
-    while (dirent* e = ::readdir(d))
-        if (e->d_type == DT_DIR && !isDots(e->d_name)) {
-            found = true;
-            break;
-        }
-    ::closedir(d);
-    return found;
-}
-
 int rawReads(const std::string& root, int depth, const std::string& step)
 {
     int probed = 0;
     std::string dir = root;
     for (int level = 0; level < depth; ++level) {
-        for (const std::string& name : subdirectories(dir)) {
+        for (const std::string& name : bench::subdirectories(dir)) {
             if (name != step) {
-                hasSubdirectory(dir + "/" + name);
+                bench::hasSubdirectory(dir + "/" + name);
                 ++probed;
             }
         }
         dir += "/" + step;
     }
-    subdirectories(dir);
+    bench::subdirectories(dir);
     return probed;
 }
 
@@ -69,8 +36,7 @@ int rawReads(const std::string& root, int depth, const std::string& step)
 int main(int argc, char** argv)
 {
     const int depth = 20, siblings = argc > 1 ? std::atoi(argv[1]) : 1000;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenPlatform();
     QApplication app(argc, argv);
 
     bench::TempDir tmp;

@@ -15,11 +15,6 @@ using testing_support::FixtureVolumes;
 
 namespace {
 
-std::string hostCwd()
-{
-    return std::filesystem::current_path().string();
-}
-
 void clickNode(Tdirtree& tree, TTreeNode* node)
 {
     const QRect r = tree.visualRect(tree.Items()->indexOf(node));
@@ -71,7 +66,7 @@ TEST_F(TreeClickTest, AClickMovesTheListsAndTheCurrentDirectoryToTheTreesDirecto
         EXPECT_EQ(HauptForm->drive->drive(), s.listed[0]) << s.select;
         EXPECT_EQ(HauptForm->dir2->directory(), s.listed) << s.select;
         EXPECT_EQ(HauptForm->file1->directory(), s.listed) << s.select;
-        EXPECT_EQ(hostCwd(), s.host) << s.select;
+        EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), s.host) << s.select;
     }
     tree.SetDirectory("C:\\FOTOS\\");
     clickNode(tree, tree.Selected());
@@ -94,7 +89,7 @@ TEST_F(TreeClickTest, AClickWithNothingSelectedChangesAndShowsNothing)
     EXPECT_EQ(tree.GetDirectory(), "?");
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
-    EXPECT_EQ(hostCwd(), start);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), start);
 }
 
 TEST_F(TreeClickTest, ADriveWithoutMediumReportsThroughTheGuardAndTheListsStay)
@@ -106,7 +101,7 @@ TEST_F(TreeClickTest, ADriveWithoutMediumReportsThroughTheGuardAndTheListsStay)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Oops, Senf im Laufwerk ?"));
     EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
-    EXPECT_EQ(hostCwd(), start);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), start);
 }
 
 TEST_F(TreeClickTest, KeyboardSelectionIsRememberedButMovesNothing)
@@ -118,5 +113,5 @@ TEST_F(TreeClickTest, KeyboardSelectionIsRememberedButMovesNothing)
     EXPECT_NE(tree.GetDirectory(), "C:\\");
     EXPECT_EQ(tree.DriveDir(tree.GetDriveLetter()), tree.GetDirectory());
     EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
-    EXPECT_EQ(hostCwd(), start);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), start);
 }

@@ -14,15 +14,6 @@
 using platform::FileSystem;
 using testing_support::FixtureVolumes;
 
-namespace {
-
-std::string hostCwd()
-{
-    return std::filesystem::current_path().string();
-}
-
-}  // namespace
-
 class FileSystemTest : public ::testing::Test {
 protected:
     FixtureVolumes volumes;
@@ -39,7 +30,7 @@ TEST_F(FileSystemTest, UpperCasePathFormReachesMixedCaseHostDirectory)
     ASSERT_EQ(fs.resolveDirectory("C:\\FOTOS\\URLAUB 2024\\", host), 0);
     EXPECT_EQ(host, urlaub);
     ASSERT_EQ(fs.setCurrentDirectory("c:\\fotos\\urlaub 2024"), 0);
-    EXPECT_EQ(hostCwd(), urlaub);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), urlaub);
     EXPECT_EQ(fs.currentDirectory(), "C:\\Fotos\\Urlaub 2024");
 }
 
@@ -183,20 +174,20 @@ TEST_F(FileSystemTest, EachDriveRemembersItsCurrentDirectory)
     EXPECT_EQ(fs.driveDirectory('D'), "D:\\");
     ASSERT_EQ(fs.setCurrentDirectory("D:\\DATA"), 0);
     ASSERT_EQ(fs.setCurrentDirectory("C:"), 0);
-    EXPECT_EQ(hostCwd(), cWork);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), cWork);
     ASSERT_EQ(fs.setCurrentDirectory("d:"), 0);
-    EXPECT_EQ(hostCwd(), dData);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), dData);
     EXPECT_EQ(fs.currentDirectory(), "D:\\Data");
 
     // A remembered directory that is gone gives the drive's root.
     std::filesystem::remove(dData);
     ASSERT_EQ(fs.setCurrentDirectory("C:"), 0);
     ASSERT_EQ(fs.setCurrentDirectory("D:"), 0);
-    EXPECT_EQ(hostCwd(), d);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), d);
 
     EXPECT_EQ(fs.setCurrentDirectory("E:\\"), ENOMEDIUM);
     EXPECT_EQ(fs.setCurrentDirectory("Q:\\"), ENODEV);
-    EXPECT_EQ(hostCwd(), d);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), d);
 }
 
 TEST_F(FileSystemTest, HostPathMapsToTheDriveWithTheLongestWholeComponentRoot)

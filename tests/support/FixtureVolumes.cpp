@@ -72,4 +72,9 @@ std::string FixtureVolumes::makeFile(const std::string& parent, const std::strin
     return path;
 }
 
+std::string FixtureVolumes::hostCurrentDirectory()
+{
+    return std::filesystem::current_path().string();
+}
+
 }  // namespace testing_support

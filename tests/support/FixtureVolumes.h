@@ -26,6 +26,8 @@ public:
     static std::string makeDir(const std::string& parent, const std::string& relative);
     static std::string makeFile(const std::string& parent, const std::string& relative,
                                 const std::string& contents = "x");
+    // The process's current directory as a host path.
+    static std::string hostCurrentDirectory();
 
 private:
     std::string base_;

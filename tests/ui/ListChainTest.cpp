@@ -15,11 +15,6 @@ using testing_support::FixtureVolumes;
 
 namespace {
 
-std::string hostCwd()
-{
-    return std::filesystem::current_path().string();
-}
-
 // The three linked controls as the main window has them.
 struct Chain {
     ui::DriveBox drive;
@@ -76,14 +71,14 @@ TEST_F(ListChainTest, EverySuccessfulChangeLeavesTheCurrentDirectoryAtTheFileLis
         EXPECT_EQ(chain->file1.directory(), s.listed) << s.path;
         EXPECT_EQ(chain->dir2.directory(), s.listed) << s.path;
         EXPECT_EQ(chain->drive.drive(), s.listed[0]) << s.path;
-        EXPECT_EQ(hostCwd(), s.host) << s.path;
+        EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), s.host) << s.path;
     }
     // Choosing a drive enters that drive's own current directory.
     chain->drive.setDrive('c');
     EXPECT_EQ(chain->file1.directory(), "C:\\");
     chain->drive.setDrive('D');
     EXPECT_EQ(chain->file1.directory(), "D:\\Fotos");
-    EXPECT_EQ(hostCwd(), dFotos);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), dFotos);
     ASSERT_EQ(chain->file1.count(), 1);
     EXPECT_EQ(chain->file1.name(0), "bild.jpg");
 }
@@ -98,18 +93,18 @@ TEST_F(ListChainTest, DirectoryThatCannotBeEnteredRaisesThroughTheGuardAndTheLis
     EXPECT_EQ(chain->dir2.directory(), "C:\\Briefe");
     EXPECT_EQ(chain->file1.directory(), "C:\\Briefe");
     EXPECT_EQ(chain->file1.count(), 1);
-    EXPECT_EQ(hostCwd(), cBriefe);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), cBriefe);
 
     // A drive without medium: the drive box already shows it, nothing after it moved.
     EXPECT_THROW(chain->drive.setDrive('E'), ui::EInOutError);
     EXPECT_EQ(chain->drive.drive(), 'E');
     EXPECT_EQ(chain->file1.directory(), "C:\\Briefe");
-    EXPECT_EQ(hostCwd(), cBriefe);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), cBriefe);
 
     // The program goes on: the next change works.
     chain->dir2.setDirectory("D:\\FOTOS\\");
     EXPECT_EQ(chain->file1.directory(), "D:\\Fotos");
-    EXPECT_EQ(hostCwd(), dFotos);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), dFotos);
 }
 
 TEST_F(ListChainTest, FileListWhoseDirectoryVanishedStillMovesOn)
@@ -123,7 +118,7 @@ TEST_F(ListChainTest, FileListWhoseDirectoryVanishedStillMovesOn)
 
     chain->dir2.setDirectory("C:\\BRIEFE\\");
     EXPECT_EQ(chain->file1.directory(), "C:\\Briefe");
-    EXPECT_EQ(hostCwd(), cBriefe);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), cBriefe);
     chain->dir2.setDirectory("D:\\FOTOS\\");
     EXPECT_EQ(chain->file1.directory(), "D:\\Fotos");
 }

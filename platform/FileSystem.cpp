@@ -101,9 +101,10 @@ FileSystem::FileSystem()
 
 void FileSystem::installDriveTable(DriveTable table)
 {
-    // Roots are compared with getcwd's answers, so they must be real paths.
+    // Roots are compared with getcwd's answers, so they must be real paths. A network root is
+    // taken as the mount table gives it: resolving it would touch a server that may be gone.
     for (int i = 0; i < 26; ++i)
-        if (Drive* d = table.find(static_cast<char>('A' + i)); d && d->hasMedium)
+        if (Drive* d = table.find(static_cast<char>('A' + i)); d && d->hasMedium && d->type != DriveType::Remote)
             d->hostRoot = normaliseHostPath(realHostPath(d->hostRoot));
     drives_ = std::move(table);
     listings_.clear();

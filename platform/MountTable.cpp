@@ -187,7 +187,8 @@ void mergeMounts(DriveTable& table, const std::vector<MountEntry>& mounts, const
     for (const MountEntry& m : sorted) {
         if (seenPoints.count(m.mountPoint) || seenSources.count(m.source))
             continue;
-        if (facts.isDirectory && !facts.isDirectory(m.mountPoint))
+        // A network mount point is never looked at: a dead server would hang the look.
+        if (facts.isDirectory && !MountClassifier::isNetworkType(m.fsType) && !facts.isDirectory(m.mountPoint))
             continue;
         seenPoints.insert(m.mountPoint);
         seenSources.insert(m.source);

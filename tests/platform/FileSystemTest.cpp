@@ -207,6 +207,22 @@ TEST_F(FileSystemTest, HostPathMapsToTheDriveWithTheLongestWholeComponentRoot)
     EXPECT_EQ(fs.toPathForm(volumes.base()), "");
 }
 
+TEST_F(FileSystemTest, InstallingTheTableResolvesLocalRootsButLeavesNetworkRootsAlone)
+{
+    const std::string real = FixtureVolumes::makeDir(volumes.base(), "real");
+    std::filesystem::create_directory_symlink(real, volumes.base() + "/link");
+    platform::DriveTable table;
+    platform::Drive local, remote;
+    local.hostRoot = volumes.base() + "/link";
+    remote.hostRoot = volumes.base() + "/link";
+    remote.type = platform::DriveType::Remote;
+    table.set('C', local);
+    table.set('N', remote);
+    fs.installDriveTable(table);
+    EXPECT_EQ(fs.drives().find('C')->hostRoot, real);
+    EXPECT_EQ(fs.drives().find('N')->hostRoot, volumes.base() + "/link");
+}
+
 TEST_F(FileSystemTest, RememberedListingThatNoLongerNamesADirectoryIsDropped)
 {
     const std::string c = volumes.addDrive('C');

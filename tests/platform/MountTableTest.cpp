@@ -1,5 +1,6 @@
 #include "platform/MountTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -90,6 +91,24 @@ TEST(MountTable, LettersStayFixedWhenVolumesComeAndGo)
 
     mergeMounts(table, kMounts, fakeFacts());  // the stick is back: its own letter again
     EXPECT_TRUE(table.find('F')->hasMedium);
+}
+
+// A hard NFS mount whose server is gone blocks every look at its mount point: building the
+// table must not look.
+TEST(MountTable, NetworkMountPointsAreNeverLookedAt)
+{
+    std::vector<std::string> looked;
+    MountFacts facts = fakeFacts();
+    facts.isDirectory = [&](const std::string& p) {
+        looked.push_back(p);
+        return p != "/etc/hostname";
+    };
+    DriveTable table;
+    mergeMounts(table, kMounts, facts);
+    EXPECT_EQ(std::count(looked.begin(), looked.end(), "/mnt/net"), 0);
+    EXPECT_EQ(std::count(looked.begin(), looked.end(), "/mnt/ssh"), 0);
+    EXPECT_EQ(std::count(looked.begin(), looked.end(), "/data"), 1);
+    EXPECT_EQ(table.find('H')->hostRoot, "/mnt/net");
 }
 
 TEST(MountTable, VolumesPastZGetNoLetter)

@@ -2,7 +2,7 @@
 // The images of a tree view, addressed by index; here bound to the shell's shared icon list,
 // which it does not own.
 
-#include "platform/ShellIconList.h"
+#include "shell/ShellIconList.h"
 
 #include <QIcon>
 #include <QPointer>

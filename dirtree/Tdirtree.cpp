@@ -2,8 +2,8 @@
 
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
-#include "platform/Shell.h"
-#include "platform/ShellIconList.h"
+#include "shell/Shell.h"
+#include "shell/ShellIconList.h"
 #include "ui/EventGuard.h"
 
 #include <QApplication>

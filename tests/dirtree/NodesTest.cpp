@@ -1,7 +1,7 @@
 #include "FixtureVolumes.h"
 #include "TreeTestSupport.h"
 #include "platform/FileSystem.h"
-#include "platform/ShellIconList.h"
+#include "shell/ShellIconList.h"
 
 #include <QLineEdit>
 #include <QTest>

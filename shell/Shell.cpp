@@ -1,7 +1,7 @@
 #include "Shell.h"
 
-#include "FileSystem.h"
-#include "PathForm.h"
+#include "platform/FileSystem.h"
+#include "platform/PathForm.h"
 
 #include <QByteArray>
 #include <QFile>

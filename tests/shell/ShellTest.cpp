@@ -1,7 +1,7 @@
 #include "FixtureVolumes.h"
 #include "platform/FileSystem.h"
-#include "platform/Shell.h"
-#include "platform/ShellIconList.h"
+#include "shell/Shell.h"
+#include "shell/ShellIconList.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

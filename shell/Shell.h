@@ -1,7 +1,7 @@
 #pragma once
 // What the shell tells about a drive root or a directory: its display name and its small icons.
 
-#include "DriveTable.h"
+#include "platform/DriveTable.h"
 #include "ShellIconList.h"
 
 #include <QString>

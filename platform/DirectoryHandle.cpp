@@ -1,12 +1,5 @@
 #include "DirectoryHandle.h"
 
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace platform {
 
 DirectoryHandle::~DirectoryHandle()
@@ -14,68 +7,19 @@ DirectoryHandle::~DirectoryHandle()
     close();
 }
 
-DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept : fd_(other.fd_)
+DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept : handle_(other.handle_)
 {
-    other.fd_ = -1;
+    other.handle_ = kNoHandle;
 }
 
 DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept
 {
     if (this != &other) {
         close();
-        fd_ = other.fd_;
-        other.fd_ = -1;
+        handle_ = other.handle_;
+        other.handle_ = kNoHandle;
     }
     return *this;
-}
-
-int DirectoryHandle::openCurrent()
-{
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    close();
-    fd_ = fd;
-    return 0;
-}
-
-void DirectoryHandle::close()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-}
-
-int DirectoryHandle::listFiles(std::vector<std::string>& names) const
-{
-    if (fd_ < 0)
-        return EBADF;
-    // A directory stream of its own, so the held handle's position stays untouched.
-    const int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        const int err = errno;
-        ::close(fd);
-        return err;
-    }
-    errno = 0;
-    while (dirent* e = ::readdir(dir)) {
-        const char* n = e->d_name;
-        if (n[0] == '.')
-            continue;  // hidden, and "." and ".."
-        bool isFile = e->d_type == DT_REG;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            isFile = ::fstatat(fd, n, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (!isFile || std::strchr(n, '\\'))
-            continue;
-        names.emplace_back(n);
-    }
-    ::closedir(dir);
-    return 0;
 }
 
 }  // namespace platform

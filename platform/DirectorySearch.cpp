@@ -1,28 +1,18 @@
 #include "DirectorySearch.h"
 
 #include "FileSystem.h"
-
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "Host.h"
 
 namespace platform {
 
 int noMoreFilesError()
 {
-    return ENODATA;
+    return error::NoMoreFiles;
 }
 
 struct DirectorySearch::State {
-    DIR* dir = nullptr;
+    host::DirectoryReader reader{host::DirectoryReader::Entries::All};
     std::string mask;
-    ~State()
-    {
-        if (dir)
-            ::closedir(dir);
-    }
 };
 
 DirectorySearch::DirectorySearch() = default;
@@ -44,16 +34,15 @@ int DirectorySearch::first(const std::string& pattern, DirEntry& entry)
     std::string host;
     if (const int err = FileSystem::instance().resolveDirectory(directory.empty() ? "." : directory, host))
         return err;
-    DIR* dir = ::opendir(host.c_str());
-    if (!dir)
-        return errno ? errno : ENOENT;
-    state_ = std::make_unique<State>();
-    state_->dir = dir;
+    auto state = std::make_unique<State>();
+    if (const int err = state->reader.open(host))
+        return err;
+    state_ = std::move(state);
     state_->mask = std::move(mask);
     const int err = next(entry);
     if (err != 0) {
         close();
-        return err == noMoreFilesError() ? ENOENT : err;
+        return err == noMoreFilesError() ? error::NotFound : err;
     }
     return 0;
 }
@@ -62,22 +51,15 @@ int DirectorySearch::next(DirEntry& entry)
 {
     if (!state_)
         return noMoreFilesError();
-    const int fd = ::dirfd(state_->dir);
+    std::string name;
+    std::uint32_t attributes = 0;
     for (;;) {
-        errno = 0;
-        dirent* e = ::readdir(state_->dir);
-        if (!e)
-            return errno ? errno : noMoreFilesError();
-        std::string name = e->d_name;
-        if (name.find('\\') != std::string::npos)
-            continue;
+        if (const int err = state_->reader.next(name, attributes))
+            return err;
         if (!state_->mask.empty() && name != state_->mask)
             continue;
-        struct stat st {};
-        if (::fstatat(fd, e->d_name, &st, 0) != 0 && ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        entry.attributes = attributesFor(name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode), st.st_mode);
         entry.name = std::move(name);
+        entry.attributes = attributes;
         return 0;
     }
 }

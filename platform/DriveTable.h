@@ -21,7 +21,7 @@ enum class DriveType : int {
 
 // One drive: the host directory that is its root, its type and its volume label.
 struct Drive {
-    std::string hostRoot;   // absolute host path of the root, no trailing '/' except for "/"
+    std::string hostRoot;   // absolute host path of the root (HostPath.h), no trailing separator but a root's
     DriveType type = DriveType::Fixed;
     std::string label;      // volume label, empty when the volume has none
     std::string source;     // what is mounted there (device or server share); used to spot duplicates
@@ -50,5 +50,9 @@ private:
 
 // Index 0..25 of a drive letter of either case, or -1.
 int driveIndex(char letter);
+
+// The drive table of this host as it is now: on POSIX from the mount table, on Windows from the
+// system's own drives.
+DriveTable hostDriveTable();
 
 }  // namespace platform

@@ -1,41 +1,13 @@
 #include "FileSystem.h"
 
+#include "Errors.h"
+#include "Host.h"
 #include "HostPath.h"
-#include "MountTable.h"
 #include "PathForm.h"
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
 namespace {
-
-bool isHostDirectory(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string hostCurrentDirectory()
-{
-    std::string buffer(PATH_MAX, '\0');
-    if (!::getcwd(buffer.data(), buffer.size()))
-        return {};
-    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-    return buffer;
-}
-
-std::string realHostPath(const std::string& path)
-{
-    char buffer[PATH_MAX];
-    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : path;
-}
 
 // True for a path form that absolutePath would give back unchanged but for a trailing backslash:
 // drive, colon, backslash, then names that are neither empty nor "." or "..". The tree's node
@@ -74,20 +46,6 @@ bool hasLowerAscii(const char* begin, const char* end)
 
 }  // namespace
 
-std::uint32_t attributesFor(const std::string& name, bool isDirectory, bool isRegular, unsigned mode)
-{
-    std::uint32_t a = 0;
-    if (isDirectory)
-        a |= attr::Directory;
-    else if (isRegular)
-        a |= attr::Archive;
-    if (!name.empty() && name[0] == '.' && name != "." && name != "..")
-        a |= attr::Hidden;
-    if ((mode & 0222) == 0)
-        a |= attr::ReadOnly;
-    return a ? a : attr::Normal;
-}
-
 FileSystem& FileSystem::instance()
 {
     static FileSystem fs;
@@ -105,7 +63,7 @@ void FileSystem::installDriveTable(DriveTable table)
     // taken as the mount table gives it: resolving it would touch a server that may be gone.
     for (int i = 0; i < 26; ++i)
         if (Drive* d = table.find(static_cast<char>('A' + i)); d && d->hasMedium && d->type != DriveType::Remote)
-            d->hostRoot = normaliseHostPath(realHostPath(d->hostRoot));
+            d->hostRoot = normaliseHostPath(host::realPath(d->hostRoot));
     drives_ = std::move(table);
     listings_.clear();
     directories_.clear();
@@ -152,30 +110,19 @@ std::string FileSystem::absolutePath(const std::string& pathForm) const
 
 int FileSystem::scanSubdirectories(const std::string& hostDir)
 {
-    DIR* dir = ::opendir(hostDir.c_str());
-    if (!dir)
-        return errno ? errno : ENOENT;
-    const int fd = ::dirfd(dir);
+    host::DirectoryReader reader(host::DirectoryReader::Entries::Directories);
+    if (const int err = reader.open(hostDir))
+        return err;
     Listing listing;
-    while (dirent* e = ::readdir(dir)) {
-        const char* n = e->d_name;
-        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0')))
-            continue;
-        bool isDir = e->d_type == DT_DIR;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            isDir = ::fstatat(fd, n, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (!isDir)
-            continue;
-        std::string name = n;
-        if (name.find('\\') != std::string::npos)
+    std::string name;
+    std::uint32_t attributes = 0;
+    while (reader.next(name, attributes) == 0) {
+        if (name == "." || name == "..")
             continue;
         auto [it, inserted] = listing.emplace(upperAscii(name), name);
         if (!inserted && name < it->second)
-            it->second = std::move(name);
+            it->second = name;
     }
-    ::closedir(dir);
     listings_[hostDir] = std::move(listing);
     return 0;
 }
@@ -205,7 +152,8 @@ void FileSystem::rememberSubdirectories(const std::string& pathForm, const std::
     if (key.back() != '\\')
         key.push_back('\\');
     const std::size_t stem = key.size();
-    const std::string hostStem = hostDir == "/" ? hostDir : hostDir + "/";
+    const char separator = hostSeparator();
+    const std::string hostStem = !hostDir.empty() && hostDir.back() == separator ? hostDir : hostDir + separator;
     directories_.reserve(directories_.size() + subdirectories.size());
     for (const std::string& name : subdirectories) {
         key.resize(stem);
@@ -233,12 +181,14 @@ bool FileSystem::rememberedDirectory(const std::string& pathForm, std::string& h
     // Compare name by name from the end: the host path is the drive's root followed by the names.
     const std::string& host = hit->second;
     std::size_t a = absolute.size(), h = host.size();
-    const std::size_t rootLength = drive->hostRoot == "/" ? 0 : drive->hostRoot.size();
+    const char separator = hostSeparator();
+    const std::string& root = drive->hostRoot;
+    const std::size_t rootLength = !root.empty() && root.back() == separator ? root.size() - 1 : root.size();
     while (a > 3) {
         if (h <= rootLength)
             return false;
         const std::size_t aStart = absolute.rfind('\\', a - 1) + 1;
-        const std::size_t hStart = host.rfind('/', h - 1) + 1;
+        const std::size_t hStart = host.rfind(separator, h - 1) + 1;
         if (hStart <= rootLength)
             return false;
         const bool same = a - aStart == h - hStart && absolute.compare(aStart, a - aStart, host, hStart, h - hStart) == 0;
@@ -262,7 +212,7 @@ void FileSystem::forgetDirectory(const std::string& pathForm)
 int FileSystem::resolveName(const std::string& hostDir, const std::string& name, std::string& hostPath)
 {
     const std::string exact = joinHost(hostDir, name);
-    if (isHostDirectory(exact)) {
+    if (host::isDirectory(exact)) {
         hostPath = exact;
         return 0;
     }
@@ -277,14 +227,14 @@ int FileSystem::resolveName(const std::string& hostDir, const std::string& name,
         const auto hit = listing->second.find(key);
         if (hit != listing->second.end()) {
             const std::string candidate = joinHost(hostDir, hit->second);
-            if (isHostDirectory(candidate)) {
+            if (host::isDirectory(candidate)) {
                 hostPath = candidate;
                 return 0;
             }
             listing->second.erase(hit);  // no longer a directory: forget it
         }
     }
-    return ENOENT;
+    return error::NotFound;
 }
 
 int FileSystem::resolveParts(char drive, const std::vector<std::string>& components, std::size_t count,
@@ -292,12 +242,12 @@ int FileSystem::resolveParts(char drive, const std::vector<std::string>& compone
 {
     const Drive* d = drives_.find(drive);
     if (!d)
-        return ENODEV;
+        return error::NoDevice;
     if (!d->hasMedium)
-        return ENOMEDIUM;
+        return error::NoMedium;
     std::string host = d->hostRoot;
-    if (!isHostDirectory(host))
-        return ENOMEDIUM;
+    if (!host::isDirectory(host))
+        return error::NoMedium;
     for (std::size_t i = 0; i < count; ++i) {
         std::string next;
         if (const int err = resolveName(host, components[i], next))
@@ -312,7 +262,7 @@ int FileSystem::resolveDirectory(const std::string& pathForm, std::string& hostP
 {
     const std::string absolute = absolutePath(pathForm);
     if (absolute.empty())
-        return EINVAL;
+        return error::InvalidArgument;
     const auto parts = parsePathForm(absolute);
     return resolveParts(parts->drive, parts->components, parts->components.size(), hostPath);
 }
@@ -321,10 +271,10 @@ int FileSystem::resolveFile(const std::string& pathForm, std::string& hostPath)
 {
     const std::string absolute = absolutePath(pathForm);
     if (absolute.empty())
-        return EINVAL;
+        return error::InvalidArgument;
     const auto parts = parsePathForm(absolute);
     if (parts->components.empty())
-        return EISDIR;
+        return error::IsDirectory;
     std::string dir;
     if (const int err = resolveParts(parts->drive, parts->components, parts->components.size() - 1, dir))
         return err;
@@ -344,12 +294,10 @@ std::string FileSystem::toPathForm(const std::string& hostPath) const
     const std::optional<char> letter = drives_.driveOf(host);
     if (!letter)
         return {};
-    const std::string& root = drives_.find(*letter)->hostRoot;
-    std::string rest = host.substr(root == "/" ? 1 : root.size());
-    if (!rest.empty() && rest.front() == '/')
-        rest.erase(0, 1);
+    std::string rest = hostPathBelow(drives_.find(*letter)->hostRoot, host);
+    const char separator = hostSeparator();
     for (char& c : rest)
-        if (c == '/')
+        if (c == separator)
             c = '\\';
     return std::string(1, *letter) + ":\\" + rest;
 }
@@ -367,8 +315,8 @@ int FileSystem::setCurrentDirectory(const std::string& pathForm)
     }
     if (const int err = resolveDirectory(target, host))
         return err;
-    if (::chdir(host.c_str()) != 0)
-        return errno;
+    if (const int err = host::changeDirectory(host))
+        return err;
     const std::string current = currentDirectory();
     if (!current.empty())
         driveDirs_[driveIndex(current[0])] = current;
@@ -377,7 +325,7 @@ int FileSystem::setCurrentDirectory(const std::string& pathForm)
 
 std::string FileSystem::currentDirectory() const
 {
-    const std::string host = hostCurrentDirectory();
+    const std::string host = host::currentDirectory();
     return host.empty() ? std::string() : toPathForm(host);
 }
 
@@ -392,11 +340,7 @@ std::uint32_t FileSystem::fileAttributes(const std::string& pathForm)
     std::string host;
     if (resolveDirectory(pathForm, host) != 0 && resolveFile(pathForm, host) != 0)
         return attr::Invalid;
-    struct stat st {};
-    if (::stat(host.c_str(), &st) != 0)
-        return attr::Invalid;
-    const std::string name = host.substr(host.rfind('/') + 1);
-    return attributesFor(name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode), st.st_mode);
+    return host::attributes(host);
 }
 
 }  // namespace platform

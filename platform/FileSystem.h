@@ -3,6 +3,7 @@
 // directory with its per-drive memory, and attributes. One instance serves the whole process.
 
 #include "DriveTable.h"
+#include "Errors.h"
 
 #include <array>
 #include <cstdint>
@@ -41,7 +42,7 @@ public:
     // backslash; empty when it is no valid path form or names no drive.
     std::string absolutePath(const std::string& pathForm) const;
     // The host directory a path form names: each name exactly if it exists, else the one that
-    // matches ignoring the case of a..z (the first by bytes among several). 0 or an errno code.
+    // matches ignoring the case of a..z (the first by bytes among several). 0 or an error code (Errors.h).
     int resolveDirectory(const std::string& pathForm, std::string& hostPath);
     // Like resolveDirectory for the directory part, but the last name is taken exactly.
     int resolveFile(const std::string& pathForm, std::string& hostPath);
@@ -51,7 +52,7 @@ public:
     std::string toPathForm(const std::string& hostPath) const;
 
     // Enters a directory; a bare "X:" enters that drive's remembered directory, or its root
-    // when that is gone. 0 or an errno code.
+    // when that is gone. 0 or an error code (Errors.h).
     int setCurrentDirectory(const std::string& pathForm);
     // The process's current directory in path form, as the host spells it; empty when no drive
     // holds it.
@@ -97,8 +98,5 @@ private:
     // Upper-case absolute path form (C:\A\B) -> host directory, from rememberSubdirectories.
     std::unordered_map<std::string, std::string> directories_;
 };
-
-// Attribute bits of a directory entry from its name and its host status.
-std::uint32_t attributesFor(const std::string& name, bool isDirectory, bool isRegular, unsigned mode);
 
 }  // namespace platform

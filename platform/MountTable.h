@@ -1,5 +1,5 @@
 #pragma once
-// Builds the default drive table from the host's mount table.
+// Builds the default drive table from the host's mount table (POSIX).
 
 #include "DriveTable.h"
 
@@ -43,8 +43,5 @@ std::vector<MountEntry> readMountTable(const std::string& file = "/proc/self/mou
 // free letters in the order of their mount points. Volumes already in the table keep their
 // letters; those no longer mounted become drives without medium.
 void mergeMounts(DriveTable& table, const std::vector<MountEntry>& mounts, const MountFacts& facts);
-
-// The drive table of this host, as the mount table gives it now.
-DriveTable hostDriveTable();
 
 }  // namespace platform

@@ -29,7 +29,7 @@ public:
     SubdirectorySearch& operator=(const SubdirectorySearch&) = delete;
 
     // Starts a search on a directory in path form followed by "*.*" or "*" ("C:\A\*.*"). Fills the
-    // first entry; 0 or an errno code. Entries carry Directory, and Hidden for names beginning with
+    // first entry; 0 or an error code. Entries carry Directory, and Hidden for names beginning with
     // a dot; read-only is not reported, as it would cost a status call for every entry.
     int first(const std::string& pattern, DirEntry& entry, Reading reading);
     // The next subdirectory; 0, noMoreFilesError() at the end, or an errno code.

@@ -1,6 +1,7 @@
 #include "Shell.h"
 
 #include "platform/FileSystem.h"
+#include "platform/HostPath.h"
 #include "platform/PathForm.h"
 
 #include <QByteArray>
@@ -13,12 +14,6 @@ namespace {
 QString decodeName(const std::string& bytes)
 {
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
-
-std::string lastHostName(const std::string& hostPath)
-{
-    const std::size_t slash = hostPath.rfind('/');
-    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
 }
 
 ShellIcon driveIcon(DriveType type)

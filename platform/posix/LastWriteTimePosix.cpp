@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "LocalTime.h"
+#include "PosixAttributes.h"
 
 #include <cerrno>
 #include <fcntl.h>

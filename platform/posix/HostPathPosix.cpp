@@ -2,6 +2,11 @@
 
 namespace platform {
 
+char hostSeparator()
+{
+    return '/';
+}
+
 std::string normaliseHostPath(const std::string& path)
 {
     std::string out;
@@ -30,6 +35,20 @@ std::string joinHost(const std::string& directory, const std::string& name)
     if (!directory.empty() && directory.back() == '/')
         return directory + name;
     return directory + "/" + name;
+}
+
+std::string hostPathBelow(const std::string& root, const std::string& path)
+{
+    std::string rest = path.substr(root == "/" ? 1 : root.size());
+    if (!rest.empty() && rest.front() == '/')
+        rest.erase(0, 1);
+    return rest;
+}
+
+std::string lastHostName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// The platform layer's error codes. 0 is success; every failure is nonzero. The named codes carry
+// the values that the same errors have as errno on Linux, so the POSIX backend hands errno on as
+// it is; the Win32 backend maps its system's codes onto them (errorFromWin32), and any code it
+// cannot name becomes OtherHostError + the system's code.
+
+namespace platform::error {
+
+constexpr int NotFound = 2;           // no such file or directory
+constexpr int BadHandle = 9;          // no open directory to work in
+constexpr int AccessDenied = 13;      // the host or our own read-only rule refuses
+constexpr int Busy = 16;              // another program holds the file without sharing it
+constexpr int NoDevice = 19;          // no drive on that letter
+constexpr int NotDirectory = 20;
+constexpr int IsDirectory = 21;
+constexpr int InvalidArgument = 22;   // no valid path form, name or stamp
+constexpr int NoMoreFiles = 61;       // a search has no more entries
+constexpr int Stale = 116;            // the name was replaced between the look and the open
+constexpr int NoMedium = 123;         // the drive has no medium
+constexpr int OtherHostError = 0x10000;
+
+}  // namespace platform::error

@@ -1,0 +1,61 @@
+#include "DirectoryHandle.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+int DirectoryHandle::openCurrent()
+{
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    close();
+    handle_ = fd;
+    return 0;
+}
+
+void DirectoryHandle::close()
+{
+    if (isOpen())
+        ::close(static_cast<int>(handle_));
+    handle_ = kNoHandle;
+}
+
+int DirectoryHandle::listFiles(std::vector<std::string>& names) const
+{
+    if (!isOpen())
+        return EBADF;
+    // A directory stream of its own, so the held handle's position stays untouched.
+    const int fd = ::openat(static_cast<int>(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int err = errno;
+        ::close(fd);
+        return err;
+    }
+    errno = 0;
+    while (dirent* e = ::readdir(dir)) {
+        const char* n = e->d_name;
+        if (n[0] == '.')
+            continue;  // hidden, and "." and ".."
+        bool isFile = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            isFile = ::fstatat(fd, n, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (!isFile || std::strchr(n, '\\'))
+            continue;
+        names.emplace_back(n);
+    }
+    ::closedir(dir);
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#include "Host.h"
+
+#include "Errors.h"
+#include "FileSystem.h"
+#include "HostPath.h"
+#include "PosixAttributes.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+std::uint32_t attributesFor(const std::string& name, bool isDirectory, bool isRegular, unsigned mode)
+{
+    std::uint32_t a = 0;
+    if (isDirectory)
+        a |= attr::Directory;
+    else if (isRegular)
+        a |= attr::Archive;
+    if (!name.empty() && name[0] == '.' && name != "." && name != "..")
+        a |= attr::Hidden;
+    if ((mode & 0222) == 0)
+        a |= attr::ReadOnly;
+    return a ? a : attr::Normal;
+}
+
+namespace host {
+
+namespace {
+
+bool isDotOrDotDot(const char* n)
+{
+    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
+}
+
+// True when an entry is a directory, links followed. The entry's own type answers without a
+// status call unless it is a link or the file system does not say.
+bool isDirectoryEntry(int dirFd, const dirent* e)
+{
+    if (e->d_type == DT_DIR)
+        return true;
+    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    return ::fstatat(dirFd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool isDirectory(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string currentDirectory()
+{
+    std::string buffer(PATH_MAX, '\0');
+    if (!::getcwd(buffer.data(), buffer.size()))
+        return {};
+    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+    return buffer;
+}
+
+std::string realPath(const std::string& path)
+{
+    char buffer[PATH_MAX];
+    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : path;
+}
+
+int changeDirectory(const std::string& path)
+{
+    return ::chdir(path.c_str()) == 0 ? 0 : errno;
+}
+
+std::uint32_t attributes(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return attr::Invalid;
+    return attributesFor(lastHostName(path), S_ISDIR(st.st_mode), S_ISREG(st.st_mode), st.st_mode);
+}
+
+struct DirectoryReader::State {
+    DIR* dir = nullptr;
+    ~State()
+    {
+        if (dir)
+            ::closedir(dir);
+    }
+};
+
+DirectoryReader::DirectoryReader(Entries entries) : entries_(entries) {}
+DirectoryReader::~DirectoryReader() = default;
+
+int DirectoryReader::open(const std::string& path)
+{
+    state_.reset();
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return errno ? errno : ENOENT;
+    state_ = std::make_unique<State>();
+    state_->dir = dir;
+    return 0;
+}
+
+void DirectoryReader::close()
+{
+    state_.reset();
+}
+
+int DirectoryReader::next(std::string& name, std::uint32_t& attributes)
+{
+    if (!state_)
+        return error::NoMoreFiles;
+    const int fd = ::dirfd(state_->dir);
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(state_->dir);
+        if (!e)
+            return errno ? errno : error::NoMoreFiles;
+        if (std::strchr(e->d_name, '\\'))
+            continue;
+        if (entries_ == Entries::Directories) {
+            if (!isDirectoryEntry(fd, e))
+                continue;
+            attributes = e->d_name[0] == '.' && !isDotOrDotDot(e->d_name) ? attr::Directory | attr::Hidden
+                                                                          : attr::Directory;
+        } else {
+            struct stat st {};
+            if (::fstatat(fd, e->d_name, &st, 0) != 0 && ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            attributes = attributesFor(e->d_name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode), st.st_mode);
+        }
+        name = e->d_name;
+        return 0;
+    }
+}
+
+}  // namespace host
+}  // namespace platform

@@ -2,6 +2,8 @@
 // The host calls under the path rules, one implementation per backend (posix/HostPosix.cpp,
 // win32/HostWin32.cpp). Paths are absolute host paths (HostPath.h). Used inside platform/ only.
 
+#include "FileStamp.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +20,12 @@ std::string realPath(const std::string& path);
 int changeDirectory(const std::string& path);
 // The attr:: bits of what a path names, links followed; attr::Invalid when nothing is there.
 std::uint32_t attributes(const std::string& path);
+
+// Readies the zone's rules for converting one local time (the POSIX backend reads TZ again when
+// another time is asked for, so that stamping many files reads the zone once).
+void prepareTimeZone(const StampFields& local);
+// Offset east of UTC, in seconds, that the zone's rules give at an instant (seconds since 1970).
+long zoneOffsetAt(std::int64_t instant);
 
 // One directory read entry by entry, in the order the host gives, "." and ".." included. Names
 // that the path form cannot hold (a '\' in a POSIX name) are left out.

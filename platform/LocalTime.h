@@ -5,6 +5,7 @@
 #include "FileStamp.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -14,5 +15,28 @@ namespace platform {
 // A time that the zone passes twice (the autumn hour) is the earlier of its two instants, the
 // one still in summer time.
 std::int64_t instantOfLocalTime(const StampFields& local);
+
+// One change of a yearly zone rule: the n-th weekday of a month (week 5: the last), at the time
+// the clock shows just before the change.
+struct ZoneChange {
+    int month = 0;
+    int week = 0;
+    int weekday = 0;  // 0 is Sunday
+    int hour = 0;
+    int minute = 0;
+};
+
+// A time zone with one yearly rule: its standard offset east of UTC and, where it has summer
+// time, the minutes the clock goes forward and the two changes.
+struct ZoneRule {
+    int standardMinutes = 0;
+    int summerExtraMinutes = 0;  // 0: no summer time
+    ZoneChange toSummer;
+    ZoneChange toStandard;
+};
+
+// From now on instantOfLocalTime follows this rule instead of the host's zone; nullopt gives the
+// host's zone back. The seam for tests: a Windows process cannot choose its zone as TZ does.
+void overrideTimeZone(const std::optional<ZoneRule>& rule);
 
 }  // namespace platform

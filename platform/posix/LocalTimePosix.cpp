@@ -1,24 +1,67 @@
+#include "Host.h"
 #include "LocalTime.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
-#include <initializer_list>
 #include <optional>
+#include <string>
 
 namespace platform {
 
 namespace {
 
-// Offset from UTC, in seconds, that the zone's rules give at an instant.
-long offsetAt(std::time_t instant)
+// "-01:00" for one hour east: POSIX writes the offset to add to local time to get UTC.
+std::string posixOffset(int minutesEast)
 {
-    std::tm tm{};
-    ::localtime_r(&instant, &tm);
-    return tm.tm_gmtoff;
+    const int west = -minutesEast;
+    char text[16];
+    std::snprintf(text, sizeof text, "%c%02d:%02d", west < 0 ? '-' : '+', std::abs(west) / 60, std::abs(west) % 60);
+    return text;
+}
+
+std::string posixChange(const ZoneChange& c)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, ",M%d.%d.%d/%02d:%02d", c.month, c.week, c.weekday, c.hour, c.minute);
+    return text;
+}
+
+// TZ as it was before the first override; nullopt inside when TZ was not set.
+std::optional<std::optional<std::string>>& savedZone()
+{
+    static std::optional<std::optional<std::string>> saved;
+    return saved;
 }
 
 }  // namespace
 
-std::int64_t instantOfLocalTime(const StampFields& local)
+void overrideTimeZone(const std::optional<ZoneRule>& rule)
+{
+    auto& saved = savedZone();
+    if (rule) {
+        if (!saved) {
+            const char* old = std::getenv("TZ");
+            saved = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        std::string tz = "STD" + posixOffset(rule->standardMinutes);
+        if (rule->summerExtraMinutes != 0)
+            tz += "DST" + posixOffset(rule->standardMinutes + rule->summerExtraMinutes) + posixChange(rule->toSummer) +
+                  posixChange(rule->toStandard);
+        ::setenv("TZ", tz.c_str(), 1);
+    } else if (saved) {
+        if (*saved)
+            ::setenv("TZ", (*saved)->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        saved.reset();
+    }
+    ::tzset();
+}
+
+namespace host {
+
+void prepareTimeZone(const StampFields& local)
 {
     // localtime_r need not look at the zone again by itself, and each tzset stats the zone file:
     // refresh the rules when another time is asked for, so stamping many files reads them once.
@@ -27,28 +70,15 @@ std::int64_t instantOfLocalTime(const StampFields& local)
         ::tzset();
         previous = local;
     }
-    std::tm tm{};
-    tm.tm_year = local.year - 1900;
-    tm.tm_mon = local.month - 1;
-    tm.tm_mday = local.day;
-    tm.tm_hour = local.hour;
-    tm.tm_min = local.minute;
-    tm.tm_sec = local.second;
-    // The wall clock read as if it were UTC; the true instant lies within a day of it.
-    const std::time_t wall = ::timegm(&tm);
-    // The offsets a day before and a day after: any transition near the date lies between them.
-    const long before = offsetAt(wall - 86400);
-    const long after = offsetAt(wall + 86400);
-    if (before == after)
-        return wall - before;  // no transition near: the one offset holds
-    std::optional<std::time_t> earliest;
-    for (const long offset : {before, after}) {
-        const std::time_t candidate = wall - offset;
-        if (offsetAt(candidate) == offset && (!earliest || candidate < *earliest))
-            earliest = candidate;
-    }
-    // No instant shows this wall clock: it lies in a gap.
-    return earliest ? *earliest : wall - before;
 }
 
+long zoneOffsetAt(std::int64_t instant)
+{
+    const std::time_t t = static_cast<std::time_t>(instant);
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    return tm.tm_gmtoff;
+}
+
+}  // namespace host
 }  // namespace platform

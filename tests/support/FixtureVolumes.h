@@ -22,6 +22,8 @@ public:
 
     // The temporary base directory; every drive lies below it.
     const std::string& base() const { return base_; }
+    // The host path of `relative` ('/'-separated, as tests write it) below a host directory.
+    static std::string join(const std::string& parent, const std::string& relative);
     // Creates a directory (with parents) or a file below a host directory; returns its path.
     static std::string makeDir(const std::string& parent, const std::string& relative);
     static std::string makeFile(const std::string& parent, const std::string& relative,

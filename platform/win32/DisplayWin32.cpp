@@ -1,0 +1,10 @@
+#include "Display.h"
+
+namespace platform {
+
+bool displayAvailable(std::string&)
+{
+    return true;  // a Windows session always has its desktop
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#include "LastWriteTime.h"
+
+#include "Errors.h"
+#include "LocalTime.h"
+#include "Utf16.h"
+#include "Win32Errors.h"
+
+#include <windows.h>
+#include <winternl.h>
+
+#include <vector>
+
+extern "C" NTSTATUS NTAPI NtQueryAttributesFile(POBJECT_ATTRIBUTES attributes, PFILE_BASIC_INFORMATION information);
+
+namespace platform {
+
+namespace {
+
+constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+
+// The name inside the held directory, opened relative to its handle: no path is parsed, so
+// "nul" or "con" is a file of that name, and a directory renamed since it was listed still holds
+// the file. Without OBJ_CASE_INSENSITIVE the name is asked for exactly where the system can.
+struct RelativeName {
+    UNICODE_STRING string{};
+    OBJECT_ATTRIBUTES attributes{};
+    RelativeName(HANDLE directory, std::wstring& name)
+    {
+        string.Buffer = name.data();
+        string.Length = string.MaximumLength = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+        InitializeObjectAttributes(&attributes, &string, 0, directory, nullptr);
+    }
+};
+
+bool isBareName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.size() > 255)
+        return false;
+    // ':' would name a stream of a file, '\' and '/' a path.
+    return name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
+}
+
+// The last name of the file that a handle holds, as the disk stores it.
+bool openedName(HANDLE file, std::wstring& name)
+{
+    std::vector<std::uint32_t> buffer(2048);
+    if (!GetFileInformationByHandleEx(file, FileNameInfo, buffer.data(), static_cast<DWORD>(buffer.size() * 4)))
+        return false;
+    const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
+    const std::wstring path(info->FileName, info->FileNameLength / sizeof(wchar_t));
+    name = path.substr(path.rfind(L'\\') + 1);
+    return true;
+}
+
+int refusal(DWORD attributes)
+{
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return error::IsDirectory;
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return error::InvalidArgument;
+    // Refused here, since the system lets a privileged caller write a read-only file.
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        return error::AccessDenied;
+    return 0;
+}
+
+int stampOpenFile(HANDLE file, const std::wstring& name, const StampFields& fields)
+{
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        return error::InvalidArgument;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info))
+        return win32::lastError();
+    if (const int refused = refusal(info.dwFileAttributes))
+        return refused;
+    std::wstring onDisk;
+    if (!openedName(file, onDisk))
+        return win32::lastError();
+    if (onDisk != name)
+        return error::NotFound;  // the system matched a twin in other case
+    const std::int64_t ticks = (instantOfLocalTime(fields) + kSecondsFrom1601To1970) * 10'000'000;
+    const FILETIME lastWrite{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
+    return SetFileTime(file, nullptr, nullptr, &lastWrite) ? 0 : win32::lastError();
+}
+
+}  // namespace
+
+int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp)
+{
+    const auto fields = unpackFileStamp(stamp);
+    if (!fields || !isBareName(name))
+        return error::InvalidArgument;
+    if (!directory.isOpen())
+        return error::BadHandle;
+    auto wide = win32::toWide(name);
+    if (!wide)
+        return error::InvalidArgument;
+    RelativeName relative(reinterpret_cast<HANDLE>(directory.native()), *wide);
+
+    // Look before opening: a directory, a device or a read-only file is never opened for writing.
+    FILE_BASIC_INFORMATION looked{};
+    if (const NTSTATUS status = NtQueryAttributesFile(&relative.attributes, &looked); status < 0)
+        return win32::errorFromStatus(status);
+    if (const int refused = refusal(looked.FileAttributes))
+        return refused;
+
+    HANDLE file = nullptr;
+    IO_STATUS_BLOCK io{};
+    const NTSTATUS status = NtCreateFile(&file, GENERIC_WRITE | SYNCHRONIZE, &relative.attributes, &io, nullptr, 0,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
+                                         FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    if (status < 0)
+        return win32::errorFromStatus(status);
+    const int result = stampOpenFile(file, *wide, *fields);
+    CloseHandle(file);
+    return result;
+}
+
+}  // namespace platform

@@ -211,9 +211,8 @@ void FileSystem::forgetDirectory(const std::string& pathForm)
 
 int FileSystem::resolveName(const std::string& hostDir, const std::string& name, std::string& hostPath)
 {
-    const std::string exact = joinHost(hostDir, name);
-    if (host::isDirectory(exact)) {
-        hostPath = exact;
+    if (host::hasSubdirectoryNamed(hostDir, name)) {
+        hostPath = joinHost(hostDir, name);
         return 0;
     }
     const std::string key = upperAscii(name);
@@ -226,9 +225,8 @@ int FileSystem::resolveName(const std::string& hostDir, const std::string& name,
         }
         const auto hit = listing->second.find(key);
         if (hit != listing->second.end()) {
-            const std::string candidate = joinHost(hostDir, hit->second);
-            if (host::isDirectory(candidate)) {
-                hostPath = candidate;
+            if (host::hasSubdirectoryNamed(hostDir, hit->second)) {
+                hostPath = joinHost(hostDir, hit->second);
                 return 0;
             }
             listing->second.erase(hit);  // no longer a directory: forget it

@@ -12,6 +12,9 @@ namespace platform::host {
 
 // True for a directory, links followed.
 bool isDirectory(const std::string& path);
+// True when a directory holds a subdirectory of exactly this name (links followed), not merely
+// one that the host's own lookup takes for it (Windows ignores the case of names).
+bool hasSubdirectoryNamed(const std::string& directory, const std::string& name);
 // The process's current directory; empty when the host cannot tell.
 std::string currentDirectory();
 // The path with every link resolved; the path itself when that fails.

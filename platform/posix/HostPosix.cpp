@@ -59,6 +59,11 @@ bool isDirectory(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool hasSubdirectoryNamed(const std::string& directory, const std::string& name)
+{
+    return isDirectory(joinHost(directory, name));
+}
+
 std::string currentDirectory()
 {
     std::string buffer(PATH_MAX, '\0');

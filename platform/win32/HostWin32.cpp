@@ -42,6 +42,20 @@ bool isDirectory(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool hasSubdirectoryNamed(const std::string& directory, const std::string& name)
+{
+    const auto wide = win32::longPath(joinHost(directory, name));
+    const auto exact = win32::toWide(name);
+    if (!wide || !exact || name.find_first_of("*?") != std::string::npos)
+        return false;
+    WIN32_FIND_DATAW data{};
+    const HANDLE find = FindFirstFileExW(wide->c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && *exact == data.cFileName;
+}
+
 std::string currentDirectory()
 {
     std::wstring buffer(MAX_PATH, L'\0');

@@ -10,8 +10,6 @@
 
 #include <vector>
 
-extern "C" NTSTATUS NTAPI NtQueryAttributesFile(POBJECT_ATTRIBUTES attributes, PFILE_BASIC_INFORMATION information);
-
 namespace platform {
 
 namespace {
@@ -64,11 +62,18 @@ int refusal(DWORD attributes)
     return 0;
 }
 
-int stampOpenFile(HANDLE file, const std::wstring& name, const StampFields& fields)
+int open(RelativeName& name, ACCESS_MASK access, ULONG sharing, ULONG options, HANDLE& file)
 {
-    if (GetFileType(file) != FILE_TYPE_DISK)
-        return error::InvalidArgument;
-    BY_HANDLE_FILE_INFORMATION info{};
+    IO_STATUS_BLOCK io{};
+    const NTSTATUS status = NtCreateFile(&file, access, &name.attributes, &io, nullptr, 0, sharing, FILE_OPEN,
+                                         options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
+    return status < 0 ? win32::errorFromStatus(status) : 0;
+}
+
+// Whether we may stamp what a handle holds: 0 for a file of exactly the asked name that is
+// neither a directory nor read-only.
+int refusalOf(HANDLE file, const std::wstring& name, BY_HANDLE_FILE_INFORMATION& info)
+{
     if (!GetFileInformationByHandle(file, &info))
         return win32::lastError();
     if (const int refused = refusal(info.dwFileAttributes))
@@ -76,11 +81,33 @@ int stampOpenFile(HANDLE file, const std::wstring& name, const StampFields& fiel
     std::wstring onDisk;
     if (!openedName(file, onDisk))
         return win32::lastError();
-    if (onDisk != name)
-        return error::NotFound;  // the system matched a twin in other case
+    return onDisk == name ? 0 : error::NotFound;  // the system matched a twin in other case
+}
+
+int look(RelativeName& name, const std::wstring& asked)
+{
+    HANDLE file = nullptr;
+    if (const int err = open(name, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0, file))
+        return err;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const int refused = refusalOf(file, asked, info);
+    CloseHandle(file);
+    return refused;
+}
+
+int stampOpenFile(HANDLE file, const std::wstring& name, const StampFields& fields)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (const int refused = refusalOf(file, name, info))
+        return refused;
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        return error::InvalidArgument;
     const std::int64_t ticks = (instantOfLocalTime(fields) + kSecondsFrom1601To1970) * 10'000'000;
     const FILETIME lastWrite{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
-    return SetFileTime(file, nullptr, nullptr, &lastWrite) ? 0 : win32::lastError();
+    // The access time goes back as it was read before: Wine's GetFileType reads the file, which
+    // the host may count as an access.
+    return SetFileTime(file, nullptr, &info.ftLastAccessTime, &lastWrite) ? 0 : win32::lastError();
 }
 
 }  // namespace
@@ -97,20 +124,14 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
         return error::InvalidArgument;
     RelativeName relative(reinterpret_cast<HANDLE>(directory.native()), *wide);
 
-    // Look before opening: a directory, a device or a read-only file is never opened for writing.
-    FILE_BASIC_INFORMATION looked{};
-    if (const NTSTATUS status = NtQueryAttributesFile(&relative.attributes, &looked); status < 0)
-        return win32::errorFromStatus(status);
-    if (const int refused = refusal(looked.FileAttributes))
+    // Look before opening for writing, through a handle that may only read the attributes: a
+    // directory, a device or a read-only file is never opened for writing.
+    if (const int refused = look(relative, *wide))
         return refused;
-
     HANDLE file = nullptr;
-    IO_STATUS_BLOCK io{};
-    const NTSTATUS status = NtCreateFile(&file, GENERIC_WRITE | SYNCHRONIZE, &relative.attributes, &io, nullptr, 0,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN,
-                                         FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
-    if (status < 0)
-        return win32::errorFromStatus(status);
+    if (const int err = open(relative, GENERIC_WRITE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             FILE_NON_DIRECTORY_FILE, file))
+        return err;
     const int result = stampOpenFile(file, *wide, *fields);
     CloseHandle(file);
     return result;

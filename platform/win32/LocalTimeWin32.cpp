@@ -75,8 +75,12 @@ long zoneOffsetAt(std::int64_t instant)
     SYSTEMTIME utc{}, local{};
     FileTimeToSystemTime(&ft, &utc);
     // The rules of the instant's own year, never today's offset.
-    const BOOL ok = overridden() ? SystemTimeToTzSpecificLocalTime(&*overridden(), &utc, &local)
-                                 : SystemTimeToTzSpecificLocalTimeEx(&hostZone(), &utc, &local);
+    TIME_ZONE_INFORMATION rules{};
+    if (overridden())
+        rules = *overridden();
+    else if (!GetTimeZoneInformationForYear(utc.wYear, &hostZone(), &rules))
+        return 0;
+    const BOOL ok = SystemTimeToTzSpecificLocalTime(&rules, &utc, &local);
     return ok ? static_cast<long>(secondsOf(local) - instant) : 0;
 }
 

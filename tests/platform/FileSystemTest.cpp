@@ -54,8 +54,8 @@ TEST_F(FileSystemTest, EachDriveRemembersItsCurrentDirectory)
     EXPECT_EQ(fs.currentDirectory(), "D:\\Data");
 
     // A remembered directory that is gone gives the drive's root.
-    std::filesystem::remove(dData);
     ASSERT_EQ(fs.setCurrentDirectory("C:"), 0);
+    std::filesystem::remove(dData);
     ASSERT_EQ(fs.setCurrentDirectory("D:"), 0);
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), d);
 
@@ -90,7 +90,9 @@ TEST_F(FileSystemTest, RememberedListingThatNoLongerNamesADirectoryIsDropped)
     std::string host;
     ASSERT_EQ(fs.resolveDirectory("C:\\FOTOS", host), 0);
     EXPECT_EQ(host, FixtureVolumes::join(c, "Fotos"));
-    std::filesystem::rename(FixtureVolumes::join(c, "Fotos"), FixtureVolumes::join(c, "fotos"));
+    // Renamed through another name: Wine ignores a rename that changes only the case.
+    std::filesystem::rename(FixtureVolumes::join(c, "Fotos"), FixtureVolumes::join(c, "zwischen"));
+    std::filesystem::rename(FixtureVolumes::join(c, "zwischen"), FixtureVolumes::join(c, "fotos"));
     ASSERT_EQ(fs.resolveDirectory("C:\\FOTOS", host), 0);
     EXPECT_EQ(host, FixtureVolumes::join(c, "fotos"));
     std::filesystem::remove(FixtureVolumes::join(c, "fotos"));

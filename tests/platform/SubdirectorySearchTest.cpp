@@ -15,8 +15,11 @@ TEST_F(SubdirectorySearchTest, ARememberedDirectoryThatWentAwayIsResolvedAfresh)
     std::filesystem::rename(FixtureVolumes::join(c, "alt"), FixtureVolumes::join(c, "weg"));
     FixtureVolumes::makeDir(c, "ALT/neu");
     EXPECT_EQ(searchAll("C:\\ALT\\*.*", Reading::Streaming).count("neu"), 1u);
+#ifndef _WIN32
+    // On Windows the old name still reaches the new directory, so the memory may keep it.
     std::string host;
     EXPECT_FALSE(fs.rememberedDirectory("C:\\ALT\\", host));
+#endif
 
     int error = 0;
     searchAll("C:\\NIRGENDS\\*.*", Reading::Streaming, &error);

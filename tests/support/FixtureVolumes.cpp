@@ -22,6 +22,16 @@ std::filesystem::path fsPath(const std::string& path)
 #endif
 }
 
+// The same path in the form that takes every name as it is ("nul" is then no device).
+std::filesystem::path literalPath(const std::string& path)
+{
+#ifdef _WIN32
+    return fsPath(path.rfind("\\\\", 0) == 0 ? path : "\\\\?\\" + path);
+#else
+    return fsPath(path);
+#endif
+}
+
 std::string hostString(const std::filesystem::path& path)
 {
 #ifdef _WIN32
@@ -54,13 +64,13 @@ FixtureVolumes::~FixtureVolumes()
     std::filesystem::current_path(fsPath(savedCwd_), ec);
     platform::FileSystem::instance().installDriveTable(platform::hostDriveTable());
     // Tests may leave read-only entries behind; give write bits back before removing.
-    for (auto it = std::filesystem::recursive_directory_iterator(fsPath(base_), ec);
+    for (auto it = std::filesystem::recursive_directory_iterator(literalPath(base_), ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_symlink(ec))
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, ec);
     }
-    std::filesystem::remove_all(fsPath(base_), ec);
+    std::filesystem::remove_all(literalPath(base_), ec);
 }
 
 std::string FixtureVolumes::addDrive(char letter, platform::DriveType type, bool hasMedium)

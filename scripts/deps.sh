@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Stempelix need, when missing.
+# With --windows: those that build the platform layer for Windows and run its tests under Wine.
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
@@ -8,6 +9,9 @@ packages=(
   fonts-liberation fonts-dejavu-core tzdata
   xvfb xauth
 )
+if [ "${1:-}" = "--windows" ]; then
+  packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine64)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

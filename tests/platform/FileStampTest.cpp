@@ -14,12 +14,7 @@ namespace {
 
 std::string text(const std::optional<StampFields>& f)
 {
-    if (!f)
-        return "no date";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", f->year, f->month, f->day, f->hour,
-                  f->minute, f->second);
-    return buffer;
+    return f ? testing_support::stampText(*f) : "no date";
 }
 
 }  // namespace

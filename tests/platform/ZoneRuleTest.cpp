@@ -25,14 +25,6 @@ public:
     ScopedZoneRule& operator=(const ScopedZoneRule&) = delete;
 };
 
-std::string text(const StampFields& f)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
-                  f.second);
-    return buffer;
-}
-
 }  // namespace
 
 TEST(LocalTimeRuleTest, ConvertsByTheRuleOfTheStampedDateIncludingGapsAndRepeatedHours)
@@ -62,7 +54,7 @@ TEST(LocalTimeRuleTest, ConvertsByTheRuleOfTheStampedDateIncludingGapsAndRepeate
     };
     for (const Case& k : cases) {
         ScopedZoneRule zone(k.rule);
-        EXPECT_EQ(platform::instantOfLocalTime(k.local), k.utc) << k.zone << " " << text(k.local);
+        EXPECT_EQ(platform::instantOfLocalTime(k.local), k.utc) << k.zone << " " << testing_support::stampText(k.local);
     }
 }
 

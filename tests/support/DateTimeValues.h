@@ -1,8 +1,12 @@
 #pragma once
 // Calendar dates as the program's date-time values and as seconds since 1970, for tests.
 
+#include "platform/FileStamp.h"
+
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace testing_support {
 
@@ -30,6 +34,15 @@ inline double dateTimeValue(const LocalDateTime& t)
 inline std::int64_t utcSeconds(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+// "2024-05-17 14:07:58", for messages.
+inline std::string stampText(const platform::StampFields& f)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
+                  f.second);
+    return buffer;
 }
 
 }  // namespace testing_support

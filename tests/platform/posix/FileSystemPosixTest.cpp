@@ -55,9 +55,7 @@ TEST_F(FileSystemTest, NameWithBytesThatAreNotUtf8IsListedAndNamesThatFileAgain)
     volumes.install(c);
 
     platform::DirectoryHandle handle;
-    ASSERT_EQ(handle.openCurrent(), 0);
-    std::vector<std::string> names;
-    ASSERT_EQ(handle.listFiles(names), 0);
+    std::vector<std::string> names = filesOfCurrentDirectory(handle);
     ASSERT_EQ(names, std::vector<std::string>{name});
 
     std::string host;
@@ -85,9 +83,7 @@ TEST_F(FileSystemTest, FileListingKeepsOnlyVisibleRegularFiles)
     volumes.install(c);
 
     platform::DirectoryHandle handle;
-    ASSERT_EQ(handle.openCurrent(), 0);
-    std::vector<std::string> names;
-    ASSERT_EQ(handle.listFiles(names), 0);
+    std::vector<std::string> names = filesOfCurrentDirectory(handle);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"README", "link-to-file", "plain.txt", "readonly.txt"}));
 }

@@ -7,18 +7,6 @@ using platform::StampFields;
 using testing_support::ScopedTimeZone;
 using testing_support::utcSeconds;
 
-namespace {
-
-std::string text(const StampFields& f)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute,
-                  f.second);
-    return buffer;
-}
-
-}  // namespace
-
 // The host's zones by name, with their whole history, as TZ chooses them.
 TEST(LocalTimeTest, ConvertsWithTheOffsetOfTheStampedDateIncludingGapsAndRepeatedHours)
 {
@@ -48,6 +36,6 @@ TEST(LocalTimeTest, ConvertsWithTheOffsetOfTheStampedDateIncludingGapsAndRepeate
     };
     for (const Case& k : cases) {
         ScopedTimeZone zone(k.zone);
-        EXPECT_EQ(platform::instantOfLocalTime(k.local), k.utc) << k.zone << " " << text(k.local);
+        EXPECT_EQ(platform::instantOfLocalTime(k.local), k.utc) << k.zone << " " << testing_support::stampText(k.local);
     }
 }

@@ -82,9 +82,7 @@ TEST_F(FileSystemTest, FileListingLeavesOutHiddenFilesAndDirectories)
     volumes.install(c);
 
     platform::DirectoryHandle handle;
-    ASSERT_EQ(handle.openCurrent(), 0);
-    std::vector<std::string> names;
-    ASSERT_EQ(handle.listFiles(names), 0);
+    std::vector<std::string> names = filesOfCurrentDirectory(handle);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"README", "alt.txt", "brief.txt", "nul", "system.dat"}));
 }

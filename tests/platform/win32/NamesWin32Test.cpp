@@ -54,9 +54,7 @@ TEST_F(FileSystemTest, DirectoriesNamedLikeDevicesAreEnteredAndListedAsDirectori
         EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), FixtureVolumes::join(c, name));
         EXPECT_EQ(fs.currentDirectory(), pathForm);
         platform::DirectoryHandle handle;
-        ASSERT_EQ(handle.openCurrent(), 0) << name;
-        std::vector<std::string> names;
-        ASSERT_EQ(handle.listFiles(names), 0) << name;
+        std::vector<std::string> names = filesOfCurrentDirectory(handle);
         EXPECT_EQ(names, std::vector<std::string>{"drin.txt"}) << name;
         EXPECT_EQ(platform::setLastWriteTime(handle, "drin.txt", platform::packFileStamp({2024, 5, 17, 14, 7, 58})), 0);
     }
@@ -73,9 +71,7 @@ TEST_F(FileSystemTest, ANameThatIsNoValidUtf16IsListedAndNamesThatFileAgain)
     volumes.install(c);
 
     platform::DirectoryHandle handle;
-    ASSERT_EQ(handle.openCurrent(), 0);
-    std::vector<std::string> names;
-    ASSERT_EQ(handle.listFiles(names), 0);
+    std::vector<std::string> names = filesOfCurrentDirectory(handle);
     ASSERT_EQ(names, std::vector<std::string>{name});
     EXPECT_EQ(platform::setLastWriteTime(handle, names[0], platform::packFileStamp({2024, 5, 17, 14, 7, 58})), 0);
     EXPECT_NE(EntrySnapshot::of(FixtureVolumes::join(c, name)).lastWrite, kOldLastWrite);

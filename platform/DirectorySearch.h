@@ -25,7 +25,7 @@ public:
     // Starts a search on a pattern: a directory in path form followed by a mask ("C:\A\*.*").
     // "*.*" and "*" match every name. Fills the first entry; 0 or an error code.
     int first(const std::string& pattern, DirEntry& entry);
-    // The next entry; 0, noMoreFilesError() at the end, or an errno code.
+    // The next entry; 0, noMoreFilesError() at the end, or an error code.
     int next(DirEntry& entry);
     void close();
 

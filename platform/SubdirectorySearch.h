@@ -29,10 +29,11 @@ public:
     SubdirectorySearch& operator=(const SubdirectorySearch&) = delete;
 
     // Starts a search on a directory in path form followed by "*.*" or "*" ("C:\A\*.*"). Fills the
-    // first entry; 0 or an error code. Entries carry Directory, and Hidden for names beginning with
-    // a dot; read-only is not reported, as it would cost a status call for every entry.
+    // first entry; 0 or an error code. Entries carry Directory and what else the host tells without
+    // a status call for every entry: on POSIX Hidden for names beginning with a dot, on Windows the
+    // system's own Hidden, System, Archive and ReadOnly bits.
     int first(const std::string& pattern, DirEntry& entry, Reading reading);
-    // The next subdirectory; 0, noMoreFilesError() at the end, or an errno code.
+    // The next subdirectory; 0, noMoreFilesError() at the end, or an error code.
     int next(DirEntry& entry);
     void close();
 

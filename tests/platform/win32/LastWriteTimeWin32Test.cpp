@@ -184,7 +184,11 @@ TEST_F(LastWriteTimeWin32Test, ADirectoryRenamedBehindTheHandleStillHoldsItsFile
     ASSERT_TRUE(MoveFileW(longPath(listed).c_str(), longPath(moved).c_str()));
     FixtureVolumes::makeDir(root, "Fotos");
     ASSERT_TRUE(makeOldFile(FixtureVolumes::join(listed, "bild.jpg"), "neu"));
+    ASSERT_TRUE(makeOldFile(FixtureVolumes::join(listed, "neu.jpg"), "neu"));
 
+    std::vector<std::string> names;
+    ASSERT_EQ(handle.listFiles(names), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"bild.jpg"});
     EXPECT_EQ(platform::setLastWriteTime(handle, "bild.jpg", stamp), 0);
 
     EXPECT_EQ(EntrySnapshot::of(FixtureVolumes::join(moved, "bild.jpg")).lastWrite, stampedTicks);

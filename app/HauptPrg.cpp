@@ -14,13 +14,21 @@
 #include "ui/EventGuard.h"
 #include "ui/FileListBox.h"
 #include "ui/Fonts.h"
+#include "ui/Exceptions.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
+#include "platform/FileSystem.h"
+#include "platform/PathForm.h"
 #include "zeit/Zeit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QResizeEvent>
+#include <QTimer>
+
+#include <cerrno>
 
 THauptForm* HauptForm = nullptr;
 
@@ -114,6 +122,18 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     ui::connectGuarded(ZeitBtn, &QPushButton::clicked, this, [this] { ZeitBtnClick(ZeitBtn); });
     ui::connectGuarded(dir, &Tdirtree::treeClicked, this, [this] { dirClick(dir); });
+    // The lists follow the keyboard too: at once on Enter, else once the keys rest, and before
+    // the focus leaves the tree.
+    pendingMove_ = new QTimer(this);
+    pendingMove_->setSingleShot(true);
+    pendingMove_->setInterval(kKeyboardMoveDelayMs);
+    ui::connectGuarded(pendingMove_, &QTimer::timeout, this, [this] { dirClick(dir); });
+    ui::connectGuarded(dir, &Tdirtree::keyboardMovedSelection, this, [this] { pendingMove_->start(); });
+    ui::connectGuarded(dir, &Tdirtree::returnPressed, this, [this] { dirClick(dir); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old == dir)
+            ui::guarded(dir, [this] { CarryOutPendingMove(); });
+    });
     ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
     ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
     ui::connectGuarded(Image1, &ui::Image::clicked, this, [this] { Image1Click(Image1); });
@@ -129,6 +149,17 @@ void THauptForm::resizeEvent(QResizeEvent* event)
     file1->resize(file1->width(), height());
 }
 
+void THauptForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The lists show the start directory; the tree, whose roots its own first show built, now
+    // highlights it too, opened down to it and scrolled into view.
+    ui::guarded(this, [this] { dir->SetDirectory(file1->directory()); });
+}
+
 void THauptForm::FormCreate(QObject*) {}
 
 void THauptForm::ZeitBtnClick(QObject*)
@@ -138,16 +169,45 @@ void THauptForm::ZeitBtnClick(QObject*)
 
 void THauptForm::dirClick(QObject*)
 {
-    // A click while nothing is selected (on empty space right after start) is no choice.
+    pendingMove_->stop();
+    // A click while nothing is selected is no choice.
     const std::string directory = dir->GetDirectory();
     if (directory == "?")
         return;
-    drive->setDrive(dir->GetDriveLetter());
-    dir2->setDirectory(directory);
+    try {
+        // A node stands for the very directory it was listed from: when that is gone, a case
+        // twin of it is not taken instead.
+        const std::string spelled = dir->GetSpelledDirectory();
+        std::string host;
+        if (const int err = platform::FileSystem::instance().resolveDirectoryExactly(spelled, host))
+            throw ui::EInOutError(err);
+        drive->setDrive(dir->GetDriveLetter());
+        dir2->setDirectory(spelled);
+    } catch (...) {
+        HighlightListedDirectory();
+        throw;
+    }
+}
+
+void THauptForm::CarryOutPendingMove()
+{
+    if (pendingMove_->isActive())
+        dirClick(dir);
+}
+
+void THauptForm::HighlightListedDirectory()
+{
+    std::string listed = file1->directory();
+    if (!listed.empty() && listed.back() != '\\')
+        listed.push_back('\\');
+    dir->SetDirectory(listed);
+    if (dir->GetSpelledDirectory() != listed)
+        dir->ClearSelected();
 }
 
 void THauptForm::BitBtn1Click(QObject*)
 {
+    CarryOutPendingMove();
     if (ChosenDateTime == 0)
         Form1->ShowModal();
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
@@ -163,15 +223,22 @@ void THauptForm::BitBtn1Click(QObject*)
 
 void THauptForm::BitBtn2Click(QObject*)
 {
+    CarryOutPendingMove();
     if (ChosenDateTime == 0)
         Form1->ShowModal();
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file
-    // Each failure shows its own message; the loop then goes on with the next name.
+    // Each failure shows its own message: "OK" goes on with the next name, "Abbrechen" stamps
+    // none of the rest.
+    ui::WaitCursor hourglass;
     const int count = file1->count();
-    for (int i = 0; i < count; ++i)
-        StampFile(file1->directoryHandle(), file1->name(i), chosen);
+    for (int i = 0; i < count; ++i) {
+        bool cancelled = false;
+        StampFile(file1->directoryHandle(), file1->name(i), chosen, StampFailureChoice::OkOrCancel, &cancelled);
+        if (cancelled)
+            break;
+    }
 }
 
 void THauptForm::Image1Click(QObject*)

@@ -6,6 +6,8 @@
 
 #include <exception>
 
+class QTimer;
+
 class Tdirtree;
 
 namespace ui {
@@ -47,8 +49,23 @@ public:
     void BitBtn3Click(QObject* sender);
     void DFApp1Exception(QObject* sender, const std::exception& error);
 
+    // Moves the lists to the directory the tree highlights now, if a move by keyboard is still
+    // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
+    void CarryOutPendingMove();
+
+    // How long the keys must rest before a move by keyboard reads the new directory.
+    static constexpr int kKeyboardMoveDelayMs = 300;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // After a move that failed: the tree highlights the directory the file list shows, or none.
+    void HighlightListedDirectory();
+
+    QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
+    bool shown_ = false;
 };
 
 // The main window, created first at start.

@@ -5,10 +5,24 @@
 #include "platform/LastWriteTime.h"
 #include "ui/MessageBox.h"
 
-int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value)
+#include <QFile>
+
+int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
+              StampFailureChoice choice, bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     const int result = platform::setLastWriteTime(directory, name, platform::fileStampFromDateTime(value));
-    if (result != 0)
-        ui::showMessage(QStringLiteral("Kann Datei nicht ändern !"));
+    if (result == 0)
+        return 0;
+    const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
+                         QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    if (choice == StampFailureChoice::OkOnly) {
+        ui::showMessage(text);
+    } else {
+        const bool stop = ui::showMessageOkCancel(text) == ui::MessageAnswer::Cancel;
+        if (cancelled)
+            *cancelled = stop;
+    }
     return result;
 }

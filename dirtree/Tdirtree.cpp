@@ -5,6 +5,7 @@
 #include "platform/Shell.h"
 #include "platform/ShellIconList.h"
 #include "ui/EventGuard.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,16 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Shows the hourglass for as long as it lives; the cursor shown before comes back afterwards,
-// also when the work in between fails.
-class HourglassCursor {
-public:
-    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
 
 bool isDotOrDotDot(const std::string& name)
 {
@@ -168,6 +159,14 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(t
                     selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
                 ui::guarded(this, [&] { SelectionChanged(FItems->nodeAt(current)); });
             });
+    // The current node stays highlighted: nothing may take the highlight off it alone (a click
+    // with Ctrl, a click beside the nodes).
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !selectionModel()->isSelected(current))
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    });
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemDelegate(new NodeDelegate(this));
     setHeaderHidden(true);
     // Long captions scroll sideways instead of being cut off.
@@ -209,6 +208,17 @@ std::string Tdirtree::GetDirectory() const
     return node && node->Data() ? node->Data()->Path : std::string("?");
 }
 
+std::string Tdirtree::GetSpelledDirectory() const
+{
+    const TTreeNode* node = HandleAllocated() ? Selected() : nullptr;
+    return node && node->Data() ? node->Data()->Spelling : std::string("?");
+}
+
+void Tdirtree::ClearSelected()
+{
+    setCurrentIndex(QModelIndex());
+}
+
 char Tdirtree::GetDriveLetter() const
 {
     const std::string directory = GetDirectory();
@@ -246,7 +256,7 @@ void Tdirtree::SetDirectory(const std::string& Value)
             return;
     }
     const int n = CountBackslashes(path);
-    HourglassCursor hourglass;
+    ui::WaitCursor hourglass;
     BatchUpdate batch(*this);
     path = platform::upperAscii(path);
     TTreeNode* node = nullptr;
@@ -391,7 +401,7 @@ std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
     const bool answered =
         platform::shellFileInfo(Path, platform::ShellDisplayName | platform::ShellIconIndex, info);
     auto node = std::make_unique<TTreeNode>(answered ? info.displayName : fallbackCaption(Path));
-    AttachDirName(node.get(), platform::upperAscii(Path), false);
+    node->setData(std::make_unique<tdirname>(platform::upperAscii(Path), false, Path));
     node->ImageIndex = info.iconIndex;
     if (Root && node->ImageIndex == FLastIcon) {
         node->SelectedIndex = FLastOpenIcon;
@@ -454,7 +464,7 @@ void Tdirtree::BuildRoots()
     } reset{FBuildingRoots};
 
     FRootsBuilt = false;
-    HourglassCursor hourglass;
+    ui::WaitCursor hourglass;
     BatchUpdate batch(*this);
     FItems->Clear();
     QCoreApplication::processEvents();
@@ -491,6 +501,7 @@ void Tdirtree::LoadChildren(TTreeNode* Node)
     if (!Node->Data() || Node->Data()->Loaded)
         return;
     const std::string P = Node->Data()->Path;
+    const std::string spelling = Node->Data()->Spelling;
     FItems->DeleteChildren(Node);
     Node->Data()->Loaded = true;
 
@@ -509,7 +520,7 @@ void Tdirtree::LoadChildren(TTreeNode* Node)
     std::vector<std::unique_ptr<TTreeNode>> children;
     children.reserve(FSubDirs.size());
     for (const std::string& name : FSubDirs)
-        children.push_back(NewNode(P + name, false));
+        children.push_back(NewNode(spelling + name, false));
     FItems->AddChildren(Node, std::move(children));
 }
 
@@ -607,7 +618,7 @@ bool Tdirtree::CanAddDir(const std::string& Path)
 bool Tdirtree::CanExpand(TTreeNode* Node)
 {
     {
-        HourglassCursor hourglass;
+        ui::WaitCursor hourglass;
         LoadChildren(Node);
         ProbeChildren(Node);
     }
@@ -682,95 +693,3 @@ bool Tdirtree::AllowEditing(TTreeNode* Node)
     return allow;
 }
 
-TTreeNode* Tdirtree::ExpandButtonAt(const QPoint& pos) const
-{
-    const QModelIndex index = indexAt(pos);
-    TTreeNode* node = FItems->nodeAt(index);
-    if (!node || !node->HasChildren())
-        return nullptr;
-    // The button sits in the indentation step just before the node's own cell, as the tree view
-    // draws it.
-    const QRect item = visualRect(index);
-    QStyleOption option;
-    option.initFrom(this);
-    option.rect = isRightToLeft() ? QRect(item.right() + 1, item.top(), indentation(), item.height())
-                                  : QRect(item.left() - indentation(), item.top(), indentation(), item.height());
-    const QRect button = style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this);
-    return button.contains(pos) ? node : nullptr;
-}
-
-void Tdirtree::mousePressEvent(QMouseEvent* event)
-{
-    ui::guarded(this, [&] {
-        // A press on an expand button opens or closes the node and leaves the selection alone.
-        if (TTreeNode* button = event->button() == Qt::LeftButton ? ExpandButtonAt(event->position().toPoint()) : nullptr) {
-            Toggle(button);
-            return;
-        }
-        QTreeView::mousePressEvent(event);
-    });
-}
-
-void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
-{
-    ui::guarded(this, [&] {
-        QTreeView::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton)
-            emit treeClicked();
-    });
-}
-
-void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    ui::guarded(this, [&] {
-        const QPoint pos = event->position().toPoint();
-        if (event->button() == Qt::LeftButton) {
-            // The second press of a double click on an expand button toggles once more.
-            if (TTreeNode* button = ExpandButtonAt(pos)) {
-                Toggle(button);
-                return;
-            }
-        }
-        QTreeView::mouseDoubleClickEvent(event);
-        if (event->button() != Qt::LeftButton || state() != QAbstractItemView::NoState)
-            return;
-        TTreeNode* node = FItems->nodeAt(indexAt(pos));
-        if (node && node->HasChildren())
-            Toggle(node);
-    });
-}
-
-void Tdirtree::keyPressEvent(QKeyEvent* event)
-{
-    ui::guarded(this, [&] {
-        TTreeNode* node = FItems->nodeAt(currentIndex());
-        if (node && state() != QAbstractItemView::EditingState) {
-            const bool expanded = IsExpanded(node);
-            switch (event->key()) {
-            case Qt::Key_Right:
-                if (!expanded && node->HasChildren()) {
-                    Expand(node);
-                    return;
-                }
-                break;
-            case Qt::Key_Plus:
-                if (!expanded && node->HasChildren())
-                    Expand(node);
-                return;
-            case Qt::Key_Left:
-                if (expanded) {
-                    Collapse(node);
-                    return;
-                }
-                break;
-            case Qt::Key_Minus:
-                if (expanded)
-                    Collapse(node);
-                return;
-            default:
-                break;
-            }
-        }
-        QTreeView::keyPressEvent(event);
-    });
-}

@@ -68,6 +68,11 @@ public:
     // Selects the node of a directory path, reading only the directories along it; a path that
     // does not exist or is not wholly in the tree leaves the selection as it was.
     void SetDirectory(const std::string& Value);
+    // The selected directory with each name as the disk spelt it when it was listed; "?" while
+    // nothing is selected.
+    std::string GetSpelledDirectory() const;
+    // Selects no node.
+    void ClearSelected();
     // The selected directory's drive letter, upper case; '?' while nothing is selected.
     char GetDriveLetter() const;
     // The first top-level node whose path is Prefix, ignoring case; and likewise among a node's children.
@@ -155,16 +160,27 @@ public:
     // The order of children; the system's locale unless set.
     void setCollator(const ui::NameCollator& collator) { FCollator = collator; }
 
+    // Scrolls a node into view, and sideways so that its caption shows.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
-    // A click anywhere in the control: on a node, on empty space or on an expand button.
+    // A left click anywhere in the control: on a node, on empty space or on an expand button.
     void treeClicked();
+    // A key moved the selection to another node (or to none).
+    void keyboardMovedSelection();
+    // Enter or Return was pressed on the selected node.
+    void returnPressed();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    void updateGeometries() override;
 
 private:
     class NodeDelegate;
@@ -179,6 +195,11 @@ private:
     bool AllowEditing(TTreeNode* Node);
     void Toggle(TTreeNode* Node);
     TTreeNode* ExpandButtonAt(const QPoint& pos) const;
+    // The expand button of a node whose indentation step (just before its own cell) is `step`.
+    static QRect ButtonRect(const QRect& step);
+    // Where a node's icon and caption are drawn, in viewport coordinates.
+    QRect CaptionRect(const QModelIndex& index) const;
+    void KeepCaptionInView(const QModelIndex& index);
     void BeginUpdate();
     void EndUpdate();
 
@@ -201,4 +222,5 @@ private:
     bool FWindowCreated = false;
     bool FBuildingRoots = false;
     int FUpdateCount = 0;
+    QPersistentModelIndex FCaptionToShow;  // shown sideways again once the column has its width
 };

@@ -15,10 +15,17 @@ class TImageList;
 // The data of a node that stands for a drive or a directory.
 class tdirname {
 public:
-    tdirname(std::string path, bool loaded) : Path(std::move(path)), Loaded(loaded) {}
+    tdirname(std::string path, bool loaded) : Path(path), Loaded(loaded), Spelling(std::move(path)) {}
+    tdirname(std::string path, bool loaded, std::string spelling)
+        : Path(std::move(path)), Loaded(loaded), Spelling(std::move(spelling))
+    {
+    }
 
     std::string Path;  // full path in node path form: C:\WINDOWS\SYSTEM\ (a..z upper-cased)
     bool Loaded;       // the node's children have been read from disk
+    // The same path with each name as the disk spelt it when the node was listed: of case twins,
+    // the very directory the node stands for (C:\Windows\System\).
+    std::string Spelling;
 };
 
 class TTreeNode {

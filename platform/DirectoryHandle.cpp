@@ -31,7 +31,10 @@ DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept
 
 int DirectoryHandle::openCurrent()
 {
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A directory that may be entered but not read is still held, for names relative to it.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     close();

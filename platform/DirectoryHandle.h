@@ -16,7 +16,8 @@ public:
     DirectoryHandle(const DirectoryHandle&) = delete;
     DirectoryHandle& operator=(const DirectoryHandle&) = delete;
 
-    // Opens the process's current directory. 0 or an errno code.
+    // Opens the process's current directory, also one that may be entered but not read (its
+    // listing then fails with EACCES). 0 or an errno code.
     int openCurrent();
     bool isOpen() const { return fd_ >= 0; }
     void close();

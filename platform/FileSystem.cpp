@@ -317,6 +317,24 @@ int FileSystem::resolveDirectory(const std::string& pathForm, std::string& hostP
     return resolveParts(parts->drive, parts->components, parts->components.size(), hostPath);
 }
 
+int FileSystem::resolveDirectoryExactly(const std::string& pathForm, std::string& hostPath)
+{
+    const std::string absolute = absolutePath(pathForm);
+    if (absolute.empty())
+        return EINVAL;
+    const auto parts = parsePathForm(absolute);
+    std::string host;
+    if (const int err = resolveParts(parts->drive, {}, 0, host))
+        return err;
+    for (const std::string& name : parts->components) {
+        host = joinHost(host, name);
+        if (!isHostDirectory(host))
+            return ENOENT;
+    }
+    hostPath = std::move(host);
+    return 0;
+}
+
 int FileSystem::resolveFile(const std::string& pathForm, std::string& hostPath)
 {
     const std::string absolute = absolutePath(pathForm);

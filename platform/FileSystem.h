@@ -43,6 +43,9 @@ public:
     // The host directory a path form names: each name exactly if it exists, else the one that
     // matches ignoring the case of a..z (the first by bytes among several). 0 or an errno code.
     int resolveDirectory(const std::string& pathForm, std::string& hostPath);
+    // The host directory a path form names with every name exactly as written; ENOENT when any
+    // of them is not there in that spelling. 0 or an errno code.
+    int resolveDirectoryExactly(const std::string& pathForm, std::string& hostPath);
     // Like resolveDirectory for the directory part, but the last name is taken exactly.
     int resolveFile(const std::string& pathForm, std::string& hostPath);
     // True when two path forms name the same existing host directory.

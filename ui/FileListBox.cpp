@@ -1,11 +1,16 @@
 #include "FileListBox.h"
 
+#include "CutOffToolTip.h"
 #include "EventGuard.h"
 #include "Exceptions.h"
+#include "WaitCursor.h"
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
 
 #include <QFile>
+#include <QHelpEvent>
+
+#include <cerrno>
 
 namespace ui {
 
@@ -75,8 +80,10 @@ void FileListBox::reread()
     platform::DirectoryHandle handle;
     if (const int err = handle.openCurrent())
         throw EInOutError(err);
+    WaitCursor hourglass;
     std::vector<std::string> names;
-    if (const int err = handle.listFiles(names))
+    // A directory that may be entered but not read lists no files, as it shows none.
+    if (const int err = handle.listFiles(names); err != 0 && err != EACCES)
         throw EInOutError(err);
     collator_.sort(names);
     model_->setNames(std::move(names));
@@ -84,6 +91,25 @@ void FileListBox::reread()
     read_ = true;
     setCurrentIndex(QModelIndex());
     clearSelection();
+}
+
+bool FileListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QRect shown;
+        if (index.isValid()) {
+            // Where the whole name would be drawn: the list's margin, then the text.
+            shown = visualRect(index);
+            const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+            shown.setWidth(fontMetrics().horizontalAdvance(text) + 2 * margin);
+        }
+        showCutOffToolTip(*help, viewport(), shown, text);
+        return true;
+    }
+    return QListView::viewportEvent(event);
 }
 
 std::string FileListBox::selectedFilePath() const

@@ -53,6 +53,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A name the list cuts off shows in full as a tool tip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     std::string directory_;

@@ -1,0 +1,18 @@
+#pragma once
+// Tool tips that show a text in full where its pane cuts it off.
+
+#include <QHelpEvent>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace ui {
+
+// Answers a tool-tip event over `pane`: shows `text` when `shown` (where the text is drawn, in the
+// pane's coordinates) reaches beyond the pane's left or right edge, else hides any tip.
+void showCutOffToolTip(const QHelpEvent& event, QWidget* pane, const QRect& shown, const QString& text);
+// Whether a text drawn at `shown` is cut off by a pane of that width.
+bool isCutOff(const QRect& shown, int paneWidth);
+
+}  // namespace ui

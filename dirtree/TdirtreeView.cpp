@@ -31,8 +31,12 @@ void Tdirtree::drawBranches(QPainter* painter, const QRect& rect, const QModelIn
     const bool firstOfAll = !node->Parent() && node->Index() == 0;
 
     painter->save();
-    QPen dotted(palette().color(QPalette::Dark));
-    dotted.setStyle(Qt::DotLine);
+    // Grey halfway between the text and the background, one dot in two.
+    const QColor text = palette().color(QPalette::Text);
+    const QColor base = palette().color(QPalette::Base);
+    const QColor grey((text.red() + base.red()) / 2, (text.green() + base.green()) / 2, (text.blue() + base.blue()) / 2);
+    QPen dotted(grey, 1);
+    dotted.setDashPattern({1, 1});
     painter->setPen(dotted);
     // From the line above to this node, on to its next sibling, and across to its icon.
     painter->drawLine(x, firstOfAll ? y : own.top(), x, node->getNextSibling() ? own.bottom() : y);
@@ -46,7 +50,7 @@ void Tdirtree::drawBranches(QPainter* painter, const QRect& rect, const QModelIn
     }
     if (node->HasChildren()) {
         const QRect button = ButtonRect(own);
-        painter->setPen(palette().color(QPalette::Dark));
+        painter->setPen(grey);
         painter->setBrush(palette().color(QPalette::Base));
         painter->drawRect(button.adjusted(0, 0, -1, -1));
         painter->setPen(palette().color(QPalette::Text));

@@ -2,6 +2,10 @@
 #include "platform/FileSystem.h"
 #include "ui/FileListBox.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -101,4 +105,28 @@ TEST_F(FileListBoxTest, NonUtf8NameIsShownDecodedAndKeptAsBytes)
     std::string host;
     ASSERT_EQ(platform::FileSystem::instance().resolveFile(list.selectedFilePath(), host), 0);
     EXPECT_TRUE(std::filesystem::exists(host));
+}
+
+TEST_F(FileListBoxTest, ANameTheListCutsOffShowsInFullAsAToolTip)
+{
+    const std::string c = volumes.addDrive('C');
+    const std::string dir = FixtureVolumes::makeDir(c, "Bilder");
+    const std::string longName = "ein_sehr_langer_dateiname_der_nicht_in_die_liste_passt.jpg";
+    FixtureVolumes::makeFile(dir, longName);
+    FixtureVolumes::makeFile(dir, "kurz.txt");
+    volumes.install(dir);
+    ui::FileListBox list;
+    list.resize(177, 200);
+    list.show();
+    ASSERT_EQ(listed(list), (std::vector<std::string>{longName, "kurz.txt"}));
+    const auto tipAt = [&](int row) {
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0), QString::fromStdString(longName));
+    EXPECT_EQ(tipAt(1), QString());
 }

@@ -110,7 +110,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     DFApp1->setIcon(pictures::programIcon());
 
     // Links between the controls, once all of them exist.
-    drive->setDirList(dir2);
+    dir2->setDriveBox(drive);
     dir2->setFileList(file1);
 
     setTabOrder(ZeitBtn, dir);
@@ -177,12 +177,8 @@ void THauptForm::dirClick(QObject*)
     try {
         // A node stands for the very directory it was listed from: when that is gone, a case
         // twin of it is not taken instead.
-        const std::string spelled = dir->GetSpelledDirectory();
-        std::string host;
-        if (const int err = platform::FileSystem::instance().resolveDirectoryExactly(spelled, host))
-            throw ui::EInOutError(err);
         drive->setDrive(dir->GetDriveLetter());
-        dir2->setDirectory(spelled);
+        dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
     } catch (...) {
         HighlightListedDirectory();
         throw;

@@ -121,7 +121,7 @@ TEST_F(FileListBoxTest, ANameTheListCutsOffShowsInFullAsAToolTip)
     ASSERT_EQ(listed(list), (std::vector<std::string>{longName, "kurz.txt"}));
     const auto tipAt = [&](int row) {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
         const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
         QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
         QApplication::sendEvent(list.viewport(), &help);

@@ -329,17 +329,12 @@ int FileSystem::openDirectory(const std::string& pathForm, DirectoryHandle& hand
                               NameMatch match, DirectoryHandle::Use how)
 {
     std::string host;
+    int err = 0;
     if (match == NameMatch::Exactly) {
-        if (const int err = resolveDirectoryExactly(pathForm, host))
-            return err;
-        if (const int err = handle.open(host, how))
-            return err;
-        hostPath = std::move(host);
-        return 0;
-    }
-    if (rememberedDirectory(pathForm, host)) {
+        err = resolveDirectoryExactly(pathForm, host);
+    } else if (rememberedDirectory(pathForm, host)) {
         ++hostCalls().lookups;
-        const int err = handle.open(host, how);
+        err = handle.open(host, how);
         if (err == 0) {
             hostPath = std::move(host);
             return 0;
@@ -347,13 +342,15 @@ int FileSystem::openDirectory(const std::string& pathForm, DirectoryHandle& hand
         if (err != ENOENT && err != ENOTDIR)
             return err;
         forgetDirectory(pathForm);  // gone since it was listed: resolve the path form afresh
+        err = resolveDirectory(pathForm, host);
+    } else {
+        err = resolveDirectory(pathForm, host);
     }
-    if (const int err = resolveDirectory(pathForm, host))
-        return err;
-    if (const int err = handle.open(host, how))
-        return err;
-    hostPath = std::move(host);
-    return 0;
+    if (err == 0)
+        err = handle.open(host, how);
+    if (err == 0)
+        hostPath = std::move(host);
+    return err;
 }
 
 int FileSystem::enterDirectory(const DirectoryHandle& handle, const std::string& pathForm)

@@ -30,6 +30,8 @@
 
 #include <cerrno>
 
+using dirtree::Tdirtree;
+
 THauptForm* HauptForm = nullptr;
 
 namespace {
@@ -84,7 +86,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir = new Tdirtree(this);
     dir->setGeometry(0, 0, 153, kClientHeight);
     dir->setReadOnStart(true);
-    dir->SetDirType(dirTypeOf({dtReadonly, dtHidden, dtSystem, dtArchive, dtNormal, dtAll}));
+    dir->SetDirType(dirtree::dirTypeOf(
+        {dirtree::dtReadonly, dirtree::dtHidden, dirtree::dtSystem, dirtree::dtArchive, dirtree::dtNormal, dirtree::dtAll}));
     dir->SetAllowNetwork(true);
     dir->SetGoBelowRecycleBin(true);
     dir->setFastLoad(false);

@@ -8,7 +8,9 @@
 
 class QTimer;
 
+namespace dirtree {
 class Tdirtree;
+}
 
 namespace ui {
 class BitBtn;
@@ -26,7 +28,7 @@ public:
     explicit THauptForm(QWidget* parent = nullptr);
 
     ui::BitBtn* ZeitBtn;
-    Tdirtree* dir;
+    dirtree::Tdirtree* dir;
     ui::DriveBox* drive;
     ui::DirectoryList* dir2;
     ui::FileListBox* file1;

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+using namespace dirtree;
+
 using testing_support::FixtureVolumes;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+using namespace dirtree;
+
 using testing_support::FixtureVolumes;
 using namespace tree_testing;
 

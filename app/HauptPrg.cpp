@@ -133,7 +133,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(pendingMove_, &QTimer::timeout, this, [this] { dirClick(dir); });
     ui::connectGuarded(dir, &Tdirtree::keyboardMovedSelection, this, [this] { pendingMove_->start(); });
     ui::connectGuarded(dir, &Tdirtree::returnPressed, this, [this] { dirClick(dir); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (old == dir)
             ui::guarded(dir, [this] { CarryOutPendingMove(); });
     });
@@ -142,6 +142,12 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(Image1, &ui::Image::clicked, this, [this] { Image1Click(Image1); });
     ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(BitBtn3); });
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
+}
+
+THauptForm::~THauptForm()
+{
+    // The controls go after this part of the window: their focus changes must not reach it.
+    disconnect(focusWatch_);
 }
 
 void THauptForm::resizeEvent(QResizeEvent* event)

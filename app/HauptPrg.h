@@ -26,6 +26,7 @@ class THauptForm : public QWidget {
     Q_OBJECT
 public:
     explicit THauptForm(QWidget* parent = nullptr);
+    ~THauptForm() override;
 
     ui::BitBtn* ZeitBtn;
     dirtree::Tdirtree* dir;
@@ -67,6 +68,7 @@ private:
     void HighlightListedDirectory();
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
+    QMetaObject::Connection focusWatch_;
     bool shown_ = false;
 };
 

@@ -19,7 +19,6 @@
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
 #include "platform/FileSystem.h"
-#include "platform/PathForm.h"
 #include "zeit/Zeit.h"
 
 #include <QApplication>
@@ -184,9 +183,9 @@ void THauptForm::dirClick(QObject*)
     if (directory == "?")
         return;
     try {
+        drive->setDrive(dir->GetDriveLetter());
         // A node stands for the very directory it was listed from: when that is gone, a case
         // twin of it is not taken instead.
-        drive->setDrive(dir->GetDriveLetter());
         dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
     } catch (...) {
         HighlightListedDirectory();

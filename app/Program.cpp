@@ -32,6 +32,9 @@ int runStempelix(int argc, char** argv)
     }
     initPictures();
     ui::Application application(argc, argv);
+    // The desktop's menu entry and the window belong together by this name (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.stempelix.Stempelix"));
+    pictures::addInstalledIconPath(QCoreApplication::applicationDirPath());
     QApplication::setWindowIcon(pictures::programIcon());
     help::HelpViewer::install();
     application.createForm(HauptForm);

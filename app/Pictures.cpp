@@ -8,7 +8,18 @@
 #define STEMPELIX_DATADIR_FROM_BINDIR "../share"
 #endif
 
+// Resources of a static library must be registered by hand, outside any namespace.
+static void initPictures()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
 namespace pictures {
+
+void registerResources()
+{
+    initPictures();
+}
 
 namespace {
 

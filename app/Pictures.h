@@ -8,6 +8,10 @@ namespace pictures {
 
 enum class Glyph { Clock, Wristwatch, AlarmClock, Info, Help };
 
+// Registers the pictures' resources, which a static library cannot do by itself; call once the
+// application object exists and before the first picture is drawn.
+void registerResources();
+
 // Each picture keeps its designed size in layout pixels; on a screen that scales by more than 1
 // its pixels come from a finer rendering of the same drawing (@2x or @3x), never from upscaling.
 QPixmap logo();

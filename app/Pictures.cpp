@@ -83,7 +83,17 @@ QIcon builtInProgramIcon()
 
 QIcon programIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("stempelix"), builtInProgramIcon());
+    const QString name = QStringLiteral("stempelix");
+    if (!QIcon::hasThemeIcon(name))
+        return builtInProgramIcon();
+    // The theme's pictures at the sizes a window icon needs. The themed icon itself offers every
+    // size of the theme up to 512 px, which on a screen that scales by 2 no longer fits into the
+    // window's X11 icon property, and the window is left without an icon.
+    const QIcon themed = QIcon::fromTheme(name);
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(themed.pixmap(QSize(size, size), 1.0));
+    return icon;
 }
 
 void addInstalledIconPath(const QString& programDirectory)

@@ -22,8 +22,8 @@ QPixmap glyph(Glyph which);
 // ratio, else the finest.
 int renderingFor(qreal devicePixelRatio);
 
-// The program's icon: "stempelix" from the desktop's icon theme when it is installed there, else
-// the built-in one.
+// The program's icon: "stempelix" from the desktop's icon theme when it is installed there (16 to
+// 64 px), else the built-in one.
 QIcon programIcon();
 QIcon builtInProgramIcon();
 

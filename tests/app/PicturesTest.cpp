@@ -100,6 +100,12 @@ protected:
         return prefix + "/share/icons";
     }
 
+    // The fixture's theme icon is plain red.
+    static bool showsTheThemeIcon(const QIcon& icon)
+    {
+        return icon.pixmap(QSize(32, 32), 1.0).toImage().pixelColor(16, 16) == QColor(Qt::red);
+    }
+
     FixtureVolumes volumes;
     QStringList savedPaths;
     QString savedTheme;
@@ -108,14 +114,15 @@ protected:
 TEST_F(ProgramIconTest, TheThemeIconIsUsedWhenInstalledAndTheBuiltInOneOtherwise)
 {
     QIcon::setThemeSearchPaths({QString::fromStdString(FixtureVolumes::makeDir(volumes.base(), "empty"))});
-    const QIcon builtIn = pictures::programIcon();
-    EXPECT_TRUE(builtIn.name().isEmpty());
-    EXPECT_EQ(builtIn.availableSizes(), pictures::builtInProgramIcon().availableSizes());
+    EXPECT_FALSE(showsTheThemeIcon(pictures::programIcon()));
+    EXPECT_EQ(pictures::programIcon().availableSizes(), pictures::builtInProgramIcon().availableSizes());
 
     QIcon::setThemeSearchPaths({QString::fromStdString(installIcons(volumes.base() + "/usr"))});
     const QIcon themed = pictures::programIcon();
-    EXPECT_EQ(themed.name(), QStringLiteral("stempelix"));
-    EXPECT_FALSE(themed.pixmap(32, 32).isNull());
+    EXPECT_TRUE(showsTheThemeIcon(themed));
+    // Small enough for the window's icon property also where the screen scales by 2.
+    for (const QSize& size : themed.availableSizes())
+        EXPECT_LE(size.width(), 64);
 }
 
 TEST_F(ProgramIconTest, AnInstallationInAnyPrefixAddsItsOwnIconDirectory)
@@ -125,10 +132,10 @@ TEST_F(ProgramIconTest, AnInstallationInAnyPrefixAddsItsOwnIconDirectory)
     const std::string icons = installIcons(volumes.base() + "/opt/stempelix");
     pictures::addInstalledIconPath(QString::fromStdString(volumes.base() + "/elsewhere/bin"));
     EXPECT_EQ(QIcon::themeSearchPaths(), before);  // no share/icons there: nothing added
-    EXPECT_TRUE(pictures::programIcon().name().isEmpty());
+    EXPECT_FALSE(showsTheThemeIcon(pictures::programIcon()));
 
     pictures::addInstalledIconPath(QString::fromStdString(volumes.base() + "/opt/stempelix/bin"));
     pictures::addInstalledIconPath(QString::fromStdString(volumes.base() + "/opt/stempelix/bin"));
     EXPECT_EQ(QIcon::themeSearchPaths(), before + QStringList{QDir::cleanPath(QString::fromStdString(icons))});
-    EXPECT_EQ(pictures::programIcon().name(), QStringLiteral("stempelix"));
+    EXPECT_TRUE(showsTheThemeIcon(pictures::programIcon()));
 }

@@ -1,5 +1,6 @@
 #include "Help.h"
 
+#include "InstallLayout.h"
 #include "Pictures.h"
 #include "ui/Application.h"
 #include "ui/Fonts.h"
@@ -11,10 +12,6 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-
-#ifndef STEMPELIX_DATADIR_FROM_BINDIR
-#define STEMPELIX_DATADIR_FROM_BINDIR "../share"
-#endif
 
 namespace help {
 

@@ -1,12 +1,10 @@
 #include "Pictures.h"
 
+#include "InstallLayout.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QString>
-
-#ifndef STEMPELIX_DATADIR_FROM_BINDIR
-#define STEMPELIX_DATADIR_FROM_BINDIR "../share"
-#endif
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void initPictures()

@@ -16,16 +16,16 @@ void BitBtn::setGlyph(const QPixmap& glyph, int numGlyphs)
     // The halves are cut in device pixels; the icon size is in layout pixels, so a glyph drawn
     // for a finer screen keeps its designed size.
     const qreal ratio = glyph.devicePixelRatio();
-    const auto half = [&](int index) {
+    const auto part = [&](int index) {
         const int w = glyph.width() / numGlyphs;
-        QPixmap part = glyph.copy(index * w, 0, w, glyph.height());
-        part.setDevicePixelRatio(ratio);
-        return part;
+        QPixmap piece = glyph.copy(index * w, 0, w, glyph.height());
+        piece.setDevicePixelRatio(ratio);
+        return piece;
     };
     QIcon icon;
     if (numGlyphs >= 2) {
-        icon.addPixmap(half(0), QIcon::Normal);
-        icon.addPixmap(half(1), QIcon::Disabled);
+        icon.addPixmap(part(0), QIcon::Normal);
+        icon.addPixmap(part(1), QIcon::Disabled);
     } else {
         icon.addPixmap(glyph, QIcon::Normal);
         numGlyphs = 1;

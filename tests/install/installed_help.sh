@@ -15,11 +15,19 @@ mkdir "$work/anderswo"
 printf '<html><head><title>Falsche Hilfe aus dem aktuellen Verzeichnis</title></head><body>x</body></html>\n' \
   > "$work/anderswo/Stempelix.HLP"
 
-for n in $(seq 120 179); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+# A private Xvfb on the first display number it can really take: another test may be starting
+# one at the same moment, and the loser of that race ends at once.
+for n in $(seq 200 259); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+  for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; kill -0 $xvfb 2>/dev/null || break; sleep 0.1; done
+  sleep 0.2
+  kill -0 $xvfb 2>/dev/null && [ -e /tmp/.X11-unix/X$n ] && break
+  xvfb=""
+done
+[ -n "$xvfb" ] || { echo "no Xvfb could be started"; exit 1; }
 export DISPLAY=":$n"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/org.stempelix.Stempelix.desktop")
 
 # Starts the installed program in anderswo/, clicks "Hilfe" until a help window shows and prints

@@ -252,7 +252,8 @@ void THauptForm::Image1Click(QObject*)
 
 void THauptForm::BitBtn4Click(QObject*)
 {
-    ui::Application::setHelpFile(help::helpFileFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
+    const std::string program = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    ui::Application::setHelpFile(help::locateHelpFile(program));
     ui::Application::HelpCommand(3, 0);  // HELP_CONTENTS; the viewer reports a missing file itself
 }
 

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Stempelix need, when missing.
+# Installs the Debian packages that building, running and testing Stempelix need, when missing,
+# and any further packages named as arguments.
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core tzdata
-  xvfb xauth
+  xvfb xauth xdotool x11-utils
+  desktop-file-utils appstream man-db
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

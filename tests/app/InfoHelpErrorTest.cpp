@@ -22,6 +22,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using testing_support::FixtureVolumes;
 
@@ -97,6 +98,46 @@ TEST(HelpFile, LiesBesideTheProgramWithoutADoubledSeparator)
         EXPECT_EQ(help::helpFileFor(k.program), k.help) << k.program;
 }
 
+TEST(HelpFile, InstalledLiesInTheDataDirectoryBesideTheProgramsDirectory)
+{
+    EXPECT_EQ(help::helpFileCandidates("/usr/bin/Stempelix"),
+              (std::vector<std::string>{"/usr/bin/Stempelix.HLP", "/usr/share/stempelix/Stempelix.HLP"}));
+    EXPECT_EQ(help::helpFileCandidates("/opt/st/bin/Stempelix"),
+              (std::vector<std::string>{"/opt/st/bin/Stempelix.HLP", "/opt/st/share/stempelix/Stempelix.HLP"}));
+}
+
+TEST(HelpFile, IsFoundBesideTheProgramFirstThenInstalledButNeverInTheCurrentDirectory)
+{
+    FixtureVolumes volumes;
+    // The current directory holds a help file of its own that must never be taken.
+    const std::string elsewhere = FixtureVolumes::makeDir(volumes.base(), "anderswo");
+    FixtureVolumes::makeFile(elsewhere, "Stempelix.HLP");
+    ASSERT_EQ(::chdir(elsewhere.c_str()), 0);
+
+    struct Case {
+        const char* name;
+        bool beside;
+        bool installed;
+        const char* expected;  // relative to the prefix
+    };
+    for (const Case& k : {Case{"both", true, true, "bin/Stempelix.HLP"},
+                          Case{"only beside (a build tree)", true, false, "bin/Stempelix.HLP"},
+                          Case{"only installed", false, true, "share/stempelix/Stempelix.HLP"},
+                          Case{"neither: the viewer names the installed place", false, false,
+                               "share/stempelix/Stempelix.HLP"}}) {
+        const std::string prefix = FixtureVolumes::makeDir(volumes.base(), std::string("prefix ") + k.name);
+        const std::string program = FixtureVolumes::makeFile(prefix, "bin/Stempelix");
+        if (k.beside)
+            FixtureVolumes::makeFile(prefix, "bin/Stempelix.HLP");
+        if (k.installed)
+            FixtureVolumes::makeFile(prefix, "share/stempelix/Stempelix.HLP");
+        EXPECT_EQ(help::locateHelpFile(program), prefix + "/" + k.expected) << k.name;
+    }
+    // A program file without a directory of its own gives no help file at all, not the current one.
+    EXPECT_EQ(help::locateHelpFile("Stempelix"), "");
+    EXPECT_EQ(help::locateHelpFile("bin/Stempelix"), "");
+}
+
 TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTheViewer)
 {
     ui::MessageRecorder recorder;
@@ -107,10 +148,12 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
     help::HelpViewer& viewer = help::HelpViewer::instance();
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Kann Datei nicht ändern !")));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe"));
 
     ui::Application::setHelpFile(volumes.base() + "/nirgends/Stempelix.HLP");
     EXPECT_FALSE(ui::Application::HelpCommand(3, 0));
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("kann nicht gelesen werden")));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe nicht gefunden"));
     EXPECT_TRUE(recorder.messages().empty());
 }
 

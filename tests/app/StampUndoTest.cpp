@@ -23,18 +23,10 @@ using testing_support::kOldModificationNs;
 using testing_support::makeOldFile;
 using testing_support::ScopedTimeZone;
 using testing_support::setFileTimes;
+using testing_support::snapshotTree;
 using testing_support::utcSeconds;
 
 namespace {
-
-// Every entry below a directory (links not followed), by relative path.
-std::map<std::string, FileSnapshot> snapshotTree(const std::string& dir)
-{
-    std::map<std::string, FileSnapshot> entries;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        entries[e.path().lexically_relative(dir).string()] = FileSnapshot::of(e.path().string());
-    return entries;
-}
 
 // The entries below a directory that are no directories, by relative path.
 std::map<std::string, FileSnapshot> filesBelow(const std::string& dir)

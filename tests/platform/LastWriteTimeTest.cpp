@@ -19,17 +19,9 @@ using testing_support::FileSnapshot;
 using testing_support::FixtureVolumes;
 using testing_support::makeOldFile;
 using testing_support::ScopedTimeZone;
+using testing_support::snapshotTree;
 
 namespace {
-
-// Every entry below a directory (links not followed), by relative path.
-std::map<std::string, FileSnapshot> snapshotTree(const std::string& dir)
-{
-    std::map<std::string, FileSnapshot> entries;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        entries[e.path().lexically_relative(dir).string()] = FileSnapshot::of(e.path().string());
-    return entries;
-}
 
 // A handle on a directory, opened the way the file list opens its own.
 DirectoryHandle handleOn(const std::string& dir)

@@ -2,6 +2,7 @@
 #include "ProgramForms.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
+#include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/FileListBox.h"
@@ -247,4 +248,26 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
         for (const auto& [name, entry] : original)
             setFileTimes(c + "/" + name, entry.accessNs, entry.modificationNs);
     }
+}
+
+TEST_F(StampUndoTest, CtrlZTakesBackWhereverTheFocusRestsInTheMainWindow)
+{
+    THauptForm& f = *HauptForm;
+    const auto original = snapshotTree(fotos);
+    struct Case {
+        const char* what;
+        QWidget* focus;
+    };
+    const Case cases[] = {
+        {"tree", f.dir}, {"file list", f.file1}, {"stamping button", f.BitBtn2}, {"time button", f.ZeitBtn}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        f.BitBtn2->click();
+        ASSERT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, kStampedNs);
+        k.focus->setFocus();
+        ASSERT_TRUE(k.focus->hasFocus());
+        QTest::keyClick(k.focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(snapshotTree(fotos), original);
+    }
+    EXPECT_EQ(messages.texts(), QStringList{});
 }

@@ -19,7 +19,6 @@
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
 #include "platform/FileSystem.h"
-#include "platform/PathForm.h"
 #include "zeit/Zeit.h"
 
 #include <QApplication>
@@ -30,6 +29,8 @@
 #include <QTimer>
 
 #include <cerrno>
+
+using dirtree::Tdirtree;
 
 THauptForm* HauptForm = nullptr;
 
@@ -85,7 +86,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir = new Tdirtree(this);
     dir->setGeometry(0, 0, 153, kClientHeight);
     dir->setReadOnStart(true);
-    dir->SetDirType(dirTypeOf({dtReadonly, dtHidden, dtSystem, dtArchive, dtNormal, dtAll}));
+    dir->SetDirType(dirtree::dirTypeOf(
+        {dirtree::dtReadonly, dirtree::dtHidden, dirtree::dtSystem, dirtree::dtArchive, dirtree::dtNormal, dirtree::dtAll}));
     dir->SetAllowNetwork(true);
     dir->SetGoBelowRecycleBin(true);
     dir->setFastLoad(false);
@@ -111,7 +113,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     DFApp1->setIcon(pictures::programIcon());
 
     // Links between the controls, once all of them exist.
-    drive->setDirList(dir2);
+    dir2->setDriveBox(drive);
     dir2->setFileList(file1);
 
     setTabOrder(ZeitBtn, dir);
@@ -131,7 +133,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(pendingMove_, &QTimer::timeout, this, [this] { dirClick(dir); });
     ui::connectGuarded(dir, &Tdirtree::keyboardMovedSelection, this, [this] { pendingMove_->start(); });
     ui::connectGuarded(dir, &Tdirtree::returnPressed, this, [this] { dirClick(dir); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (old == dir)
             ui::guarded(dir, [this] { CarryOutPendingMove(); });
     });
@@ -142,6 +144,12 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
+}
+
+THauptForm::~THauptForm()
+{
+    // The controls go after this part of the window: their focus changes must not reach it.
+    disconnect(focusWatch_);
 }
 
 void THauptForm::resizeEvent(QResizeEvent* event)
@@ -178,14 +186,10 @@ void THauptForm::dirClick(QObject*)
     if (directory == "?")
         return;
     try {
+        drive->setDrive(dir->GetDriveLetter());
         // A node stands for the very directory it was listed from: when that is gone, a case
         // twin of it is not taken instead.
-        const std::string spelled = dir->GetSpelledDirectory();
-        std::string host;
-        if (const int err = platform::FileSystem::instance().resolveDirectoryExactly(spelled, host))
-            throw ui::EInOutError(err);
-        drive->setDrive(dir->GetDriveLetter());
-        dir2->setDirectory(spelled);
+        dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
     } catch (...) {
         HighlightListedDirectory();
         throw;

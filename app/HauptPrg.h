@@ -11,7 +11,9 @@
 class QShortcut;
 class QTimer;
 
+namespace dirtree {
 class Tdirtree;
+}
 
 namespace ui {
 class BitBtn;
@@ -27,9 +29,10 @@ class THauptForm : public QWidget {
     Q_OBJECT
 public:
     explicit THauptForm(QWidget* parent = nullptr);
+    ~THauptForm() override;
 
     ui::BitBtn* ZeitBtn;
-    Tdirtree* dir;
+    dirtree::Tdirtree* dir;
     ui::DriveBox* drive;
     ui::DirectoryList* dir2;
     ui::FileListBox* file1;
@@ -71,8 +74,9 @@ private:
     void HighlightListedDirectory();
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
-    QShortcut* undoKey_;   // Ctrl+Z anywhere in the window
-    StampUndo undo_;       // what the last stamping command changed
+    QMetaObject::Connection focusWatch_;
+    QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
+    StampUndo undo_;      // what the last stamping command changed
     bool shown_ = false;
 };
 

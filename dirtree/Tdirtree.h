@@ -4,6 +4,7 @@
 
 #include "ImageList.h"
 #include "TreeNodes.h"
+#include "TreeRules.h"
 #include "platform/SubdirectorySearch.h"
 #include "ui/NameCollator.h"
 
@@ -15,19 +16,7 @@
 #include <string>
 #include <vector>
 
-// Attributes a directory may carry to be listed.
-enum tdirattr { dtReadonly, dtHidden, dtSystem, dtArchive, dtNormal, dtAll };
-
-// A set of tdirattr; bit n is the member of ordinal n.
-using tDirType = std::uint8_t;
-
-constexpr tDirType dirTypeOf(std::initializer_list<tdirattr> members)
-{
-    tDirType set = 0;
-    for (tdirattr m : members)
-        set = static_cast<tDirType>(set | (1u << m));
-    return set;
-}
+namespace dirtree {
 
 // Asks whether a directory may be listed: its path, and the answer, which the handler may clear.
 using taddfileevent = std::function<void(std::string Filename, bool& DoAdd)>;
@@ -40,20 +29,8 @@ using TTVEditingEvent = std::function<void(QObject* Sender, TTreeNode* Node, boo
 // Tells the caption the user typed, which the handler may change.
 using TTVEditedEvent = std::function<void(QObject* Sender, TTreeNode* Node, QString& S)>;
 
-// The state of one directory scan.
-struct TDirRec {
-    std::uint32_t Attr = 0;                    // attribute bits of the current entry
-    std::string Name;                          // the current entry's name as the disk stores it
-    platform::SubdirectorySearch FindHandle;   // the open search
-    platform::DirEntry FindData;               // the system's record of the current entry
-};
-
 // Makes a new tdirname with this path and flag the node's data.
 void AttachDirName(TTreeNode* Node, const std::string& Path, bool Loaded);
-// The number of backslashes in S.
-int CountBackslashes(const std::string& S);
-// S up to and including its N-th backslash, or all of S when it has fewer.
-std::string LeadingPath(const std::string& S, int N);
 
 class Tdirtree : public QTreeView {
     Q_OBJECT
@@ -133,10 +110,6 @@ public:
     // Gives an unread node without children one placeholder when it has an acceptable subdirectory.
     void ProbeNode(TTreeNode* Node);
     void ProbeChildren(TTreeNode* Node);
-    // A scan of a directory's subdirectories: 0, or the system's error code (noMoreFilesError()
-    // after the last entry). Closing the scan is up to the caller (Rec.FindHandle.close()).
-    static int FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading);
-    static int FindNextDir(TDirRec& Rec);
     // The attribute rule: whether a directory with these attribute bits is listed.
     bool MatchesDirType(std::uint32_t Attr) const;
     // The path rule and the owner's veto: whether a drive root or directory is listed.
@@ -186,6 +159,18 @@ private:
     class NodeDelegate;
     class BatchUpdate;
 
+    // The state of one directory scan.
+    struct TDirRec {
+        std::uint32_t Attr = 0;                    // attribute bits of the current entry
+        std::string Name;                          // the current entry's name as the disk stores it
+        platform::SubdirectorySearch FindHandle;   // the open search
+        platform::DirEntry FindData;               // the system's record of the current entry
+    };
+    // A scan of a directory's subdirectories: 0, or the system's error code (noMoreFilesError()
+    // after the last entry). Closing the scan is up to the caller (Rec.FindHandle.close()).
+    static int FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading);
+    static int FindNextDir(TDirRec& Rec);
+
     void NodeDeleted(QObject* Sender, TTreeNode* Node);
     // Records a selection in the per-drive memory and raises OnChange; silent while the roots
     // are built or the control is destroyed.
@@ -224,3 +209,18 @@ private:
     int FUpdateCount = 0;
     QPersistentModelIndex FCaptionToShow;  // shown sideways again once the column has its width
 };
+
+// A batch of changes to the nodes: the control is not repainted until the outermost batch ends,
+// also when the work inside fails.
+class Tdirtree::BatchUpdate {
+public:
+    explicit BatchUpdate(Tdirtree& tree) : tree_(tree) { tree_.BeginUpdate(); }
+    ~BatchUpdate() { tree_.EndUpdate(); }
+    BatchUpdate(const BatchUpdate&) = delete;
+    BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+private:
+    Tdirtree& tree_;
+};
+
+}  // namespace dirtree

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace dirtree {
+
 TTreeNode* Tdirtree::ExpandButtonAt(const QPoint& pos) const
 {
     const QModelIndex index = indexAt(pos);
@@ -137,3 +139,5 @@ void Tdirtree::keyPressEvent(QKeyEvent* event)
             emit keyboardMovedSelection();
     });
 }
+
+}  // namespace dirtree

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace dirtree {
+
 QRect Tdirtree::ButtonRect(const QRect& step)
 {
     constexpr int size = 9;
@@ -120,3 +122,5 @@ bool Tdirtree::viewportEvent(QEvent* event)
     }
     return QTreeView::viewportEvent(event);
 }
+
+}  // namespace dirtree

@@ -1,5 +1,7 @@
 #include "DirectoryHandle.h"
 
+#include "HostCalls.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -31,10 +33,16 @@ DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept
 
 int DirectoryHandle::openCurrent()
 {
-    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return open(".", Use::Enter);
+}
+
+int DirectoryHandle::open(const std::string& hostPath, Use use)
+{
+    ++hostCalls().opens;
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A directory that may be entered but not read is still held, for names relative to it.
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES && use == Use::Enter)
+        fd = ::open(hostPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     close();
@@ -54,6 +62,21 @@ int DirectoryHandle::duplicate(DirectoryHandle& copy) const
     return 0;
 }
 
+int DirectoryHandle::enter() const
+{
+    ++hostCalls().enters;
+    if (fd_ < 0)
+        return EBADF;
+    return ::fchdir(fd_) == 0 ? 0 : errno;
+}
+
+int DirectoryHandle::release()
+{
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
 void DirectoryHandle::close()
 {
     if (fd_ >= 0)
@@ -63,6 +86,7 @@ void DirectoryHandle::close()
 
 int DirectoryHandle::listFiles(std::vector<std::string>& names) const
 {
+    ++hostCalls().listings;
     if (fd_ < 0)
         return EBADF;
     // A directory stream of its own, so the held handle's position stays untouched.

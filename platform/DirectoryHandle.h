@@ -16,9 +16,20 @@ public:
     DirectoryHandle(const DirectoryHandle&) = delete;
     DirectoryHandle& operator=(const DirectoryHandle&) = delete;
 
-    // Opens the process's current directory, also one that may be entered but not read (its
-    // listing then fails with EACCES). 0 or an errno code.
+    // What a directory is opened for.
+    enum class Use {
+        Enter,  // entering and names relative to it; one that may be entered but not read is held
+                // all the same, and its listing then fails with EACCES
+        Read,   // reading its entries
+    };
+    // Opens the process's current directory, for entering. 0 or an errno code.
     int openCurrent();
+    // Opens a host directory. 0 or an errno code.
+    int open(const std::string& hostPath, Use use = Use::Enter);
+    // Makes the directory the process's current directory. 0 or an errno code.
+    int enter() const;
+    // Hands the descriptor over to the caller, who closes it; the handle is closed afterwards.
+    int release();
     bool isOpen() const { return fd_ >= 0; }
     void close();
     // A second handle on the very same directory, which stays valid when this one is closed.

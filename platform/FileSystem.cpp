@@ -1,5 +1,7 @@
 #include "FileSystem.h"
 
+#include "DirectoryHandle.h"
+#include "HostCalls.h"
 #include "HostPath.h"
 #include "MountTable.h"
 #include "PathForm.h"
@@ -308,8 +310,62 @@ int FileSystem::resolveParts(char drive, const std::vector<std::string>& compone
     return 0;
 }
 
+HostCalls& hostCalls()
+{
+    static HostCalls calls;
+    return calls;
+}
+
+int FileSystem::lookUpDirectory(const std::string& pathForm, std::string& hostPath)
+{
+    if (rememberedDirectory(pathForm, hostPath)) {
+        ++hostCalls().lookups;
+        return 0;
+    }
+    return resolveDirectory(pathForm, hostPath);
+}
+
+int FileSystem::openDirectory(const std::string& pathForm, DirectoryHandle& handle, std::string& hostPath,
+                              NameMatch match, DirectoryHandle::Use how)
+{
+    std::string host;
+    int err = 0;
+    if (match == NameMatch::Exactly) {
+        err = resolveDirectoryExactly(pathForm, host);
+    } else if (rememberedDirectory(pathForm, host)) {
+        ++hostCalls().lookups;
+        err = handle.open(host, how);
+        if (err == 0) {
+            hostPath = std::move(host);
+            return 0;
+        }
+        if (err != ENOENT && err != ENOTDIR)
+            return err;
+        forgetDirectory(pathForm);  // gone since it was listed: resolve the path form afresh
+        err = resolveDirectory(pathForm, host);
+    } else {
+        err = resolveDirectory(pathForm, host);
+    }
+    if (err == 0)
+        err = handle.open(host, how);
+    if (err == 0)
+        hostPath = std::move(host);
+    return err;
+}
+
+int FileSystem::enterDirectory(const DirectoryHandle& handle, const std::string& pathForm)
+{
+    if (const int err = handle.enter())
+        return err;
+    const int slot = pathForm.empty() ? -1 : driveIndex(pathForm[0]);
+    if (slot >= 0)
+        driveDirs_[slot] = pathForm;
+    return 0;
+}
+
 int FileSystem::resolveDirectory(const std::string& pathForm, std::string& hostPath)
 {
+    ++hostCalls().lookups;
     const std::string absolute = absolutePath(pathForm);
     if (absolute.empty())
         return EINVAL;
@@ -319,6 +375,7 @@ int FileSystem::resolveDirectory(const std::string& pathForm, std::string& hostP
 
 int FileSystem::resolveDirectoryExactly(const std::string& pathForm, std::string& hostPath)
 {
+    ++hostCalls().lookups;
     const std::string absolute = absolutePath(pathForm);
     if (absolute.empty())
         return EINVAL;
@@ -337,6 +394,7 @@ int FileSystem::resolveDirectoryExactly(const std::string& pathForm, std::string
 
 int FileSystem::resolveFile(const std::string& pathForm, std::string& hostPath)
 {
+    ++hostCalls().lookups;
     const std::string absolute = absolutePath(pathForm);
     if (absolute.empty())
         return EINVAL;
@@ -385,6 +443,7 @@ int FileSystem::setCurrentDirectory(const std::string& pathForm)
     }
     if (const int err = resolveDirectory(target, host))
         return err;
+    ++hostCalls().enters;
     if (::chdir(host.c_str()) != 0)
         return errno;
     const std::string current = currentDirectory();

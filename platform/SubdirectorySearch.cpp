@@ -88,20 +88,13 @@ int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Readi
 
     FileSystem& fs = FileSystem::instance();
     std::string host;
-    const bool remembered = fs.rememberedDirectory(directory, host);
-    if (!remembered)
-        if (const int err = fs.resolveDirectory(directory, host))
-            return err;
-    DIR* dir = ::opendir(host.c_str());
-    if (!dir && remembered && (errno == ENOENT || errno == ENOTDIR)) {
-        // Gone since it was listed: forget it and resolve the path form afresh.
-        fs.forgetDirectory(directory);
-        if (const int err = fs.resolveDirectory(directory, host))
-            return err;
-        dir = ::opendir(host.c_str());
-    }
+    DirectoryHandle handle;
+    if (const int err = fs.openDirectory(directory, handle, host, NameMatch::ByRule, DirectoryHandle::Use::Read))
+        return err;
+    DIR* dir = ::fdopendir(handle.native());
     if (!dir)
         return errno ? errno : ENOENT;
+    handle.release();  // the stream owns the descriptor now
     if (readObserver())
         readObserver()(host);
     state_ = std::make_unique<State>();

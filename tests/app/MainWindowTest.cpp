@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace dirtree;
+
 using testing_support::FixtureVolumes;
 
 

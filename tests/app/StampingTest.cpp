@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace dirtree;
+
 using testing_support::dateTimeValue;
 using testing_support::FileSnapshot;
 using testing_support::FixtureVolumes;

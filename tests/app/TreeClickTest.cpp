@@ -2,6 +2,7 @@
 #include "WithoutAccessOverride.h"
 #include "ProgramForms.h"
 #include "app/HauptPrg.h"
+#include "platform/HostCalls.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/DirectoryList.h"
 #include "ui/DriveBox.h"
@@ -13,6 +14,8 @@
 #include <functional>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
+
+using namespace dirtree;
 
 using testing_support::FixtureVolumes;
 
@@ -226,8 +229,9 @@ TEST_F(TreeClickTest, AfterEveryFailedMoveTheTreeHighlightsWhatTheListShows)
         ASSERT_EQ(HauptForm->file1->directory(), "C:\\Fotos") << k.what;
         tree.SetDirectory(k.node);
         ASSERT_EQ(tree.GetDirectory(), k.node) << k.what;
-        if (std::string(k.node) == "C:\\ZWILLINGE\\FOO\\")
+        if (std::string(k.node) == "C:\\ZWILLINGE\\FOO\\") {
             ASSERT_EQ(tree.GetSpelledDirectory(), "C:\\Zwillinge\\Foo\\");
+        }
         k.before();
         messages.clear();
 
@@ -240,4 +244,20 @@ TEST_F(TreeClickTest, AfterEveryFailedMoveTheTreeHighlightsWhatTheListShows)
         EXPECT_TRUE(tree.selectionModel()->isSelected(tree.currentIndex())) << k.what;
         EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), fotos) << k.what;
     }
+}
+
+TEST_F(TreeClickTest, OneClickOnADirectoryOfTheSameDriveLooksItUpOpensAndEntersItOnceAndListsItOnce)
+{
+    Tdirtree& tree = *HauptForm->dir;
+    tree.SetDirectory("C:\\FOTOS\\");
+    const QRect r = tree.visualRect(tree.currentIndex());
+    platform::hostCalls() = platform::HostCalls{};
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
+    const platform::HostCalls calls = platform::hostCalls();
+    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Fotos");
+    EXPECT_EQ(calls.lookups, 1);
+    EXPECT_EQ(calls.opens, 1);
+    EXPECT_EQ(calls.enters, 1);
+    EXPECT_EQ(calls.listings, 1);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), fotos);
 }

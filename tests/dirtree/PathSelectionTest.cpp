@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+using namespace dirtree;
+
 using testing_support::FixtureVolumes;
 using namespace tree_testing;
 
@@ -196,7 +198,7 @@ TEST(PathSelectionLoads, ADeepPathReadsOnlyTheDirectoriesAlongItAndProbesOnlyThe
 QString toolTipAt(QWidget* pane, const QPoint& at)
 {
     QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); });  // a tip hides after a short delay
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });  // a tip hides after a short delay
     QHelpEvent help(QEvent::ToolTip, at, pane->mapToGlobal(at));
     QApplication::sendEvent(pane, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();

@@ -118,7 +118,7 @@ TEST_F(SubdirectorySearchTest, RememberedDirectoriesAnswerOnlyWhereThePathRuleAg
     };
     for (const Case& k : cases) {
         std::string host;
-        EXPECT_EQ(fs.rememberedDirectory(k.path, host), k.host != nullptr) << k.path;
+        EXPECT_EQ(platform::FileSystemMemory::rememberedDirectory(fs, k.path, host), k.host != nullptr) << k.path;
         if (k.host) {
             EXPECT_EQ(host, c + "/" + k.host) << k.path;
         }
@@ -126,9 +126,9 @@ TEST_F(SubdirectorySearchTest, RememberedDirectoriesAnswerOnlyWhereThePathRuleAg
     // A directory listed under a mixed-case path form gives its children no upper-case memory.
     searchAll("C:\\foto\\*.*", Reading::Whole);
     std::string host;
-    EXPECT_FALSE(fs.rememberedDirectory("C:\\FOTO\\URLAUB\\", host));
+    EXPECT_FALSE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\FOTO\\URLAUB\\", host));
     searchAll("C:\\FOTO\\*.*", Reading::Whole);
-    ASSERT_TRUE(fs.rememberedDirectory("C:\\FOTO\\URLAUB\\", host));
+    ASSERT_TRUE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\FOTO\\URLAUB\\", host));
     EXPECT_EQ(host, c + "/Foto/Urlaub");
 }
 
@@ -143,7 +143,7 @@ TEST_F(SubdirectorySearchTest, ARememberedDirectoryThatWentAwayIsResolvedAfresh)
     FixtureVolumes::makeDir(c, "ALT/neu");
     EXPECT_EQ(searchAll("C:\\ALT\\*.*", Reading::Streaming).count("neu"), 1u);
     std::string host;
-    EXPECT_FALSE(fs.rememberedDirectory("C:\\ALT\\", host));
+    EXPECT_FALSE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\ALT\\", host));
 
     int error = 0;
     searchAll("C:\\NIRGENDS\\*.*", Reading::Streaming, &error);

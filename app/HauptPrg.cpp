@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTimer>
 
 #include <cerrno>
@@ -141,6 +142,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(Image1, &ui::Image::clicked, this, [this] { Image1Click(Image1); });
     ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(BitBtn3); });
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
+    undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
 }
 
 THauptForm::~THauptForm()
@@ -222,7 +225,9 @@ void THauptForm::BitBtn1Click(QObject*)
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    StampFile(file1->directoryHandle(), file1->name(selected), ChosenDateTime);
+    undo_.begin(file1->directoryHandle());
+    StampFile(file1->directoryHandle(), file1->name(selected), ChosenDateTime, StampFailureChoice::OkOnly, nullptr,
+              &undo_);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
@@ -236,13 +241,20 @@ void THauptForm::BitBtn2Click(QObject*)
     // Each failure shows its own message: "OK" goes on with the next name, "Abbrechen" stamps
     // none of the rest.
     ui::WaitCursor hourglass;
+    undo_.begin(file1->directoryHandle());
     const int count = file1->count();
     for (int i = 0; i < count; ++i) {
         bool cancelled = false;
-        StampFile(file1->directoryHandle(), file1->name(i), chosen, StampFailureChoice::OkOrCancel, &cancelled);
+        StampFile(file1->directoryHandle(), file1->name(i), chosen, StampFailureChoice::OkOrCancel, &cancelled,
+                  &undo_);
         if (cancelled)
             break;
     }
+}
+
+void THauptForm::UndoLastStamp()
+{
+    undo_.takeBack();
 }
 
 void THauptForm::Image1Click(QObject*)

@@ -2,10 +2,13 @@
 // The main window: directory tree and file list on the left, logo, exit picture and the five
 // command buttons on the right.
 
+#include "StampUndo.h"
+
 #include <QWidget>
 
 #include <exception>
 
+class QShortcut;
 class QTimer;
 
 namespace dirtree {
@@ -56,6 +59,9 @@ public:
     // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
     void CarryOutPendingMove();
 
+    // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
+    void UndoLastStamp();
+
     // How long the keys must rest before a move by keyboard reads the new directory.
     static constexpr int kKeyboardMoveDelayMs = 300;
 
@@ -69,6 +75,8 @@ private:
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;
+    QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
+    StampUndo undo_;      // what the last stamping command changed
     bool shown_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "StampFile.h"
 
+#include "StampUndo.h"
 #include "platform/DirectoryHandle.h"
 #include "platform/FileStamp.h"
 #include "platform/LastWriteTime.h"
@@ -8,13 +9,17 @@
 #include <QFile>
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
-              StampFailureChoice choice, bool* cancelled)
+              StampFailureChoice choice, bool* cancelled, StampUndo* undo)
 {
     if (cancelled)
         *cancelled = false;
-    const int result = platform::setLastWriteTime(directory, name, platform::fileStampFromDateTime(value));
-    if (result == 0)
+    platform::StampedFile stamped;
+    const int result = platform::setLastWriteTime(directory, name, platform::fileStampFromDateTime(value), stamped);
+    if (result == 0) {
+        if (undo)
+            undo->record(name, stamped);
         return 0;
+    }
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
                          QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
     if (choice == StampFailureChoice::OkOnly) {

@@ -6,6 +6,7 @@
 namespace platform {
 class DirectoryHandle;
 }
+class StampUndo;
 
 // What the message of a failed stamp offers.
 enum class StampFailureChoice {
@@ -18,6 +19,8 @@ enum class StampFailureChoice {
 // and reached through the directory the list holds open, so a renamed directory cannot redirect
 // it. On failure shows "Kann Datei nicht ändern !" with the name on a second line and returns
 // when it is dismissed; with OkOrCancel, `cancelled` tells whether "Abbrechen" dismissed it.
-// The result is 0 or the system's nonzero error code.
+// The result is 0 or the system's nonzero error code. A file stamped is recorded in `undo`,
+// when given, so that the command can be taken back.
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
-              StampFailureChoice choice = StampFailureChoice::OkOnly, bool* cancelled = nullptr);
+              StampFailureChoice choice = StampFailureChoice::OkOnly, bool* cancelled = nullptr,
+              StampUndo* undo = nullptr);

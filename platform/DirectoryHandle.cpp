@@ -50,6 +50,18 @@ int DirectoryHandle::open(const std::string& hostPath, Use use)
     return 0;
 }
 
+int DirectoryHandle::duplicate(DirectoryHandle& copy) const
+{
+    copy.close();
+    if (fd_ < 0)
+        return EBADF;
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    copy.fd_ = fd;
+    return 0;
+}
+
 int DirectoryHandle::enter() const
 {
     ++hostCalls().enters;

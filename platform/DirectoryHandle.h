@@ -32,6 +32,9 @@ public:
     int release();
     bool isOpen() const { return fd_ >= 0; }
     void close();
+    // A second handle on the very same directory, which stays valid when this one is closed.
+    // 0 or an errno code (EBADF when this one is not open); `copy` is left closed on failure.
+    int duplicate(DirectoryHandle& copy) const;
     // The host's descriptor, for the platform's own use.
     int native() const { return fd_; }
 

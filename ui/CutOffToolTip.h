@@ -14,5 +14,8 @@ namespace ui {
 void showCutOffToolTip(const QHelpEvent& event, QWidget* pane, const QRect& shown, const QString& text);
 // Whether a text drawn at `shown` is cut off by a pane of that width.
 bool isCutOff(const QRect& shown, int paneWidth);
+// A tool tip's text that shows as it is, line by line: a name such as "a<b>c" is never read as
+// rich text.
+QString plainToolTipText(const QString& text);
 
 }  // namespace ui

@@ -5,10 +5,13 @@
 #include "Exceptions.h"
 #include "WaitCursor.h"
 #include "platform/FileSystem.h"
+#include "platform/LastWriteTime.h"
 #include "platform/PathForm.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QHelpEvent>
+#include <QToolTip>
 
 #include <cerrno>
 
@@ -123,18 +126,26 @@ bool FileListBox::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
-        const QString text = index.data(Qt::DisplayRole).toString();
-        QRect shown;
-        if (index.isValid()) {
-            // Where the whole name would be drawn: the list's margin, then the text.
-            shown = visualRect(index);
-            const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-            shown.setWidth(fontMetrics().horizontalAdvance(text) + 2 * margin);
-        }
-        showCutOffToolTip(*help, viewport(), shown, text);
+        if (index.isValid())
+            QToolTip::showText(help->globalPos(), plainToolTipText(toolTipText(index.row())), viewport(),
+                               visualRect(index));
+        else
+            QToolTip::hideText();
         return true;
     }
     return QListView::viewportEvent(event);
+}
+
+QString FileListBox::toolTipText(int index) const
+{
+    const std::string& n = name(index);
+    const QString shown = QFile::decodeName(QByteArray::fromRawData(n.data(), static_cast<qsizetype>(n.size())));
+    // Read now, so the tip shows what a stamp would change, also after a change behind the list.
+    platform::FileTime time;
+    if (const int err = platform::getLastWriteTime(handle_, n, time))
+        return shown + (err == ENOENT ? QStringLiteral("\nNicht mehr vorhanden") : QStringLiteral("\nGeändert: unbekannt"));
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(time.seconds);
+    return shown + QStringLiteral("\nGeändert: ") + local.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
 std::string FileListBox::selectedFilePath() const

@@ -54,11 +54,16 @@ public:
     // The directory held open while the list shows it; names are opened relative to it.
     const platform::DirectoryHandle& directoryHandle() const { return handle_; }
 
+    // The tool tip of the name at `index`: the full name, and on a second line its modification
+    // time as it is now, local, "Geändert: dd.MM.yyyy HH:mm:ss". Looked at through the held
+    // directory, never opened.
+    QString toolTipText(int index) const;
+
     void setCollator(const NameCollator& collator) { collator_ = collator; }
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // A name the list cuts off shows in full as a tool tip.
+    // A name shows its tool tip while the mouse rests on it.
     bool viewportEvent(QEvent* event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
+#include "ui/FileListBox.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -280,4 +282,32 @@ TEST_F(InfoHelpErrorTest, TheExitPictureHintIsAYellowBalloonThatAnyMoveHides)
     EXPECT_TRUE(hint.isHintShown());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hint.isHintShown(); }, 5000));
     EXPECT_GE(shown.elapsed(), 190);
+}
+
+TEST_F(InfoHelpErrorTest, TheBalloonTakesTheExitPicturesHintAndLeavesTheFileListItsOwnToolTip)
+{
+    FixtureVolumes::makeFile(c, "brief.txt");
+    HauptForm->file1->reread();
+    ASSERT_EQ(HauptForm->file1->count(), 1);
+    struct Case {
+        const char* what;
+        QWidget* pane;
+        QPoint at;
+        bool standardTip;
+    };
+    QWidget* list = HauptForm->file1->viewport();
+    const Case cases[] = {
+        {"file list", list, HauptForm->file1->visualRect(HauptForm->file1->model()->index(0, 0)).center(), true},
+        {"exit picture", HauptForm->Image1, QPoint(100, 50), false},
+    };
+    for (const Case& k : cases) {
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        QHelpEvent help(QEvent::ToolTip, k.at, k.pane->mapToGlobal(k.at));
+        QApplication::sendEvent(k.pane, &help);  // through the balloon's filter, as Qt delivers it
+        EXPECT_EQ(QToolTip::isVisible(), k.standardTip) << k.what;
+        if (k.standardTip) {
+            EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("brief.txt\nGeändert: "))) << k.what;
+        }
+    }
 }

@@ -14,13 +14,23 @@
 #include "ui/EventGuard.h"
 #include "ui/FileListBox.h"
 #include "ui/Fonts.h"
+#include "ui/Exceptions.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
+#include "ui/WaitCursor.h"
+#include "platform/FileSystem.h"
 #include "zeit/Zeit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QResizeEvent>
+#include <QShortcut>
+#include <QTimer>
+
+#include <cerrno>
+
+using dirtree::Tdirtree;
 
 THauptForm* HauptForm = nullptr;
 
@@ -76,7 +86,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir = new Tdirtree(this);
     dir->setGeometry(0, 0, 153, kClientHeight);
     dir->setReadOnStart(true);
-    dir->SetDirType(dirTypeOf({dtReadonly, dtHidden, dtSystem, dtArchive, dtNormal, dtAll}));
+    dir->SetDirType(dirtree::dirTypeOf(
+        {dirtree::dtReadonly, dirtree::dtHidden, dirtree::dtSystem, dirtree::dtArchive, dirtree::dtNormal, dirtree::dtAll}));
     dir->SetAllowNetwork(true);
     dir->SetGoBelowRecycleBin(true);
     dir->setFastLoad(false);
@@ -102,7 +113,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     DFApp1->setIcon(pictures::programIcon());
 
     // Links between the controls, once all of them exist.
-    drive->setDirList(dir2);
+    dir2->setDriveBox(drive);
     dir2->setFileList(file1);
 
     setTabOrder(ZeitBtn, dir);
@@ -114,11 +125,31 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     ui::connectGuarded(ZeitBtn, &QPushButton::clicked, this, [this] { ZeitBtnClick(ZeitBtn); });
     ui::connectGuarded(dir, &Tdirtree::treeClicked, this, [this] { dirClick(dir); });
+    // The lists follow the keyboard too: at once on Enter, else once the keys rest, and before
+    // the focus leaves the tree.
+    pendingMove_ = new QTimer(this);
+    pendingMove_->setSingleShot(true);
+    pendingMove_->setInterval(kKeyboardMoveDelayMs);
+    ui::connectGuarded(pendingMove_, &QTimer::timeout, this, [this] { dirClick(dir); });
+    ui::connectGuarded(dir, &Tdirtree::keyboardMovedSelection, this, [this] { pendingMove_->start(); });
+    ui::connectGuarded(dir, &Tdirtree::returnPressed, this, [this] { dirClick(dir); });
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
+        if (old == dir)
+            ui::guarded(dir, [this] { CarryOutPendingMove(); });
+    });
     ui::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(BitBtn1); });
     ui::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(BitBtn2); });
     ui::connectGuarded(Image1, &ui::Image::clicked, this, [this] { Image1Click(Image1); });
     ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(BitBtn3); });
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
+    undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+    ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
+}
+
+THauptForm::~THauptForm()
+{
+    // The controls go after this part of the window: their focus changes must not reach it.
+    disconnect(focusWatch_);
 }
 
 void THauptForm::resizeEvent(QResizeEvent* event)
@@ -127,6 +158,17 @@ void THauptForm::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     dir->resize(dir->width(), height());
     file1->resize(file1->width(), height());
+}
+
+void THauptForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The lists show the start directory; the tree, whose roots its own first show built, now
+    // highlights it too, opened down to it and scrolled into view.
+    ui::guarded(this, [this] { dir->SetDirectory(file1->directory()); });
 }
 
 void THauptForm::FormCreate(QObject*) {}
@@ -138,16 +180,41 @@ void THauptForm::ZeitBtnClick(QObject*)
 
 void THauptForm::dirClick(QObject*)
 {
-    // A click while nothing is selected (on empty space right after start) is no choice.
+    pendingMove_->stop();
+    // A click while nothing is selected is no choice.
     const std::string directory = dir->GetDirectory();
     if (directory == "?")
         return;
-    drive->setDrive(dir->GetDriveLetter());
-    dir2->setDirectory(directory);
+    try {
+        drive->setDrive(dir->GetDriveLetter());
+        // A node stands for the very directory it was listed from: when that is gone, a case
+        // twin of it is not taken instead.
+        dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+    } catch (...) {
+        HighlightListedDirectory();
+        throw;
+    }
+}
+
+void THauptForm::CarryOutPendingMove()
+{
+    if (pendingMove_->isActive())
+        dirClick(dir);
+}
+
+void THauptForm::HighlightListedDirectory()
+{
+    std::string listed = file1->directory();
+    if (!listed.empty() && listed.back() != '\\')
+        listed.push_back('\\');
+    dir->SetDirectory(listed);
+    if (dir->GetSpelledDirectory() != listed)
+        dir->ClearSelected();
 }
 
 void THauptForm::BitBtn1Click(QObject*)
 {
+    CarryOutPendingMove();
     if (ChosenDateTime == 0)
         Form1->ShowModal();
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
@@ -158,20 +225,36 @@ void THauptForm::BitBtn1Click(QObject*)
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    StampFile(file1->directoryHandle(), file1->name(selected), ChosenDateTime);
+    undo_.begin(file1->directoryHandle());
+    StampFile(file1->directoryHandle(), file1->name(selected), ChosenDateTime, StampFailureChoice::OkOnly, nullptr,
+              &undo_);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
 {
+    CarryOutPendingMove();
     if (ChosenDateTime == 0)
         Form1->ShowModal();
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file
-    // Each failure shows its own message; the loop then goes on with the next name.
+    // Each failure shows its own message: "OK" goes on with the next name, "Abbrechen" stamps
+    // none of the rest.
+    ui::WaitCursor hourglass;
+    undo_.begin(file1->directoryHandle());
     const int count = file1->count();
-    for (int i = 0; i < count; ++i)
-        StampFile(file1->directoryHandle(), file1->name(i), chosen);
+    for (int i = 0; i < count; ++i) {
+        bool cancelled = false;
+        StampFile(file1->directoryHandle(), file1->name(i), chosen, StampFailureChoice::OkOrCancel, &cancelled,
+                  &undo_);
+        if (cancelled)
+            break;
+    }
+}
+
+void THauptForm::UndoLastStamp()
+{
+    undo_.takeBack();
 }
 
 void THauptForm::Image1Click(QObject*)
@@ -181,7 +264,8 @@ void THauptForm::Image1Click(QObject*)
 
 void THauptForm::BitBtn4Click(QObject*)
 {
-    ui::Application::setHelpFile(help::helpFileFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()));
+    const std::string program = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    ui::Application::setHelpFile(help::locateHelpFile(program));
     ui::Application::HelpCommand(3, 0);  // HELP_CONTENTS; the viewer reports a missing file itself
 }
 

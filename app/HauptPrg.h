@@ -2,11 +2,18 @@
 // The main window: directory tree and file list on the left, logo, exit picture and the five
 // command buttons on the right.
 
+#include "StampUndo.h"
+
 #include <QWidget>
 
 #include <exception>
 
+class QShortcut;
+class QTimer;
+
+namespace dirtree {
 class Tdirtree;
+}
 
 namespace ui {
 class BitBtn;
@@ -22,9 +29,10 @@ class THauptForm : public QWidget {
     Q_OBJECT
 public:
     explicit THauptForm(QWidget* parent = nullptr);
+    ~THauptForm() override;
 
     ui::BitBtn* ZeitBtn;
-    Tdirtree* dir;
+    dirtree::Tdirtree* dir;
     ui::DriveBox* drive;
     ui::DirectoryList* dir2;
     ui::FileListBox* file1;
@@ -47,8 +55,29 @@ public:
     void BitBtn3Click(QObject* sender);
     void DFApp1Exception(QObject* sender, const std::exception& error);
 
+    // Moves the lists to the directory the tree highlights now, if a move by keyboard is still
+    // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
+    void CarryOutPendingMove();
+
+    // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
+    void UndoLastStamp();
+
+    // How long the keys must rest before a move by keyboard reads the new directory.
+    static constexpr int kKeyboardMoveDelayMs = 300;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // After a move that failed: the tree highlights the directory the file list shows, or none.
+    void HighlightListedDirectory();
+
+    QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
+    QMetaObject::Connection focusWatch_;
+    QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
+    StampUndo undo_;      // what the last stamping command changed
+    bool shown_ = false;
 };
 
 // The main window, created first at start.

@@ -1,5 +1,6 @@
 #include "Help.h"
 
+#include "InstallLayout.h"
 #include "Pictures.h"
 #include "ui/Application.h"
 #include "ui/Fonts.h"
@@ -7,8 +8,10 @@
 #include <QFile>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace help {
 
@@ -29,6 +32,28 @@ std::string helpFileFor(const std::string& programFile)
     return directory + "Stempelix.HLP";
 }
 
+std::vector<std::string> helpFileCandidates(const std::string& programFile)
+{
+    const std::filesystem::path program(programFile);
+    if (!program.is_absolute() || !program.has_parent_path())
+        return {};
+    // The program's path is canonical (the kernel's own), so ".." may be resolved lexically.
+    const std::filesystem::path installed =
+        (program.parent_path() / STEMPELIX_DATADIR_FROM_BINDIR / "stempelix" / "Stempelix.HLP").lexically_normal();
+    return {helpFileFor(programFile), installed.string()};
+}
+
+std::string locateHelpFile(const std::string& programFile)
+{
+    const std::vector<std::string> candidates = helpFileCandidates(programFile);
+    for (const std::string& candidate : candidates) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error))
+            return candidate;
+    }
+    return candidates.empty() ? std::string() : candidates.back();
+}
+
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
 {
     setWindowTitle(QStringLiteral("Stempelix – Hilfe"));
@@ -46,9 +71,13 @@ bool HelpViewer::showContents(const std::string& file)
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     const bool ok = in && (text << in.rdbuf());
+    // The caption tells at a glance which file is shown, or that none could be read.
     if (ok) {
         browser_->setHtml(QString::fromUtf8(text.str()));
+        const QString title = browser_->documentTitle();
+        setWindowTitle(title.isEmpty() ? QStringLiteral("Stempelix – Hilfe") : title);
     } else {
+        setWindowTitle(QStringLiteral("Stempelix – Hilfe nicht gefunden"));
         browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2><p>Die Hilfedatei <tt>%1</tt> kann nicht "
                                          "gelesen werden.</p>")
                               .arg(QFile::decodeName(QByteArray::fromStdString(file)).toHtmlEscaped()));

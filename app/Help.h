@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QTextBrowser;
 
@@ -12,6 +13,16 @@ namespace help {
 // The help file beside the program file: the program's path cut after its last "/", "\" or
 // ":" (which stays), then "Stempelix.HLP".
 std::string helpFileFor(const std::string& programFile);
+
+// The places where the help file may lie, in the order they are tried: beside the program (a
+// build tree), then the installed data directory relative to the program's own directory
+// (bin/../share/stempelix/). A program file without an absolute directory gives none: the help
+// is never looked for in the current directory.
+std::vector<std::string> helpFileCandidates(const std::string& programFile);
+
+// The first candidate that is a regular file; when there is none, the installed place, so that
+// the viewer names where the file belongs. Empty only when there is no candidate at all.
+std::string locateHelpFile(const std::string& programFile);
 
 // The help viewer: one window of its own that reads the help file (HTML) anew at each request
 // and says so itself when the file cannot be read.

@@ -12,12 +12,6 @@
 #include <cstdio>
 #include <string>
 
-// Resources of a static library must be registered by hand, outside any namespace.
-static void initPictures()
-{
-    Q_INIT_RESOURCE(pictures);
-}
-
 namespace app {
 
 int runStempelix(int argc, char** argv)
@@ -30,8 +24,11 @@ int runStempelix(int argc, char** argv)
                      why.c_str());
         return 1;
     }
-    initPictures();
+    pictures::registerResources();
     ui::Application application(argc, argv);
+    // The desktop's menu entry and the window belong together by this name (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.stempelix.Stempelix"));
+    pictures::addInstalledIconPath(QCoreApplication::applicationDirPath());
     QApplication::setWindowIcon(pictures::programIcon());
     help::HelpViewer::install();
     application.createForm(HauptForm);

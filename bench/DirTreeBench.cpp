@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace dirtree;
+
 namespace {
 
 // The reads an expansion cannot do without: the parent's entries, then each child until its

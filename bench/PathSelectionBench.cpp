@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace dirtree;
+
 namespace {
 
 int rawReads(const std::string& root, int depth, const std::string& step)

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QPointer>
 
+namespace dirtree {
+
 class TImageList {
 public:
     // Shares the images of the shell's list; releasing this list leaves those alone.
@@ -23,3 +25,5 @@ public:
 private:
     QPointer<const platform::ShellIconList> shared_;  // gone with the application object
 };
+
+}  // namespace dirtree

@@ -5,6 +5,7 @@
 #include "shell/Shell.h"
 #include "shell/ShellIconList.h"
 #include "ui/EventGuard.h"
+#include "ui/WaitCursor.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,53 +17,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
-
-// Shows the hourglass for as long as it lives; the cursor shown before comes back afterwards,
-// also when the work in between fails.
-class HourglassCursor {
-public:
-    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
-    HourglassCursor(const HourglassCursor&) = delete;
-    HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
-
-bool isDotOrDotDot(const std::string& name)
-{
-    return name == "." || name == "..";
-}
-
-// Drives whose roots are read only when the user opens them: their medium may be missing, slow
-// to spin up, or, for network drives, on a server that no longer answers and would block the
-// only thread.
-bool rootIsReadOnDemand(platform::DriveType type)
-{
-    switch (type) {
-    case platform::DriveType::Unknown:
-    case platform::DriveType::NoRootDir:
-    case platform::DriveType::Removable:
-    case platform::DriveType::CdRom:
-    case platform::DriveType::Remote:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A caption for a path the shell has nothing to say about: its last name, or the root itself.
-QString fallbackCaption(const std::string& path)
-{
-    std::string name = platform::withoutTrailingSeparator(path);
-    if (name.size() > 3) {
-        const std::size_t cut = name.rfind('\\');
-        if (cut != std::string::npos)
-            name.erase(0, cut + 1);
-    }
-    return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
-}
-
-}  // namespace
+namespace dirtree {
 
 // Paints a selected node with its selected (open) icon and asks the control before the user
 // edits a caption.
@@ -92,36 +47,10 @@ private:
     Tdirtree* tree_;
 };
 
-// A batch of changes to the nodes: the control is not repainted until the outermost batch ends,
-// also when the work inside fails.
-class Tdirtree::BatchUpdate {
-public:
-    explicit BatchUpdate(Tdirtree& tree) : tree_(tree) { tree_.BeginUpdate(); }
-    ~BatchUpdate() { tree_.EndUpdate(); }
-    BatchUpdate(const BatchUpdate&) = delete;
-    BatchUpdate& operator=(const BatchUpdate&) = delete;
-
-private:
-    Tdirtree& tree_;
-};
 
 void AttachDirName(TTreeNode* Node, const std::string& Path, bool Loaded)
 {
     Node->setData(std::make_unique<tdirname>(Path, Loaded));
-}
-
-int CountBackslashes(const std::string& S)
-{
-    return static_cast<int>(std::count(S.begin(), S.end(), '\\'));
-}
-
-std::string LeadingPath(const std::string& S, int N)
-{
-    int seen = 0;
-    for (std::size_t i = 0; i < S.size(); ++i)
-        if (S[i] == '\\' && ++seen == N)
-            return S.substr(0, i + 1);
-    return S;
 }
 
 Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(this))
@@ -168,6 +97,14 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(t
                     selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
                 ui::guarded(this, [&] { SelectionChanged(FItems->nodeAt(current)); });
             });
+    // The current node stays highlighted: nothing may take the highlight off it alone (a click
+    // with Ctrl, a click beside the nodes).
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !selectionModel()->isSelected(current))
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    });
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemDelegate(new NodeDelegate(this));
     setHeaderHidden(true);
     // Long captions scroll sideways instead of being cut off.
@@ -209,6 +146,17 @@ std::string Tdirtree::GetDirectory() const
     return node && node->Data() ? node->Data()->Path : std::string("?");
 }
 
+std::string Tdirtree::GetSpelledDirectory() const
+{
+    const TTreeNode* node = HandleAllocated() ? Selected() : nullptr;
+    return node && node->Data() ? node->Data()->Spelling : std::string("?");
+}
+
+void Tdirtree::ClearSelected()
+{
+    setCurrentIndex(QModelIndex());
+}
+
 char Tdirtree::GetDriveLetter() const
 {
     const std::string directory = GetDirectory();
@@ -246,7 +194,7 @@ void Tdirtree::SetDirectory(const std::string& Value)
             return;
     }
     const int n = CountBackslashes(path);
-    HourglassCursor hourglass;
+    ui::WaitCursor hourglass;
     BatchUpdate batch(*this);
     path = platform::upperAscii(path);
     TTreeNode* node = nullptr;
@@ -295,7 +243,7 @@ void Tdirtree::RebuildTree()
         try {
             // The first root that has been read, else the last one.
             TTreeNode* root = FItems->GetFirstNode();
-            while (root->getFirstChild() && root->getFirstChild()->Text() == QStringLiteral("u**") &&
+            while (root->getFirstChild() && root->getFirstChild()->placeholder() == TTreeNode::Placeholder::Unread &&
                    root->getNextSibling())
                 root = root->getNextSibling();
             const char L = platform::upperAscii(root->Data()->Path.substr(0, 1))[0];
@@ -383,42 +331,6 @@ void Tdirtree::NodeDeleted(QObject* Sender, TTreeNode* Node)
         OnDeleteItem(Sender, Node);
 }
 
-std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
-{
-    if (Path.empty() || Path.back() != '\\')
-        Path.push_back('\\');
-    platform::ShellFileInfo info;
-    const bool answered =
-        platform::shellFileInfo(Path, platform::ShellDisplayName | platform::ShellIconIndex, info);
-    auto node = std::make_unique<TTreeNode>(answered ? info.displayName : fallbackCaption(Path));
-    AttachDirName(node.get(), platform::upperAscii(Path), false);
-    node->ImageIndex = info.iconIndex;
-    if (Root && node->ImageIndex == FLastIcon) {
-        node->SelectedIndex = FLastOpenIcon;
-    } else {
-        platform::ShellFileInfo open;
-        platform::shellFileInfo(Path, platform::ShellIconIndex | platform::ShellOpenIcon, open);
-        node->SelectedIndex = open.iconIndex;
-        if (Root && Path.size() > 3) {
-            FLastIcon = node->ImageIndex;
-            FLastOpenIcon = open.iconIndex;
-        }
-    }
-    return node;
-}
-
-TTreeNode* Tdirtree::AddRootNode(const std::string& Path)
-{
-    return FItems->AddChild(nullptr, NewNode(Path, true));
-}
-
-TTreeNode* Tdirtree::AddDirNode(TTreeNode* Parent, const std::string& Path)
-{
-    if (!Parent)
-        return nullptr;
-    return FItems->AddChild(Parent, NewNode(Path, false));
-}
-
 void Tdirtree::BeginUpdate()
 {
     if (FUpdateCount++ == 0)
@@ -439,182 +351,6 @@ void Tdirtree::showEvent(QShowEvent* event)
     FWindowCreated = true;
     if (FReadOnStart)
         ui::guarded(this, [this] { BuildRoots(); });
-}
-
-void Tdirtree::BuildRoots()
-{
-    // A handler run by the one processing of pending messages below may ask for a build of its
-    // own; this build, which reads the settings only after that moment, serves it.
-    if (!HandleAllocated() || FBuildingRoots)
-        return;
-    FBuildingRoots = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{FBuildingRoots};
-
-    FRootsBuilt = false;
-    HourglassCursor hourglass;
-    BatchUpdate batch(*this);
-    FItems->Clear();
-    QCoreApplication::processEvents();
-
-    platform::FileSystem& fs = platform::FileSystem::instance();
-    const std::uint32_t drives = fs.logicalDrives();
-    for (int i = 0; i < 26; ++i) {
-        if (!(drives & (1u << i)))
-            continue;
-        const std::string root{static_cast<char>('A' + i), ':', '\\'};
-        const platform::DriveType type = fs.driveType(root);
-        if (!FAllowNetwork && type == platform::DriveType::Remote)
-            continue;
-        if (!CanAddDir(root))
-            continue;
-        TTreeNode* node = AddRootNode(root);
-        if (FFastLoad || rootIsReadOnDemand(type))
-            FItems->AddChild(node, QStringLiteral("u**"));
-        else
-            ProbeNode(node);
-    }
-    FRootsBuilt = true;
-    if (TTreeNode* selected = Selected()) {
-        MakeVisible(selected);
-        scrollTo(FItems->indexOf(selected), QAbstractItemView::PositionAtTop);
-    }
-}
-
-void Tdirtree::LoadChildren(TTreeNode* Node)
-{
-    if (!Node)
-        return;
-    FSubDirs.clear();
-    if (!Node->Data() || Node->Data()->Loaded)
-        return;
-    const std::string P = Node->Data()->Path;
-    FItems->DeleteChildren(Node);
-    Node->Data()->Loaded = true;
-
-    TDirRec rec;
-    if (FindFirstDir(P + "*.*", rec, Reading::Whole) == 0) {
-        do {
-            if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name)) {
-                if (CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr))
-                    FSubDirs.push_back(rec.Name);
-            }
-        } while (FindNextDir(rec) == 0);
-    }
-    rec.FindHandle.close();
-
-    FCollator.sort(FSubDirs);
-    std::vector<std::unique_ptr<TTreeNode>> children;
-    children.reserve(FSubDirs.size());
-    for (const std::string& name : FSubDirs)
-        children.push_back(NewNode(P + name, false));
-    FItems->AddChildren(Node, std::move(children));
-}
-
-void Tdirtree::ProbeNode(TTreeNode* Node)
-{
-    if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
-        return;
-    const std::string P = Node->Data()->Path;
-    // Case twins pass the path and attribute rules alike, so without an owner's veto the scan can
-    // stop at the first directory; a veto may tell twins apart, and then only the one that
-    // loading would list may count.
-    const Reading reading = OnAddDir ? Reading::Whole : Reading::Streaming;
-    TDirRec rec;
-    if (FindFirstDir(P + "*.*", rec, reading) == 0) {
-        do {
-            if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name) &&
-                CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr)) {
-                FItems->AddChild(Node, QStringLiteral(" "));
-                break;
-            }
-        } while (FindNextDir(rec) == 0);
-    }
-    rec.FindHandle.close();
-}
-
-void Tdirtree::ProbeChildren(TTreeNode* Node)
-{
-    if (!Node)
-        return;
-    for (TTreeNode* child = Node->getFirstChild(); child; child = child->getNextSibling())
-        ProbeNode(child);
-}
-
-int Tdirtree::FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading)
-{
-    Rec.FindHandle.close();
-    Rec.Attr = 0;
-    Rec.Name.clear();
-    Rec.FindData = platform::DirEntry{};
-    if (const int err = Rec.FindHandle.first(Pattern, Rec.FindData, reading))
-        return err;
-    Rec.Attr = Rec.FindData.attributes;
-    Rec.Name = Rec.FindData.name;
-    return 0;
-}
-
-int Tdirtree::FindNextDir(TDirRec& Rec)
-{
-    if (const int err = Rec.FindHandle.next(Rec.FindData))
-        return err;
-    Rec.Attr = Rec.FindData.attributes;
-    Rec.Name = Rec.FindData.name;
-    return 0;
-}
-
-bool Tdirtree::MatchesDirType(std::uint32_t Attr) const
-{
-    const auto has = [this](tdirattr member) { return (FDirType & (1u << member)) != 0; };
-    const bool hidden = Attr & platform::attr::Hidden;
-    const bool system = Attr & platform::attr::System;
-    const bool archive = Attr & platform::attr::Archive;
-    if (has(dtAll))
-        return true;
-    if (hidden && !has(dtHidden))
-        return false;
-    if (system && !has(dtSystem))
-        return false;
-    if (archive && !has(dtArchive))
-        return false;
-    if (has(dtNormal))
-        return true;
-    return hidden || system || archive;
-}
-
-bool Tdirtree::CanAddDir(const std::string& Path)
-{
-    bool DoAdd = true;
-    if (!FGoBelowRecycleBin) {
-        // Only a..z are folded: no other letter folds into one of "recycled", and the
-        // positions stay those of Path.
-        std::string lower = Path;
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        // The RECYCLED folder itself stays listed; everything below it, at any depth, does not.
-        const std::size_t p = lower.find("\\recycled\\");
-        if (p != std::string::npos && p + 10 < Path.size())
-            DoAdd = false;
-    }
-    if (DoAdd && OnAddDir)
-        OnAddDir(Path, DoAdd);
-    return DoAdd;
-}
-
-bool Tdirtree::CanExpand(TTreeNode* Node)
-{
-    {
-        HourglassCursor hourglass;
-        LoadChildren(Node);
-        ProbeChildren(Node);
-    }
-    bool allow = true;
-    if (OnExpanding)
-        OnExpanding(this, Node, allow);
-    return allow;
 }
 
 bool Tdirtree::Expand(TTreeNode* Node)
@@ -682,95 +418,4 @@ bool Tdirtree::AllowEditing(TTreeNode* Node)
     return allow;
 }
 
-TTreeNode* Tdirtree::ExpandButtonAt(const QPoint& pos) const
-{
-    const QModelIndex index = indexAt(pos);
-    TTreeNode* node = FItems->nodeAt(index);
-    if (!node || !node->HasChildren())
-        return nullptr;
-    // The button sits in the indentation step just before the node's own cell, as the tree view
-    // draws it.
-    const QRect item = visualRect(index);
-    QStyleOption option;
-    option.initFrom(this);
-    option.rect = isRightToLeft() ? QRect(item.right() + 1, item.top(), indentation(), item.height())
-                                  : QRect(item.left() - indentation(), item.top(), indentation(), item.height());
-    const QRect button = style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &option, this);
-    return button.contains(pos) ? node : nullptr;
-}
-
-void Tdirtree::mousePressEvent(QMouseEvent* event)
-{
-    ui::guarded(this, [&] {
-        // A press on an expand button opens or closes the node and leaves the selection alone.
-        if (TTreeNode* button = event->button() == Qt::LeftButton ? ExpandButtonAt(event->position().toPoint()) : nullptr) {
-            Toggle(button);
-            return;
-        }
-        QTreeView::mousePressEvent(event);
-    });
-}
-
-void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
-{
-    ui::guarded(this, [&] {
-        QTreeView::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton)
-            emit treeClicked();
-    });
-}
-
-void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    ui::guarded(this, [&] {
-        const QPoint pos = event->position().toPoint();
-        if (event->button() == Qt::LeftButton) {
-            // The second press of a double click on an expand button toggles once more.
-            if (TTreeNode* button = ExpandButtonAt(pos)) {
-                Toggle(button);
-                return;
-            }
-        }
-        QTreeView::mouseDoubleClickEvent(event);
-        if (event->button() != Qt::LeftButton || state() != QAbstractItemView::NoState)
-            return;
-        TTreeNode* node = FItems->nodeAt(indexAt(pos));
-        if (node && node->HasChildren())
-            Toggle(node);
-    });
-}
-
-void Tdirtree::keyPressEvent(QKeyEvent* event)
-{
-    ui::guarded(this, [&] {
-        TTreeNode* node = FItems->nodeAt(currentIndex());
-        if (node && state() != QAbstractItemView::EditingState) {
-            const bool expanded = IsExpanded(node);
-            switch (event->key()) {
-            case Qt::Key_Right:
-                if (!expanded && node->HasChildren()) {
-                    Expand(node);
-                    return;
-                }
-                break;
-            case Qt::Key_Plus:
-                if (!expanded && node->HasChildren())
-                    Expand(node);
-                return;
-            case Qt::Key_Left:
-                if (expanded) {
-                    Collapse(node);
-                    return;
-                }
-                break;
-            case Qt::Key_Minus:
-                if (expanded)
-                    Collapse(node);
-                return;
-            default:
-                break;
-            }
-        }
-        QTreeView::keyPressEvent(event);
-    });
-}
+}  // namespace dirtree

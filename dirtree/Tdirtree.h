@@ -4,6 +4,7 @@
 
 #include "ImageList.h"
 #include "TreeNodes.h"
+#include "TreeRules.h"
 #include "platform/SubdirectorySearch.h"
 #include "ui/NameCollator.h"
 
@@ -15,19 +16,7 @@
 #include <string>
 #include <vector>
 
-// Attributes a directory may carry to be listed.
-enum tdirattr { dtReadonly, dtHidden, dtSystem, dtArchive, dtNormal, dtAll };
-
-// A set of tdirattr; bit n is the member of ordinal n.
-using tDirType = std::uint8_t;
-
-constexpr tDirType dirTypeOf(std::initializer_list<tdirattr> members)
-{
-    tDirType set = 0;
-    for (tdirattr m : members)
-        set = static_cast<tDirType>(set | (1u << m));
-    return set;
-}
+namespace dirtree {
 
 // Asks whether a directory may be listed: its path, and the answer, which the handler may clear.
 using taddfileevent = std::function<void(std::string Filename, bool& DoAdd)>;
@@ -40,20 +29,8 @@ using TTVEditingEvent = std::function<void(QObject* Sender, TTreeNode* Node, boo
 // Tells the caption the user typed, which the handler may change.
 using TTVEditedEvent = std::function<void(QObject* Sender, TTreeNode* Node, QString& S)>;
 
-// The state of one directory scan.
-struct TDirRec {
-    std::uint32_t Attr = 0;                    // attribute bits of the current entry
-    std::string Name;                          // the current entry's name as the disk stores it
-    platform::SubdirectorySearch FindHandle;   // the open search
-    platform::DirEntry FindData;               // the system's record of the current entry
-};
-
 // Makes a new tdirname with this path and flag the node's data.
 void AttachDirName(TTreeNode* Node, const std::string& Path, bool Loaded);
-// The number of backslashes in S.
-int CountBackslashes(const std::string& S);
-// S up to and including its N-th backslash, or all of S when it has fewer.
-std::string LeadingPath(const std::string& S, int N);
 
 class Tdirtree : public QTreeView {
     Q_OBJECT
@@ -68,6 +45,11 @@ public:
     // Selects the node of a directory path, reading only the directories along it; a path that
     // does not exist or is not wholly in the tree leaves the selection as it was.
     void SetDirectory(const std::string& Value);
+    // The selected directory with each name as the disk spelt it when it was listed; "?" while
+    // nothing is selected.
+    std::string GetSpelledDirectory() const;
+    // Selects no node.
+    void ClearSelected();
     // The selected directory's drive letter, upper case; '?' while nothing is selected.
     char GetDriveLetter() const;
     // The first top-level node whose path is Prefix, ignoring case; and likewise among a node's children.
@@ -128,10 +110,6 @@ public:
     // Gives an unread node without children one placeholder when it has an acceptable subdirectory.
     void ProbeNode(TTreeNode* Node);
     void ProbeChildren(TTreeNode* Node);
-    // A scan of a directory's subdirectories: 0, or the system's error code (noMoreFilesError()
-    // after the last entry). Closing the scan is up to the caller (Rec.FindHandle.close()).
-    static int FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading);
-    static int FindNextDir(TDirRec& Rec);
     // The attribute rule: whether a directory with these attribute bits is listed.
     bool MatchesDirType(std::uint32_t Attr) const;
     // The path rule and the owner's veto: whether a drive root or directory is listed.
@@ -155,20 +133,43 @@ public:
     // The order of children; the system's locale unless set.
     void setCollator(const ui::NameCollator& collator) { FCollator = collator; }
 
+    // Scrolls a node into view, and sideways so that its caption shows.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
-    // A click anywhere in the control: on a node, on empty space or on an expand button.
+    // A left click anywhere in the control: on a node, on empty space or on an expand button.
     void treeClicked();
+    // A key moved the selection to another node (or to none).
+    void keyboardMovedSelection();
+    // Enter or Return was pressed on the selected node.
+    void returnPressed();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    void updateGeometries() override;
 
 private:
     class NodeDelegate;
     class BatchUpdate;
+
+    // The state of one directory scan.
+    struct TDirRec {
+        std::uint32_t Attr = 0;                    // attribute bits of the current entry
+        std::string Name;                          // the current entry's name as the disk stores it
+        platform::SubdirectorySearch FindHandle;   // the open search
+        platform::DirEntry FindData;               // the system's record of the current entry
+    };
+    // A scan of a directory's subdirectories: 0, or the system's error code (noMoreFilesError()
+    // after the last entry). Closing the scan is up to the caller (Rec.FindHandle.close()).
+    static int FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading);
+    static int FindNextDir(TDirRec& Rec);
 
     void NodeDeleted(QObject* Sender, TTreeNode* Node);
     // Records a selection in the per-drive memory and raises OnChange; silent while the roots
@@ -179,6 +180,11 @@ private:
     bool AllowEditing(TTreeNode* Node);
     void Toggle(TTreeNode* Node);
     TTreeNode* ExpandButtonAt(const QPoint& pos) const;
+    // The expand button of a node whose indentation step (just before its own cell) is `step`.
+    static QRect ButtonRect(const QRect& step);
+    // Where a node's icon and caption are drawn, in viewport coordinates.
+    QRect CaptionRect(const QModelIndex& index) const;
+    void KeepCaptionInView(const QModelIndex& index);
     void BeginUpdate();
     void EndUpdate();
 
@@ -201,4 +207,20 @@ private:
     bool FWindowCreated = false;
     bool FBuildingRoots = false;
     int FUpdateCount = 0;
+    QPersistentModelIndex FCaptionToShow;  // shown sideways again once the column has its width
 };
+
+// A batch of changes to the nodes: the control is not repainted until the outermost batch ends,
+// also when the work inside fails.
+class Tdirtree::BatchUpdate {
+public:
+    explicit BatchUpdate(Tdirtree& tree) : tree_(tree) { tree_.BeginUpdate(); }
+    ~BatchUpdate() { tree_.EndUpdate(); }
+    BatchUpdate(const BatchUpdate&) = delete;
+    BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+private:
+    Tdirtree& tree_;
+};
+
+}  // namespace dirtree

@@ -2,6 +2,8 @@
 
 #include "ImageList.h"
 
+namespace dirtree {
+
 TTreeNode* TTreeNode::getNextSibling() const
 {
     if (!siblings_)
@@ -54,6 +56,14 @@ TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, std::unique_ptr<TTreeNode> no
 TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const QString& text)
 {
     return AddChild(parent, std::make_unique<TTreeNode>(text));
+}
+
+TTreeNode* TTreeNodes::AddPlaceholder(TTreeNode* parent, TTreeNode::Placeholder kind)
+{
+    auto node = std::make_unique<TTreeNode>(kind == TTreeNode::Placeholder::Unread ? QStringLiteral("u**")
+                                                                                   : QStringLiteral(" "));
+    node->placeholder_ = kind;
+    return AddChild(parent, std::move(node));
 }
 
 void TTreeNodes::AddChildren(TTreeNode* parent, std::vector<std::unique_ptr<TTreeNode>> nodes)
@@ -234,3 +244,5 @@ Qt::ItemFlags TTreeNodes::flags(const QModelIndex& index) const
         f |= Qt::ItemIsEditable;
     return f;
 }
+
+}  // namespace dirtree

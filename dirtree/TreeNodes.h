@@ -10,19 +10,35 @@
 #include <string>
 #include <vector>
 
+namespace dirtree {
+
 class TImageList;
 
 // The data of a node that stands for a drive or a directory.
 class tdirname {
 public:
-    tdirname(std::string path, bool loaded) : Path(std::move(path)), Loaded(loaded) {}
+    tdirname(std::string path, bool loaded) : Path(path), Loaded(loaded), Spelling(std::move(path)) {}
+    tdirname(std::string path, bool loaded, std::string spelling)
+        : Path(std::move(path)), Loaded(loaded), Spelling(std::move(spelling))
+    {
+    }
 
     std::string Path;  // full path in node path form: C:\WINDOWS\SYSTEM\ (a..z upper-cased)
     bool Loaded;       // the node's children have been read from disk
+    // The same path with each name as the disk spelt it when the node was listed: of case twins,
+    // the very directory the node stands for (C:\Windows\System\).
+    std::string Spelling;
 };
 
 class TTreeNode {
 public:
+    // What a child without directory data stands in for.
+    enum class Placeholder {
+        None,      // a real node
+        Unread,    // "u**": the drive has not been read; opening it reads it
+        Unprobed,  // " ": the directory has a subdirectory, its children not yet read
+    };
+
     explicit TTreeNode(QString text = QString()) : text_(std::move(text)) {}
     TTreeNode(const TTreeNode&) = delete;
     TTreeNode& operator=(const TTreeNode&) = delete;
@@ -33,6 +49,8 @@ public:
     void setData(std::unique_ptr<tdirname> data) { data_ = std::move(data); }
     // Frees the data now; the node stays.
     void releaseData() { data_.reset(); }
+
+    Placeholder placeholder() const { return placeholder_; }
 
     int ImageIndex = 0;     // icon shown while the node is not selected
     int SelectedIndex = 0;  // icon shown while it is selected
@@ -51,6 +69,7 @@ public:
 private:
     friend class TTreeNodes;
     QString text_;
+    Placeholder placeholder_ = Placeholder::None;
     std::unique_ptr<tdirname> data_;
     TTreeNode* parent_ = nullptr;
     const std::vector<std::unique_ptr<TTreeNode>>* siblings_ = nullptr;
@@ -72,6 +91,8 @@ public:
     // nullptr; returns it.
     TTreeNode* AddChild(TTreeNode* parent, std::unique_ptr<TTreeNode> node);
     TTreeNode* AddChild(TTreeNode* parent, const QString& text);
+    // Appends a placeholder child with its caption ("u**" or " ").
+    TTreeNode* AddPlaceholder(TTreeNode* parent, TTreeNode::Placeholder kind);
     // Appends several nodes in one insertion.
     void AddChildren(TTreeNode* parent, std::vector<std::unique_ptr<TTreeNode>> nodes);
     // Deletes a node with its children, the children of a node, or every node. The deletion
@@ -124,3 +145,5 @@ private:
     const TImageList* images_ = nullptr;
     bool readOnly_ = false;
 };
+
+}  // namespace dirtree

@@ -1,5 +1,9 @@
 #include "DirectoryHandle.h"
 
+#include "Errors.h"
+#include "Host.h"
+#include "HostCalls.h"
+
 namespace platform {
 
 DirectoryHandle::~DirectoryHandle()
@@ -20,6 +24,60 @@ DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept
         other.handle_ = kNoHandle;
     }
     return *this;
+}
+
+int DirectoryHandle::openCurrent()
+{
+    return open(".", Use::Enter);
+}
+
+int DirectoryHandle::open(const std::string& hostPath, Use use)
+{
+    ++hostCalls().opens;
+    std::intptr_t handle = kNoHandle;
+    if (const int err = host::openDirectory(hostPath, use, handle))
+        return err;
+    close();
+    handle_ = handle;
+    return 0;
+}
+
+int DirectoryHandle::duplicate(DirectoryHandle& copy) const
+{
+    copy.close();
+    if (!isOpen())
+        return error::BadHandle;
+    return host::duplicateDirectory(handle_, copy.handle_);
+}
+
+int DirectoryHandle::enter() const
+{
+    ++hostCalls().enters;
+    if (!isOpen())
+        return error::BadHandle;
+    return host::enterDirectory(handle_);
+}
+
+std::intptr_t DirectoryHandle::release()
+{
+    const std::intptr_t handle = handle_;
+    handle_ = kNoHandle;
+    return handle;
+}
+
+void DirectoryHandle::close()
+{
+    if (isOpen())
+        host::closeDirectory(handle_);
+    handle_ = kNoHandle;
+}
+
+int DirectoryHandle::listFiles(std::vector<std::string>& names) const
+{
+    ++hostCalls().listings;
+    if (!isOpen())
+        return error::BadHandle;
+    return host::listFiles(handle_, names);
 }
 
 }  // namespace platform

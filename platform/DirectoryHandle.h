@@ -17,10 +17,26 @@ public:
     DirectoryHandle(const DirectoryHandle&) = delete;
     DirectoryHandle& operator=(const DirectoryHandle&) = delete;
 
-    // Opens the process's current directory. 0 or an error code.
+    // What a directory is opened for.
+    enum class Use {
+        Enter,  // entering and names relative to it; one that may be entered but not read is held
+                // all the same, and its listing then fails with AccessDenied
+        Read,   // reading its entries
+    };
+    // Opens the process's current directory, for entering. 0 or an error code.
     int openCurrent();
+    // Opens a host directory. 0 or an error code.
+    int open(const std::string& hostPath, Use use = Use::Enter);
+    // Makes the directory the process's current directory, wherever it is now. 0 or an error code
+    // (Stale where the host cannot tell a path that reaches it any more).
+    int enter() const;
+    // Hands the host's handle over to the caller, who closes it; this one is closed afterwards.
+    std::intptr_t release();
     bool isOpen() const { return handle_ != kNoHandle; }
     void close();
+    // A second handle on the very same directory, which stays valid when this one is closed.
+    // 0 or an error code (BadHandle when this one is not open); `copy` is left closed on failure.
+    int duplicate(DirectoryHandle& copy) const;
     // The host's handle (a descriptor on POSIX, a HANDLE on Windows), for the platform's own use.
     std::intptr_t native() const { return handle_; }
 
@@ -29,9 +45,10 @@ public:
     // no name holding a backslash. 0 or an error code.
     int listFiles(std::vector<std::string>& names) const;
 
-private:
     // Neither a valid descriptor nor a valid HANDLE.
     static constexpr std::intptr_t kNoHandle = -1;
+
+private:
     std::intptr_t handle_ = kNoHandle;
 };
 

@@ -1,7 +1,9 @@
 #include "FileSystem.h"
 
+#include "DirectoryHandle.h"
 #include "Errors.h"
 #include "Host.h"
+#include "HostCalls.h"
 #include "HostPath.h"
 #include "PathForm.h"
 
@@ -256,8 +258,62 @@ int FileSystem::resolveParts(char drive, const std::vector<std::string>& compone
     return 0;
 }
 
+HostCalls& hostCalls()
+{
+    static HostCalls calls;
+    return calls;
+}
+
+int FileSystem::lookUpDirectory(const std::string& pathForm, std::string& hostPath)
+{
+    if (rememberedDirectory(pathForm, hostPath)) {
+        ++hostCalls().lookups;
+        return 0;
+    }
+    return resolveDirectory(pathForm, hostPath);
+}
+
+int FileSystem::openDirectory(const std::string& pathForm, DirectoryHandle& handle, std::string& hostPath,
+                              NameMatch match, DirectoryHandle::Use how)
+{
+    std::string host;
+    int err = 0;
+    if (match == NameMatch::Exactly) {
+        err = resolveDirectoryExactly(pathForm, host);
+    } else if (rememberedDirectory(pathForm, host)) {
+        ++hostCalls().lookups;
+        err = handle.open(host, how);
+        if (err == 0) {
+            hostPath = std::move(host);
+            return 0;
+        }
+        if (err != error::NotFound && err != error::NotDirectory)
+            return err;
+        forgetDirectory(pathForm);  // gone since it was listed: resolve the path form afresh
+        err = resolveDirectory(pathForm, host);
+    } else {
+        err = resolveDirectory(pathForm, host);
+    }
+    if (err == 0)
+        err = handle.open(host, how);
+    if (err == 0)
+        hostPath = std::move(host);
+    return err;
+}
+
+int FileSystem::enterDirectory(const DirectoryHandle& handle, const std::string& pathForm)
+{
+    if (const int err = handle.enter())
+        return err;
+    const int slot = pathForm.empty() ? -1 : driveIndex(pathForm[0]);
+    if (slot >= 0)
+        driveDirs_[slot] = pathForm;
+    return 0;
+}
+
 int FileSystem::resolveDirectory(const std::string& pathForm, std::string& hostPath)
 {
+    ++hostCalls().lookups;
     const std::string absolute = absolutePath(pathForm);
     if (absolute.empty())
         return error::InvalidArgument;
@@ -265,8 +321,29 @@ int FileSystem::resolveDirectory(const std::string& pathForm, std::string& hostP
     return resolveParts(parts->drive, parts->components, parts->components.size(), hostPath);
 }
 
+int FileSystem::resolveDirectoryExactly(const std::string& pathForm, std::string& hostPath)
+{
+    ++hostCalls().lookups;
+    const std::string absolute = absolutePath(pathForm);
+    if (absolute.empty())
+        return error::InvalidArgument;
+    const auto parts = parsePathForm(absolute);
+    std::string host;
+    if (const int err = resolveParts(parts->drive, {}, 0, host))
+        return err;
+    for (const std::string& name : parts->components) {
+        // By the name's own spelling: the host's lookup may ignore its case (Windows).
+        if (!host::hasSubdirectoryNamed(host, name))
+            return error::NotFound;
+        host = joinHost(host, name);
+    }
+    hostPath = std::move(host);
+    return 0;
+}
+
 int FileSystem::resolveFile(const std::string& pathForm, std::string& hostPath)
 {
+    ++hostCalls().lookups;
     const std::string absolute = absolutePath(pathForm);
     if (absolute.empty())
         return error::InvalidArgument;
@@ -313,6 +390,7 @@ int FileSystem::setCurrentDirectory(const std::string& pathForm)
     }
     if (const int err = resolveDirectory(target, host))
         return err;
+    ++hostCalls().enters;
     if (const int err = host::changeDirectory(host))
         return err;
     const std::string current = currentDirectory();

@@ -2,6 +2,7 @@
 // The host's file system seen through drive letters: resolution of path forms, the current
 // directory with its per-drive memory, and attributes. One instance serves the whole process.
 
+#include "DirectoryHandle.h"
 #include "DriveTable.h"
 #include "Errors.h"
 
@@ -13,6 +14,12 @@
 #include <vector>
 
 namespace platform {
+
+// How the names of a path form are matched to the host's.
+enum class NameMatch {
+    ByRule,   // each name exactly if it exists, else the one that matches ignoring the case of a..z
+    Exactly,  // each name exactly as written
+};
 
 // Attribute bits, valued as the Windows file attributes are.
 namespace attr {
@@ -44,12 +51,28 @@ public:
     // The host directory a path form names: each name exactly if it exists, else the one that
     // matches ignoring the case of a..z (the first by bytes among several). 0 or an error code (Errors.h).
     int resolveDirectory(const std::string& pathForm, std::string& hostPath);
+    // The host directory a path form names with every name exactly as written; NotFound when any
+    // of them is not there in that spelling. 0 or an error code.
+    int resolveDirectoryExactly(const std::string& pathForm, std::string& hostPath);
     // Like resolveDirectory for the directory part, but the last name is taken exactly.
     int resolveFile(const std::string& pathForm, std::string& hostPath);
     // True when two path forms name the same existing host directory.
     bool sameDirectory(const std::string& a, const std::string& b);
     // The path form of an absolute host path ("C:\home\anna"), empty when no drive holds it.
     std::string toPathForm(const std::string& hostPath) const;
+
+    // Opens the directory a path form names, through the directories remembered from earlier
+    // listings where the path rule allows (one that is gone is forgotten and the path resolved
+    // afresh), else by resolution; `hostPath` gets its host path. For entering, a directory that
+    // may be entered but not read is opened all the same. 0 or an error code.
+    int openDirectory(const std::string& pathForm, DirectoryHandle& handle, std::string& hostPath,
+                      NameMatch match = NameMatch::ByRule, DirectoryHandle::Use use = DirectoryHandle::Use::Enter);
+    // The host directory of a path form, from the remembered directories where the path rule
+    // allows, else resolved. 0 or an error code.
+    int lookUpDirectory(const std::string& pathForm, std::string& hostPath);
+    // Makes an open directory the process's current directory and the last one entered on the
+    // drive of `pathForm`, its path form. 0 or an error code.
+    int enterDirectory(const DirectoryHandle& handle, const std::string& pathForm);
 
     // Enters a directory; a bare "X:" enters that drive's remembered directory, or its root
     // when that is gone. 0 or an error code (Errors.h).
@@ -62,6 +85,14 @@ public:
 
     // Attributes of what a path form names, or attr::Invalid.
     std::uint32_t fileAttributes(const std::string& pathForm);
+
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+private:
+    // The scans of subdirectories fill the memory; tests look into it.
+    friend class SubdirectorySearch;
+    friend struct FileSystemMemory;
 
     // Remembers the subdirectories that a listing of hostDir found, so that later resolutions
     // by letter case need not scan it again.
@@ -79,10 +110,6 @@ public:
     // Forgets a remembered directory, e.g. one that could no longer be opened.
     void forgetDirectory(const std::string& pathForm);
 
-    FileSystem(const FileSystem&) = delete;
-    FileSystem& operator=(const FileSystem&) = delete;
-
-private:
     FileSystem();
     int resolveName(const std::string& hostDir, const std::string& name, std::string& hostPath);
     int scanSubdirectories(const std::string& hostDir);
@@ -97,6 +124,14 @@ private:
     std::unordered_map<std::string, Listing> listings_;
     // Upper-case absolute path form (C:\A\B) -> host directory, from rememberSubdirectories.
     std::unordered_map<std::string, std::string> directories_;
+};
+
+// What the memory of remembered directories answers, read without any disk access (for tests).
+struct FileSystemMemory {
+    static bool rememberedDirectory(const FileSystem& fs, const std::string& pathForm, std::string& hostPath)
+    {
+        return fs.rememberedDirectory(pathForm, hostPath);
+    }
 };
 
 }  // namespace platform

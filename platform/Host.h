@@ -2,11 +2,14 @@
 // The host calls under the path rules, one implementation per backend (posix/HostPosix.cpp,
 // win32/HostWin32.cpp). Paths are absolute host paths (HostPath.h). Used inside platform/ only.
 
+#include "DirectoryHandle.h"
 #include "FileStamp.h"
+#include "LastWriteTime.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::host {
 
@@ -23,6 +26,28 @@ std::string realPath(const std::string& path);
 int changeDirectory(const std::string& path);
 // The attr:: bits of what a path names, links followed; attr::Invalid when nothing is there.
 std::uint32_t attributes(const std::string& path);
+
+// Held directories, DirectoryHandle's host half: a handle is a descriptor on POSIX, a HANDLE on
+// Windows, DirectoryHandle::kNoHandle for none. Each gives 0 or an error code.
+// Opens a directory ("." the current one). For Use::Enter, one that may be entered but not read
+// is held all the same; its listing then fails with AccessDenied.
+int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr_t& handle);
+// Makes a held directory the process's current one, wherever it is now; Stale where the host can
+// no longer tell a path that reaches it (Wine after a rename).
+int enterDirectory(std::intptr_t handle);
+// A second handle on the same directory; `copy` is set only on success.
+int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy);
+void closeDirectory(std::intptr_t handle);
+// DirectoryHandle::listFiles of a held directory.
+int listFiles(std::intptr_t handle, std::vector<std::string>& names);
+
+// Sets the last-write time of the file `name` in `directory` to `time`, by LastWriteTime.h's
+// rules. When `expected` is given, a stamp is being taken back: the name must still reach the
+// file it stamped, with the time it gave (else Stale). `done` learns what was changed.
+int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileTime& time,
+                     const StampedFile* expected, StampedFile* done);
+// getLastWriteTime of LastWriteTime.h.
+int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time);
 
 // Readies the zone's rules for converting one local time (the POSIX backend reads TZ again when
 // another time is asked for, so that stamping many files reads the zone once).
@@ -45,6 +70,8 @@ public:
 
     // 0 or an error code.
     int open(const std::string& path);
+    // Reads a held directory; on success the reader takes its handle over.
+    int open(DirectoryHandle&& directory);
     // The next entry: 0, error::NoMoreFiles at the end, or an error code.
     int next(std::string& name, std::uint32_t& attributes);
     void close();

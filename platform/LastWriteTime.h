@@ -1,20 +1,59 @@
 #pragma once
-// Setting a file's last-write time, and nothing else of it: not its contents, size, attributes
-// or access time. The file is never created, truncated or written.
+// Reading and setting a file's last-write time, and nothing else of it: not its contents, size,
+// attributes or access time. The file is never created, truncated or written; on POSIX it is
+// never even opened, on Windows (which sets times through a handle only) it is opened for
+// writing only once a look at it found nothing to refuse.
 
 #include "DirectoryHandle.h"
 #include "FileStamp.h"
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
 
+// A last-write time to the nanosecond: seconds since 1 January 1970 00:00 UTC and the
+// nanoseconds within that second.
+struct FileTime {
+    std::int64_t seconds = 0;
+    std::int32_t nanoseconds = 0;
+    bool operator==(const FileTime&) const = default;
+};
+
+// What one stamp changed: the file it reached (a link's target), that file's last-write time
+// before and the time the stamp gave it.
+struct StampedFile {
+    std::uint64_t device = 0;  // on Windows the volume's serial number
+    std::uint64_t inode = 0;   // on Windows the file index
+    FileTime previous;
+    FileTime stamped;
+};
+
 // Sets the last-write time of the file `name` in `directory` to a stamp read as local time.
 // The name is taken exactly as given (never matched by letter case) and must be a bare name.
-// Only an existing regular file with a write bit is opened, and only for writing; a directory,
-// FIFO, socket or device is refused before any open, as is a read-only file, whatever the
-// caller's privileges. The result is 0 or an errno code (EACCES for a read-only file, ESTALE when
-// the name was replaced between the look and the open, EINVAL for an invalid stamp).
+// The name is looked at first, and stamped only when nothing refuses it (see the file's head on
+// opening). A regular file is stamped itself, a symbolic link's target when that is a regular
+// file; a directory, FIFO, socket or device is refused, as is a read-only file (no write bit, the
+// read-only attribute on Windows), whatever the caller's privileges. The result is 0 or an error
+// code (Errors.h): AccessDenied for a read-only file, IsDirectory for a directory, InvalidArgument
+// for another kind of entry, an invalid name or stamp, BadHandle without an open directory, else
+// the system's code (NotFound, EPERM for an immutable file, Busy for a file another program holds
+// on Windows, ...).
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp);
+
+// The same, and on success `stamped` tells what was changed, so that it can be taken back.
+int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp,
+                     StampedFile& stamped);
+
+// Takes a stamp back: gives the file `name` in `directory` its previous time again, exactly (to
+// the nanosecond; Windows keeps 100 ns), by the same path and with the same refusals as
+// setLastWriteTime. Only where the name still reaches the file that was stamped (same device and
+// inode) and that file still carries the stamped time; else the result is Stale and nothing is set.
+int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& name, const StampedFile& stamped);
+
+// The last-write time of the file `name` in `directory` (a link's target), looked at by name,
+// never opened for reading or writing. 0 or an error code (InvalidArgument for an invalid name,
+// BadHandle without an open directory, NotFound where only a twin in other case is there).
+int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time);
 
 }  // namespace platform

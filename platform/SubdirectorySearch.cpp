@@ -55,18 +55,11 @@ int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Readi
 
     FileSystem& fs = FileSystem::instance();
     std::string host;
-    const bool remembered = fs.rememberedDirectory(directory, host);
-    if (!remembered)
-        if (const int err = fs.resolveDirectory(directory, host))
-            return err;
+    DirectoryHandle handle;
+    if (const int err = fs.openDirectory(directory, handle, host, NameMatch::ByRule, DirectoryHandle::Use::Read))
+        return err;
     auto state = std::make_unique<State>();
-    int err = state->reader.open(host);
-    if (err && remembered && (err == error::NotFound || err == error::NotDirectory)) {
-        // Gone since it was listed: forget it and resolve the path form afresh.
-        fs.forgetDirectory(directory);
-        if ((err = fs.resolveDirectory(directory, host)) == 0)
-            err = state->reader.open(host);
-    }
+    int err = state->reader.open(std::move(handle));
     if (err)
         return err;
     if (readObserver())

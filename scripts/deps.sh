@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Stempelix need, when missing.
-# With --windows: those that build the platform layer for Windows and run its tests under Wine.
+# Installs the Debian packages that building, running and testing Stempelix need, when missing,
+# and any further packages named as arguments. With --windows: those that build the platform
+# layer for Windows and run its tests under Wine.
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core tzdata
-  xvfb xauth
+  xvfb xauth xdotool x11-utils
+  desktop-file-utils appstream man-db
+  "$@"
 )
 if [ "${1:-}" = "--windows" ]; then
-  packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine64)
+  packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine64 "${@:2}")
 fi
 missing=()
 for p in "${packages[@]}"; do

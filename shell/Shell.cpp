@@ -66,7 +66,7 @@ bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
     }
     if (query & ShellDisplayName) {
         std::string host;
-        if (!fs.rememberedDirectory(path, host) && fs.resolveDirectory(path, host) != 0)
+        if (fs.lookUpDirectory(path, host) != 0)
             return false;
         info.displayName = decodeName(lastHostName(host));
     } else if (!parsePathForm(path)) {

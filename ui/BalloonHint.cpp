@@ -202,7 +202,11 @@ bool TDFHint::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::ToolTip:
-        return true;  // the balloon replaces the standard hint window
+        // The balloon replaces the standard hint window for the hints it shows; a control that
+        // answers tool tips itself (the file list, the tree's cut captions) keeps its own.
+        if (auto* w = qobject_cast<QWidget*>(watched); w && !hintOf(w).isEmpty())
+            return true;
+        break;
     case QEvent::Enter:
         if (auto* w = qobject_cast<QWidget*>(watched); w && !w->toolTip().isEmpty()) {
             w->setMouseTracking(true);

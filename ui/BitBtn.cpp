@@ -13,16 +13,24 @@ void BitBtn::setGlyph(const QPixmap& glyph, int numGlyphs)
 {
     if (glyph.isNull())
         return;
+    // The halves are cut in device pixels; the icon size is in layout pixels, so a glyph drawn
+    // for a finer screen keeps its designed size.
+    const qreal ratio = glyph.devicePixelRatio();
+    const auto part = [&](int index) {
+        const int w = glyph.width() / numGlyphs;
+        QPixmap piece = glyph.copy(index * w, 0, w, glyph.height());
+        piece.setDevicePixelRatio(ratio);
+        return piece;
+    };
     QIcon icon;
     if (numGlyphs >= 2) {
-        const int w = glyph.width() / numGlyphs;
-        icon.addPixmap(glyph.copy(0, 0, w, glyph.height()), QIcon::Normal);
-        icon.addPixmap(glyph.copy(w, 0, w, glyph.height()), QIcon::Disabled);
-        setIconSize(QSize(w, glyph.height()));
+        icon.addPixmap(part(0), QIcon::Normal);
+        icon.addPixmap(part(1), QIcon::Disabled);
     } else {
         icon.addPixmap(glyph, QIcon::Normal);
-        setIconSize(glyph.size());
+        numGlyphs = 1;
     }
+    setIconSize(QSize(glyph.width() / numGlyphs, glyph.height()) / ratio);
     setIcon(icon);
 }
 

@@ -3,31 +3,16 @@
 #include "DriveBox.h"
 #include "Exceptions.h"
 #include "FileListBox.h"
-#include "platform/FileSystem.h"
 
 #include <cerrno>
 
 namespace ui {
 
-namespace {
-
-// Resets a flag when the scope ends, also by an error.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
-
 DirectoryList::DirectoryList(QObject* parent) : QObject(parent)
 {
-    directory_ = platform::FileSystem::instance().currentDirectory();
+    auto& fs = platform::FileSystem::instance();
+    directory_ = fs.currentDirectory();
+    fs.resolveDirectory(directory_, host_);
 }
 
 char DirectoryList::drive() const
@@ -35,45 +20,63 @@ char DirectoryList::drive() const
     return directory_.empty() ? 0 : directory_[0];
 }
 
+void DirectoryList::setDriveBox(DriveBox* box)
+{
+    driveBox_ = box;
+    if (!box)
+        return;
+    connect(box, &DriveBox::driveChanged, this, [this, box](char letter) {
+        // An error may not travel through the signal: the box throws it once the signal is done.
+        try {
+            changeDrive(letter);
+        } catch (...) {
+            box->refuseChange(std::current_exception());
+        }
+    });
+}
+
 void DirectoryList::changeDrive(char letter)
 {
     auto& fs = platform::FileSystem::instance();
-    if (const int err = fs.setCurrentDirectory(std::string(1, letter) + ":"))
+    platform::DirectoryHandle handle;
+    std::string host;
+    int err = fs.openDirectory(fs.driveDirectory(letter), handle, host);
+    if (err != 0)
+        err = fs.openDirectory(std::string(1, letter) + ":\\", handle, host);
+    if (err != 0)
         throw EInOutError(err);
-    directory_ = fs.currentDirectory();
-    if (!settingDirectory_ && fileList_)
-        fileList_->setDirectory(directory_);
+    moveTo(std::move(handle), host);
 }
 
-void DirectoryList::setDirectory(const std::string& path)
+void DirectoryList::setDirectory(const std::string& path, platform::NameMatch match)
+{
+    if (path.empty())
+        return;
+    auto& fs = platform::FileSystem::instance();
+    platform::DirectoryHandle handle;
+    std::string host;
+    if (const int err = fs.openDirectory(path, handle, host, match))
+        throw EInOutError(err);
+    if (host == host_)
+        return;
+    const std::string pathForm = fs.toPathForm(host);
+    if (pathForm.empty())
+        throw EInOutError(ENOENT);
+    if (driveBox_ && pathForm[0] != driveBox_->drive())
+        driveBox_->showDrive(pathForm[0]);
+    moveTo(std::move(handle), host);
+}
+
+void DirectoryList::moveTo(platform::DirectoryHandle handle, const std::string& host)
 {
     auto& fs = platform::FileSystem::instance();
-    if (path.empty() || fs.sameDirectory(path, directory_))
-        return;
-
-    // Try the path by entering it, then go back to where we were.
-    const std::string absolute = fs.absolutePath(path);
-    const std::string saved = fs.currentDirectory();
-    if (absolute.empty())
-        throw EInOutError(EINVAL);
-    if (const int err = fs.setCurrentDirectory(absolute))
+    const std::string pathForm = fs.toPathForm(host);
+    if (const int err = fs.enterDirectory(handle, pathForm))
         throw EInOutError(err);
-    fs.setCurrentDirectory(saved);
-
-    if (absolute[0] != drive()) {
-        FlagScope scope(settingDirectory_);
-        if (driveBox_)
-            driveBox_->setDrive(absolute[0]);
-        else
-            changeDrive(absolute[0]);
-    }
-
-    fs.setCurrentDirectory(directory_);  // the previous directory; it may be gone
-    if (const int err = fs.setCurrentDirectory(absolute))
-        throw EInOutError(err);
-    directory_ = fs.currentDirectory();
+    directory_ = pathForm;
+    host_ = host;
     if (fileList_)
-        fileList_->setDirectory(directory_);
+        fileList_->showDirectory(std::move(handle), pathForm, host);
 }
 
 }  // namespace ui

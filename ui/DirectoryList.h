@@ -2,6 +2,8 @@
 // The directory list: carries a directory to the file list, entering it as the process's
 // current directory on the way. State without a window.
 
+#include "platform/FileSystem.h"
+
 #include <QObject>
 #include <string>
 
@@ -17,23 +19,28 @@ public:
 
     // The list's directory in path form, as the system spells it.
     const std::string& directory() const { return directory_; }
-    // Moves to a directory (and so the file list there); empty or the same directory does
-    // nothing. Throws EInOutError when it cannot be entered.
-    void setDirectory(const std::string& path);
+    // Moves to a directory (and so the file list there): opens it once, shows its drive in the
+    // drive box, enters it and hands it to the file list. Empty or the same directory does
+    // nothing. Throws EInOutError when it cannot be opened or entered, nothing having moved.
+    void setDirectory(const std::string& path, platform::NameMatch match = platform::NameMatch::ByRule);
     // The list's drive letter.
     char drive() const;
-    // Called by the drive box: enters the drive's own current directory and takes it.
+    // Enters a drive's own current directory (its root when that is gone) and takes it.
     void changeDrive(char letter);
 
     void setFileList(FileListBox* list) { fileList_ = list; }
     FileListBox* fileList() const { return fileList_; }
-    void setDriveBox(DriveBox* box) { driveBox_ = box; }
+    // Follows the drive box's choices and shows it the drives this list moves to.
+    void setDriveBox(DriveBox* box);
 
 private:
+    // Enters an open directory and hands it on; throws EInOutError when it cannot be entered.
+    void moveTo(platform::DirectoryHandle handle, const std::string& host);
+
     std::string directory_;
+    std::string host_;  // the host directory of directory_
     FileListBox* fileList_ = nullptr;
     DriveBox* driveBox_ = nullptr;
-    bool settingDirectory_ = false;  // a drive change inside setDirectory moves nothing yet
 };
 
 }  // namespace ui

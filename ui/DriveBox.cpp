@@ -1,6 +1,5 @@
 #include "DriveBox.h"
 
-#include "DirectoryList.h"
 #include "Exceptions.h"
 #include "platform/DriveTable.h"
 #include "platform/FileSystem.h"
@@ -24,8 +23,23 @@ void DriveBox::setDrive(char letter)
     if (upper == drive_)
         return;
     drive_ = upper;
-    if (dirList_)
-        dirList_->changeDrive(upper);
+    refusal_ = nullptr;
+    emit driveChanged(upper);
+    if (std::exception_ptr refusal = std::exchange(refusal_, nullptr))
+        std::rethrow_exception(refusal);
+}
+
+void DriveBox::showDrive(char letter)
+{
+    const int index = platform::driveIndex(letter);
+    if (index >= 0)
+        drive_ = static_cast<char>('A' + index);
+}
+
+void DriveBox::refuseChange(std::exception_ptr error)
+{
+    if (!refusal_)
+        refusal_ = std::move(error);
 }
 
 std::vector<char> DriveBox::drives() const
@@ -36,13 +50,6 @@ std::vector<char> DriveBox::drives() const
         if (mask & (1u << i))
             out.push_back(static_cast<char>('A' + i));
     return out;
-}
-
-void DriveBox::setDirList(DirectoryList* list)
-{
-    dirList_ = list;
-    if (list)
-        list->setDriveBox(this);
 }
 
 }  // namespace ui

@@ -1,11 +1,19 @@
 #include "FileListBox.h"
 
+#include "CutOffToolTip.h"
 #include "EventGuard.h"
 #include "Exceptions.h"
+#include "WaitCursor.h"
 #include "platform/FileSystem.h"
+#include "platform/LastWriteTime.h"
 #include "platform/PathForm.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QHelpEvent>
+#include <QToolTip>
+
+#include <cerrno>
 
 namespace ui {
 
@@ -51,39 +59,93 @@ void FileListBox::showEvent(QShowEvent* event)
 void FileListBox::setDirectory(const std::string& path)
 {
     auto& fs = platform::FileSystem::instance();
-    if (fs.sameDirectory(path, directory_))
-        return;
-    // The old directory may be gone (a stick pulled out); only the new one has to be entered.
-    fs.setCurrentDirectory(directory_);
-    if (const int err = fs.setCurrentDirectory(path))
+    platform::DirectoryHandle handle;
+    std::string host;
+    if (const int err = fs.openDirectory(path, handle, host))
         throw EInOutError(err);
-    const std::string previous = directory_;
-    directory_ = fs.currentDirectory();
-    try {
-        reread();
-    } catch (...) {
-        directory_ = previous;
-        throw;
-    }
+    if (host == host_)
+        return;
+    std::vector<std::string> names = readNames(handle);
+    const std::string pathForm = fs.toPathForm(host);
+    if (const int err = fs.enterDirectory(handle, pathForm))
+        throw EInOutError(err);
+    directory_ = pathForm;
+    host_ = host;
+    handle_ = std::move(handle);
+    takeNames(std::move(names));
+}
+
+void FileListBox::showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host)
+{
+    std::vector<std::string> names = readNames(handle);
+    directory_ = pathForm;
+    host_ = host;
+    handle_ = std::move(handle);
+    takeNames(std::move(names));
 }
 
 void FileListBox::reread()
 {
-    auto& fs = platform::FileSystem::instance();
-    if (const int err = fs.setCurrentDirectory(directory_))
-        throw EInOutError(err);
-    platform::DirectoryHandle handle;
-    if (const int err = handle.openCurrent())
-        throw EInOutError(err);
+    if (!handle_.isOpen()) {
+        // The first reading: the directory the process started in, where the list begins.
+        auto& fs = platform::FileSystem::instance();
+        platform::DirectoryHandle handle;
+        std::string host;
+        if (const int err = fs.openDirectory(directory_, handle, host))
+            throw EInOutError(err);
+        std::vector<std::string> names = readNames(handle);
+        host_ = host;
+        handle_ = std::move(handle);
+        takeNames(std::move(names));
+        return;
+    }
+    takeNames(readNames(handle_));
+}
+
+std::vector<std::string> FileListBox::readNames(const platform::DirectoryHandle& handle) const
+{
+    WaitCursor hourglass;
     std::vector<std::string> names;
-    if (const int err = handle.listFiles(names))
+    // A directory that may be entered but not read lists no files, as it shows none.
+    if (const int err = handle.listFiles(names); err != 0 && err != EACCES)
         throw EInOutError(err);
     collator_.sort(names);
+    return names;
+}
+
+void FileListBox::takeNames(std::vector<std::string> names)
+{
     model_->setNames(std::move(names));
-    handle_ = std::move(handle);
     read_ = true;
     setCurrentIndex(QModelIndex());
     clearSelection();
+}
+
+bool FileListBox::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid())
+            QToolTip::showText(help->globalPos(), plainToolTipText(toolTipText(index.row())), viewport(),
+                               visualRect(index));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QListView::viewportEvent(event);
+}
+
+QString FileListBox::toolTipText(int index) const
+{
+    const std::string& n = name(index);
+    const QString shown = QFile::decodeName(QByteArray::fromRawData(n.data(), static_cast<qsizetype>(n.size())));
+    // Read now, so the tip shows what a stamp would change, also after a change behind the list.
+    platform::FileTime time;
+    if (const int err = platform::getLastWriteTime(handle_, n, time))
+        return shown + (err == ENOENT ? QStringLiteral("\nNicht mehr vorhanden") : QStringLiteral("\nGeändert: unbekannt"));
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(time.seconds);
+    return shown + QStringLiteral("\nGeändert: ") + local.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
 std::string FileListBox::selectedFilePath() const

@@ -33,9 +33,14 @@ public:
 
     // The directory whose files the list shows, in path form as the system spells it.
     const std::string& directory() const { return directory_; }
-    // Moves the list to another directory and reads it; throws EInOutError when the new one
-    // cannot be entered, leaving the list as it was.
+    // Moves the list to another directory: opens it, enters it and reads it; the same directory
+    // does nothing. Throws EInOutError when the new one cannot be opened, entered or read,
+    // leaving the list as it was.
     void setDirectory(const std::string& path);
+    // Shows the files of a directory already open and entered (the directory list's move):
+    // `pathForm` as the system spells it, `host` its host path. Throws EInOutError when it cannot
+    // be read, leaving the list as it was; one that may be entered but not read lists nothing.
+    void showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host);
     // Reads the list's directory again; nothing is selected afterwards.
     void reread();
 
@@ -49,13 +54,25 @@ public:
     // The directory held open while the list shows it; names are opened relative to it.
     const platform::DirectoryHandle& directoryHandle() const { return handle_; }
 
+    // The tool tip of the name at `index`: the full name, and on a second line its modification
+    // time as it is now, local, "Geändert: dd.MM.yyyy HH:mm:ss". Looked at through the held
+    // directory, never opened.
+    QString toolTipText(int index) const;
+
     void setCollator(const NameCollator& collator) { collator_ = collator; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A name shows its tool tip while the mouse rests on it.
+    bool viewportEvent(QEvent* event) override;
 
 private:
+    // The names of the visible files in an open directory, sorted.
+    std::vector<std::string> readNames(const platform::DirectoryHandle& handle) const;
+    void takeNames(std::vector<std::string> names);
+
     std::string directory_;
+    std::string host_;  // the host directory of directory_, empty until it was opened
     platform::DirectoryHandle handle_;
     FileListModel* model_;
     NameCollator collator_;

@@ -13,14 +13,14 @@ void Image::setPicture(const QPixmap& picture)
 {
     setPixmap(picture);
     if (autoSize_ && !picture.isNull())
-        resize(picture.size());
+        resize(picture.deviceIndependentSize().toSize());
 }
 
 void Image::setAutoSize(bool on)
 {
     autoSize_ = on;
     if (on && !pixmap().isNull())
-        resize(pixmap().size());
+        resize(pixmap().deviceIndependentSize().toSize());
 }
 
 void Image::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
-// A picture control; with AutoSize its size follows the picture. Clicks are reported.
+// A picture control; with AutoSize its size follows the picture's size in layout pixels (a
+// picture drawn for a finer screen keeps its designed size). Clicks are reported.
 
 #include <QLabel>
 

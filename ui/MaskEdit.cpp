@@ -47,9 +47,23 @@ void MaskEdit::refresh(int cursor)
     setCursorPosition(qBound(0, cursor, static_cast<int>(places_.size())));
 }
 
+bool MaskEdit::clearSelectedPlaces()
+{
+    if (!hasSelectedText())
+        return false;
+    const int start = selectionStart();
+    const int end = qMin(start + static_cast<int>(selectedText().size()), static_cast<int>(places_.size()));
+    for (int i = start; i < end; ++i)
+        places_[static_cast<std::size_t>(i)] = QChar();
+    refresh(start);  // also ends the selection
+    return true;
+}
+
 void MaskEdit::typeCharacter(QChar c)
 {
-    int pos = hasSelectedText() ? selectionStart() : cursorPosition();
+    // A selection is replaced: its places are cleared and typing starts at its first place.
+    clearSelectedPlaces();
+    const int pos = cursorPosition();
     if (pos >= static_cast<int>(places_.size()))
         return;
     places_[static_cast<std::size_t>(pos)] = c;
@@ -58,6 +72,7 @@ void MaskEdit::typeCharacter(QChar c)
 
 void MaskEdit::insertFromMimeData()
 {
+    clearSelectedPlaces();
     const QString text = QApplication::clipboard()->text();
     for (QChar c : text)
         if (acceptsCharacter(c))
@@ -71,16 +86,24 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
         insertFromMimeData();
         return;
     }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
     if (event->matches(QKeySequence::Cut) || event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
         return;
     switch (event->key()) {
     case Qt::Key_Backspace:
+        if (clearSelectedPlaces())
+            return;
         if (pos > 0) {
             places_[static_cast<std::size_t>(pos - 1)] = QChar();
             refresh(pos - 1);
         }
         return;
     case Qt::Key_Delete:
+        if (clearSelectedPlaces())
+            return;
         if (pos < static_cast<int>(places_.size())) {
             places_[static_cast<std::size_t>(pos)] = QChar();
             refresh(pos);

@@ -28,6 +28,8 @@ protected:
 
 private:
     void typeCharacter(QChar c);
+    // Leaves every selected place unfilled and the cursor on the first; false without a selection.
+    bool clearSelectedPlaces();
     void refresh(int cursor);
 
     std::vector<QChar> places_;  // QChar() for unfilled

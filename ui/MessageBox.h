@@ -10,12 +10,18 @@ namespace ui {
 // Shows one message and returns when the user has dismissed it.
 void showMessage(const QString& text);
 
+// The button that dismissed a message.
+enum class MessageAnswer { Ok, Cancel };
+// Like showMessage, with the buttons "OK" and "Abbrechen" (also Esc and the close box).
+MessageAnswer showMessageOkCancel(const QString& text);
+
 // While alive, messages are recorded here instead of shown.
 class MessageRecorder {
 public:
     struct Message {
         QString caption;
         QString text;
+        bool offersCancel = false;  // shown with "OK" and "Abbrechen"
     };
     MessageRecorder();
     ~MessageRecorder();
@@ -26,9 +32,13 @@ public:
     QStringList texts() const;
     void clear() { messages_.clear(); }
     void record(const QString& caption, const QString& text);
+    // The answers the following messages with "Abbrechen" get, in turn; "OK" once they run out.
+    void setAnswers(std::vector<MessageAnswer> answers) { answers_ = std::move(answers); }
+    MessageAnswer recordOkCancel(const QString& caption, const QString& text);
 
 private:
     std::vector<Message> messages_;
+    std::vector<MessageAnswer> answers_;
     MessageRecorder* previous_;
 };
 

@@ -1,4 +1,4 @@
-#include "DirectoryHandle.h"
+#include "Host.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,31 +7,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::host {
 
-int DirectoryHandle::openCurrent()
+int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr_t& handle)
 {
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A directory that may be entered but not read is still held, for names relative to it.
+    if (fd < 0 && errno == EACCES && use == DirectoryHandle::Use::Enter)
+        fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    close();
-    handle_ = fd;
+    handle = fd;
     return 0;
 }
 
-void DirectoryHandle::close()
+int enterDirectory(std::intptr_t handle)
 {
-    if (isOpen())
-        ::close(static_cast<int>(handle_));
-    handle_ = kNoHandle;
+    return ::fchdir(static_cast<int>(handle)) == 0 ? 0 : errno;
 }
 
-int DirectoryHandle::listFiles(std::vector<std::string>& names) const
+int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy)
 {
-    if (!isOpen())
-        return EBADF;
+    const int fd = ::fcntl(static_cast<int>(handle), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    copy = fd;
+    return 0;
+}
+
+void closeDirectory(std::intptr_t handle)
+{
+    ::close(static_cast<int>(handle));
+}
+
+int listFiles(std::intptr_t handle, std::vector<std::string>& names)
+{
     // A directory stream of its own, so the held handle's position stays untouched.
-    const int fd = ::openat(static_cast<int>(handle_), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(static_cast<int>(handle), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     DIR* dir = ::fdopendir(fd);
@@ -58,4 +70,4 @@ int DirectoryHandle::listFiles(std::vector<std::string>& names) const
     return 0;
 }
 
-}  // namespace platform
+}  // namespace platform::host

@@ -115,6 +115,18 @@ int DirectoryReader::open(const std::string& path)
     return 0;
 }
 
+int DirectoryReader::open(DirectoryHandle&& directory)
+{
+    state_.reset();
+    DIR* dir = ::fdopendir(static_cast<int>(directory.native()));
+    if (!dir)
+        return errno ? errno : ENOENT;
+    directory.release();  // the stream owns the descriptor now
+    state_ = std::make_unique<State>();
+    state_->dir = dir;
+    return 0;
+}
+
 void DirectoryReader::close()
 {
     state_.reset();

@@ -1,55 +1,88 @@
-#include "LastWriteTime.h"
+#include "Host.h"
 
 #include "FileSystem.h"
-#include "LocalTime.h"
 #include "PosixAttributes.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-namespace platform {
+namespace platform::host {
 
-int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp)
+namespace {
+
+bool isBareName(const std::string& name)
 {
-    const auto fields = unpackFileStamp(stamp);
-    if (!fields)
-        return EINVAL;
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-        return EINVAL;
-    if (!directory.isOpen())
-        return EBADF;
-    const int dir = directory.native();
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
 
-    // Look before opening: a FIFO would block or a device act on being opened.
-    struct stat looked {};
-    if (::fstatat(dir, name.c_str(), &looked, 0) != 0)
-        return errno;
+// 0 when an entry of this mode may be stamped, else the code it is refused with.
+int refusalOf(const struct stat& looked)
+{
     if (S_ISDIR(looked.st_mode))
         return EISDIR;
     if (!S_ISREG(looked.st_mode))
         return EINVAL;
-    // Refused here, since the kernel lets a privileged caller write a read-only file.
-    if (attributesFor(name, false, true, looked.st_mode) & attr::ReadOnly)
+    // Refused here, since the kernel lets a privileged caller stamp a read-only file.
+    if (attributesFor({}, false, true, looked.st_mode) & attr::ReadOnly)
         return EACCES;
-
-    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int result = 0;
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0) {
-        result = errno;
-    } else if (opened.st_dev != looked.st_dev || opened.st_ino != looked.st_ino) {
-        result = ESTALE;  // replaced behind our back: the file we looked at is not the one open
-    } else {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(instantOfLocalTime(*fields)), 0}};
-        if (::futimens(fd, times) != 0)
-            result = errno;
-    }
-    ::close(fd);
-    return result;
+    return 0;
 }
 
-}  // namespace platform
+FileTime modificationOf(const struct stat& looked)
+{
+    return {static_cast<std::int64_t>(looked.st_mtim.tv_sec), static_cast<std::int32_t>(looked.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileTime& time,
+                     const StampedFile* expected, StampedFile* done)
+{
+    if (!isBareName(name))
+        return EINVAL;
+    if (!directory.isOpen())
+        return EBADF;
+    const int dir = static_cast<int>(directory.native());
+    const char* entry = name.c_str();
+
+    // Looked at and stamped by name, never opened: a FIFO or a device never sees an open, and
+    // a name swapped in between can at most get its own time set.
+    struct stat looked {};
+    if (::fstatat(dir, entry, &looked, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    int follow = AT_SYMLINK_NOFOLLOW;
+    if (S_ISLNK(looked.st_mode)) {
+        // The list shows links to files: the target is what gets stamped.
+        if (::fstatat(dir, entry, &looked, 0) != 0)
+            return errno;
+        follow = 0;
+    }
+    if (const int refused = refusalOf(looked))
+        return refused;
+    if (expected && (looked.st_dev != expected->device || looked.st_ino != expected->inode ||
+                     modificationOf(looked) != expected->stamped))
+        return ESTALE;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), time.nanoseconds}};
+    if (::utimensat(dir, entry, times, follow) != 0)
+        return errno;
+    if (done)
+        *done = {static_cast<std::uint64_t>(looked.st_dev), static_cast<std::uint64_t>(looked.st_ino),
+                 modificationOf(looked), time};
+    return 0;
+}
+
+int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time)
+{
+    if (!isBareName(name))
+        return EINVAL;
+    if (!directory.isOpen())
+        return EBADF;
+    struct stat looked {};
+    if (::fstatat(static_cast<int>(directory.native()), name.c_str(), &looked, 0) != 0)
+        return errno;
+    time = modificationOf(looked);
+    return 0;
+}
+
+}  // namespace platform::host

@@ -1,61 +1,72 @@
-#include "DirectoryHandle.h"
+#include "Host.h"
 
+#include "DirectoryRecords.h"
 #include "Errors.h"
 #include "Utf16.h"
 #include "Win32Errors.h"
 
 #include <windows.h>
 
-#include <vector>
+namespace platform::host {
 
-namespace platform {
+namespace {
 
-int DirectoryHandle::openCurrent()
+HANDLE openWith(const std::wstring& path, DWORD access)
 {
-    const HANDLE h = CreateFileW(L".", FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    return CreateFileW(path.c_str(), access | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr_t& handle)
+{
+    const auto wide = path == "." ? std::optional<std::wstring>(L".") : win32::longPath(path);
+    if (!wide)
+        return error::InvalidArgument;
+    HANDLE h = openWith(*wide, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES);
+    // A directory that may be entered but not read is still held, for names relative to it.
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED && use == DirectoryHandle::Use::Enter)
+        h = openWith(*wide, FILE_TRAVERSE | FILE_READ_ATTRIBUTES);
     if (h == INVALID_HANDLE_VALUE)
         return win32::lastError();
-    close();
-    handle_ = reinterpret_cast<std::intptr_t>(h);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CloseHandle(h);
+        return error::NotDirectory;  // backup semantics open files too
+    }
+    handle = reinterpret_cast<std::intptr_t>(h);
     return 0;
 }
 
-void DirectoryHandle::close()
+int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy)
 {
-    if (isOpen())
-        CloseHandle(reinterpret_cast<HANDLE>(handle_));
-    handle_ = kNoHandle;
+    HANDLE duplicate = nullptr;
+    const HANDLE process = GetCurrentProcess();
+    if (!DuplicateHandle(process, reinterpret_cast<HANDLE>(handle), process, &duplicate, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        return win32::lastError();
+    copy = reinterpret_cast<std::intptr_t>(duplicate);
+    return 0;
 }
 
-int DirectoryHandle::listFiles(std::vector<std::string>& names) const
+void closeDirectory(std::intptr_t handle)
 {
-    if (!isOpen())
-        return error::BadHandle;
-    const HANDLE dir = reinterpret_cast<HANDLE>(handle_);
-    // Aligned for the records the system writes into it.
-    std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
-    FILE_INFO_BY_HANDLE_CLASS query = FileIdBothDirectoryRestartInfo;  // from the start, every time
-    for (;;) {
-        if (!GetFileInformationByHandleEx(dir, query, buffer.data(), static_cast<DWORD>(buffer.size() * 8))) {
-            const DWORD code = GetLastError();
-            return code == ERROR_NO_MORE_FILES ? 0 : win32::errorFromWin32(code);
-        }
-        query = FileIdBothDirectoryInfo;
-        const auto* base = reinterpret_cast<const unsigned char*>(buffer.data());
-        for (std::size_t offset = 0;;) {
-            const auto* e = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(base + offset);
-            const std::size_t length = e->FileNameLength / sizeof(wchar_t);
-            const DWORD a = e->FileAttributes;
-            const bool hidden = (a & FILE_ATTRIBUTE_HIDDEN) || (length > 0 && e->FileName[0] == L'.');
-            if (!(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) && !hidden)
-                names.push_back(win32::fromWide(e->FileName, length));
-            if (e->NextEntryOffset == 0)
-                break;
-            offset += e->NextEntryOffset;
-        }
+    CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+
+int listFiles(std::intptr_t handle, std::vector<std::string>& names)
+{
+    win32::DirectoryRecords records(reinterpret_cast<HANDLE>(handle));
+    std::string name;
+    DWORD a = 0;
+    int err = 0;
+    while ((err = records.next(name, a)) == 0) {
+        const bool hidden = (a & FILE_ATTRIBUTE_HIDDEN) || (!name.empty() && name[0] == '.');
+        if (!(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) && !hidden)
+            names.push_back(name);
     }
+    return err == error::NoMoreFiles ? 0 : err;
 }
 
-}  // namespace platform
+}  // namespace platform::host

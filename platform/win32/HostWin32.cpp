@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "DirectoryRecords.h"
 #include "Errors.h"
 #include "FileSystem.h"
 #include "HostPath.h"
@@ -71,6 +72,40 @@ std::string currentDirectory()
     }
 }
 
+namespace {
+
+// The path by which the system now reaches what a handle holds; empty when it cannot tell.
+std::string finalPath(HANDLE h)
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
+    }
+    if (n == 0 || n >= buffer.size())
+        return {};
+    buffer.resize(n);
+    return normaliseHostPath(plainPath(buffer));
+}
+
+// True when a path reaches the very directory a handle holds (same volume, same file index).
+bool isSameDirectory(HANDLE held, const wchar_t* path)
+{
+    const HANDLE h = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(h, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                      a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(h);
+    return same;
+}
+
+}  // namespace
+
 std::string realPath(const std::string& path)
 {
     if (path.size() == 3 && path[1] == ':' && path[2] == '\\')
@@ -82,17 +117,30 @@ std::string realPath(const std::string& path)
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return path;
-    std::wstring buffer(MAX_PATH, L'\0');
-    DWORD n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
-    if (n >= buffer.size()) {
-        buffer.resize(n + 1);
-        n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
-    }
+    const std::string real = finalPath(h);
     CloseHandle(h);
-    if (n == 0 || n >= buffer.size())
-        return path;
-    buffer.resize(n);
-    return normaliseHostPath(plainPath(buffer));
+    return real.empty() ? path : real;
+}
+
+int enterDirectory(std::intptr_t handle)
+{
+    // Windows enters directories by path only: the path the held directory has now, so that one
+    // renamed since it was opened is still the one entered.
+    const HANDLE held = reinterpret_cast<HANDLE>(handle);
+    const std::string path = finalPath(held);
+    if (path.empty())
+        return win32::lastError();
+    const std::string before = currentDirectory();
+    if (const int err = changeDirectory(path))
+        return err;
+    // Where the system still gives the name the directory was opened by (Wine does after a
+    // rename), that name may reach another directory by now: leave it rather than stay there.
+    if (!isSameDirectory(held, L".")) {
+        if (!before.empty())
+            changeDirectory(before);
+        return error::Stale;
+    }
+    return 0;
 }
 
 int changeDirectory(const std::string& path)
@@ -116,14 +164,12 @@ std::uint32_t attributes(const std::string& path)
 }
 
 struct DirectoryReader::State {
-    HANDLE find = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAW data{};
-    bool pending = false;  // data holds an entry not yet given
-    ~State()
-    {
-        if (find != INVALID_HANDLE_VALUE)
-            FindClose(find);
-    }
+    HANDLE directory;
+    win32::DirectoryRecords records;
+    explicit State(std::intptr_t held) : directory(reinterpret_cast<HANDLE>(held)), records(directory) {}
+    ~State() { CloseHandle(directory); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 };
 
 DirectoryReader::DirectoryReader(Entries entries) : entries_(entries) {}
@@ -137,23 +183,19 @@ void DirectoryReader::close()
 int DirectoryReader::open(const std::string& path)
 {
     state_.reset();
-    const auto pattern = win32::longPath(joinHost(path, "*"));
-    if (!pattern)
-        return error::InvalidArgument;
-    auto state = std::make_unique<State>();
-    state->find = FindFirstFileExW(pattern->c_str(), FindExInfoBasic, &state->data,
-                                   entries_ == Entries::Directories ? FindExSearchLimitToDirectories
-                                                                    : FindExSearchNameMatch,
-                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (state->find == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        // A drive root lists no "." and "..": an empty one finds nothing at all.
-        if (code != ERROR_FILE_NOT_FOUND || !isDirectory(path))
-            return win32::errorFromWin32(code);
-    } else {
-        state->pending = true;
-    }
-    state_ = std::move(state);
+    std::intptr_t directory = DirectoryHandle::kNoHandle;
+    if (const int err = openDirectory(path, DirectoryHandle::Use::Read, directory))
+        return err;
+    state_ = std::make_unique<State>(directory);
+    return 0;
+}
+
+int DirectoryReader::open(DirectoryHandle&& directory)
+{
+    state_.reset();
+    if (!directory.isOpen())
+        return error::BadHandle;
+    state_ = std::make_unique<State>(directory.release());
     return 0;
 }
 
@@ -162,17 +204,11 @@ int DirectoryReader::next(std::string& name, std::uint32_t& attributes)
     if (!state_)
         return error::NoMoreFiles;
     for (;;) {
-        if (!state_->pending) {
-            if (state_->find == INVALID_HANDLE_VALUE)
-                return error::NoMoreFiles;
-            if (!FindNextFileW(state_->find, &state_->data))
-                return win32::lastError();
-        }
-        state_->pending = false;
-        const DWORD a = state_->data.dwFileAttributes;
+        DWORD a = 0;
+        if (const int err = state_->records.next(name, a))
+            return err;
         if (entries_ == Entries::Directories && !(a & FILE_ATTRIBUTE_DIRECTORY))
             continue;
-        name = win32::fromWide(state_->data.cFileName, wcsnlen(state_->data.cFileName, MAX_PATH));
         attributes = knownAttributes(a);
         return 0;
     }

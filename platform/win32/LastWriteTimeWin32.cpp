@@ -1,7 +1,6 @@
-#include "LastWriteTime.h"
+#include "Host.h"
 
 #include "Errors.h"
-#include "LocalTime.h"
 #include "Utf16.h"
 #include "Win32Errors.h"
 
@@ -10,11 +9,38 @@
 
 #include <vector>
 
-namespace platform {
+namespace platform::host {
 
 namespace {
 
 constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+constexpr std::int64_t kTicksPerSecond = 10'000'000;  // a FILETIME counts 100 ns
+
+FileTime fileTimeOf(const FILETIME& t)
+{
+    const std::int64_t ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
+                                                         t.dwLowDateTime) -
+                               kSecondsFrom1601To1970 * kTicksPerSecond;
+    std::int64_t seconds = ticks / kTicksPerSecond, rest = ticks % kTicksPerSecond;
+    if (rest < 0) {
+        --seconds;
+        rest += kTicksPerSecond;
+    }
+    return {seconds, static_cast<std::int32_t>(rest * 100)};
+}
+
+FILETIME fileTimeOf(const FileTime& t)
+{
+    const std::int64_t ticks = (t.seconds + kSecondsFrom1601To1970) * kTicksPerSecond + t.nanoseconds / 100;
+    return {static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32)};
+}
+
+// The file's identity as StampedFile keeps it.
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& info, const StampedFile& stamped)
+{
+    return info.dwVolumeSerialNumber == stamped.device &&
+           ((static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow) == stamped.inode;
+}
 
 // The name inside the held directory, opened relative to its handle: no path is parsed, so
 // "nul" or "con" is a file of that name, and a directory renamed since it was listed still holds
@@ -84,57 +110,112 @@ int refusalOf(HANDLE file, const std::wstring& name, BY_HANDLE_FILE_INFORMATION&
     return onDisk == name ? 0 : error::NotFound;  // the system matched a twin in other case
 }
 
-int look(RelativeName& name, const std::wstring& asked)
+// Opens the name through a handle that may only read the attributes: what the file list and a
+// look before stamping need, without the file's contents ever being opened.
+int openForLooking(RelativeName& name, HANDLE& file)
+{
+    return open(name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0,
+                file);
+}
+
+// Whether a stamp may go onto what a handle holds: refusalOf, and when a stamp is taken back,
+// the stamped file still carrying the stamped time.
+int refusalToStamp(HANDLE file, const std::wstring& name, const StampedFile* expected, BY_HANDLE_FILE_INFORMATION& info)
+{
+    if (const int refused = refusalOf(file, name, info))
+        return refused;
+    if (expected && (!sameFile(info, *expected) || fileTimeOf(info.ftLastWriteTime) != expected->stamped))
+        return error::Stale;
+    return 0;
+}
+
+int look(RelativeName& name, const std::wstring& asked, const StampedFile* expected)
 {
     HANDLE file = nullptr;
-    if (const int err = open(name, FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0, file))
+    if (const int err = openForLooking(name, file))
         return err;
     BY_HANDLE_FILE_INFORMATION info{};
-    const int refused = refusalOf(file, asked, info);
+    const int refused = refusalToStamp(file, asked, expected, info);
     CloseHandle(file);
     return refused;
 }
 
-int stampOpenFile(HANDLE file, const std::wstring& name, const StampFields& fields)
+int stampOpenFile(HANDLE file, const std::wstring& name, const FileTime& time, const StampedFile* expected,
+                  StampedFile* done)
 {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (const int refused = refusalOf(file, name, info))
+    if (const int refused = refusalToStamp(file, name, expected, info))
         return refused;
     if (GetFileType(file) != FILE_TYPE_DISK)
         return error::InvalidArgument;
-    const std::int64_t ticks = (instantOfLocalTime(fields) + kSecondsFrom1601To1970) * 10'000'000;
-    const FILETIME lastWrite{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
+    const FILETIME lastWrite = fileTimeOf(time);
     // The access time goes back as it was read before: Wine's GetFileType reads the file, which
     // the host may count as an access.
-    return SetFileTime(file, nullptr, &info.ftLastAccessTime, &lastWrite) ? 0 : win32::lastError();
+    if (!SetFileTime(file, nullptr, &info.ftLastAccessTime, &lastWrite))
+        return win32::lastError();
+    if (done)
+        *done = {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                 fileTimeOf(info.ftLastWriteTime), time};
+    return 0;
+}
+
+// The name as the system calls take it, or an error code.
+int wideName(const DirectoryHandle& directory, const std::string& name, std::wstring& wide)
+{
+    if (!isBareName(name))
+        return error::InvalidArgument;
+    if (!directory.isOpen())
+        return error::BadHandle;
+    auto converted = win32::toWide(name);
+    if (!converted)
+        return error::InvalidArgument;
+    wide = std::move(*converted);
+    return 0;
 }
 
 }  // namespace
 
-int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp)
+int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileTime& time,
+                     const StampedFile* expected, StampedFile* done)
 {
-    const auto fields = unpackFileStamp(stamp);
-    if (!fields || !isBareName(name))
-        return error::InvalidArgument;
-    if (!directory.isOpen())
-        return error::BadHandle;
-    auto wide = win32::toWide(name);
-    if (!wide)
-        return error::InvalidArgument;
-    RelativeName relative(reinterpret_cast<HANDLE>(directory.native()), *wide);
+    std::wstring wide;
+    if (const int err = wideName(directory, name, wide))
+        return err;
+    RelativeName relative(reinterpret_cast<HANDLE>(directory.native()), wide);
 
     // Look before opening for writing, through a handle that may only read the attributes: a
     // directory, a device or a read-only file is never opened for writing.
-    if (const int refused = look(relative, *wide))
+    if (const int refused = look(relative, wide, expected))
         return refused;
     HANDLE file = nullptr;
     if (const int err = open(relative, GENERIC_WRITE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              FILE_NON_DIRECTORY_FILE, file))
         return err;
-    const int result = stampOpenFile(file, *wide, *fields);
+    const int result = stampOpenFile(file, wide, time, expected, done);
     CloseHandle(file);
     return result;
 }
 
-}  // namespace platform
+int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time)
+{
+    std::wstring wide;
+    if (const int err = wideName(directory, name, wide))
+        return err;
+    RelativeName relative(reinterpret_cast<HANDLE>(directory.native()), wide);
+    HANDLE file = nullptr;
+    if (const int err = openForLooking(relative, file))
+        return err;
+    BY_HANDLE_FILE_INFORMATION info{};
+    std::wstring onDisk;
+    int result = 0;
+    if (!GetFileInformationByHandle(file, &info) || !openedName(file, onDisk))
+        result = win32::lastError();
+    else if (onDisk != wide)
+        result = error::NotFound;  // the system matched a twin in other case
+    else
+        time = fileTimeOf(info.ftLastWriteTime);
+    CloseHandle(file);
+    return result;
+}
+
+}  // namespace platform::host

@@ -6,6 +6,7 @@
 #include "ui/Application.h"
 #include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
+#include "ui/FileListBox.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
@@ -21,7 +22,9 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using testing_support::FixtureVolumes;
 
@@ -97,6 +100,46 @@ TEST(HelpFile, LiesBesideTheProgramWithoutADoubledSeparator)
         EXPECT_EQ(help::helpFileFor(k.program), k.help) << k.program;
 }
 
+TEST(HelpFile, InstalledLiesInTheDataDirectoryBesideTheProgramsDirectory)
+{
+    EXPECT_EQ(help::helpFileCandidates("/usr/bin/Stempelix"),
+              (std::vector<std::string>{"/usr/bin/Stempelix.HLP", "/usr/share/stempelix/Stempelix.HLP"}));
+    EXPECT_EQ(help::helpFileCandidates("/opt/st/bin/Stempelix"),
+              (std::vector<std::string>{"/opt/st/bin/Stempelix.HLP", "/opt/st/share/stempelix/Stempelix.HLP"}));
+}
+
+TEST(HelpFile, IsFoundBesideTheProgramFirstThenInstalledButNeverInTheCurrentDirectory)
+{
+    FixtureVolumes volumes;
+    // The current directory holds a help file of its own that must never be taken.
+    const std::string elsewhere = FixtureVolumes::makeDir(volumes.base(), "anderswo");
+    FixtureVolumes::makeFile(elsewhere, "Stempelix.HLP");
+    ASSERT_EQ(::chdir(elsewhere.c_str()), 0);
+
+    struct Case {
+        const char* name;
+        bool beside;
+        bool installed;
+        const char* expected;  // relative to the prefix
+    };
+    for (const Case& k : {Case{"both", true, true, "bin/Stempelix.HLP"},
+                          Case{"only beside (a build tree)", true, false, "bin/Stempelix.HLP"},
+                          Case{"only installed", false, true, "share/stempelix/Stempelix.HLP"},
+                          Case{"neither: the viewer names the installed place", false, false,
+                               "share/stempelix/Stempelix.HLP"}}) {
+        const std::string prefix = FixtureVolumes::makeDir(volumes.base(), std::string("prefix ") + k.name);
+        const std::string program = FixtureVolumes::makeFile(prefix, "bin/Stempelix");
+        if (k.beside)
+            FixtureVolumes::makeFile(prefix, "bin/Stempelix.HLP");
+        if (k.installed)
+            FixtureVolumes::makeFile(prefix, "share/stempelix/Stempelix.HLP");
+        EXPECT_EQ(help::locateHelpFile(program), prefix + "/" + k.expected) << k.name;
+    }
+    // A program file without a directory of its own gives no help file at all, not the current one.
+    EXPECT_EQ(help::locateHelpFile("Stempelix"), "");
+    EXPECT_EQ(help::locateHelpFile("bin/Stempelix"), "");
+}
+
 TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTheViewer)
 {
     ui::MessageRecorder recorder;
@@ -107,10 +150,12 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
     help::HelpViewer& viewer = help::HelpViewer::instance();
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Kann Datei nicht ändern !")));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe"));
 
     ui::Application::setHelpFile(volumes.base() + "/nirgends/Stempelix.HLP");
     EXPECT_FALSE(ui::Application::HelpCommand(3, 0));
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("kann nicht gelesen werden")));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe nicht gefunden"));
     EXPECT_TRUE(recorder.messages().empty());
 }
 
@@ -237,4 +282,32 @@ TEST_F(InfoHelpErrorTest, TheExitPictureHintIsAYellowBalloonThatAnyMoveHides)
     EXPECT_TRUE(hint.isHintShown());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !hint.isHintShown(); }, 5000));
     EXPECT_GE(shown.elapsed(), 190);
+}
+
+TEST_F(InfoHelpErrorTest, TheBalloonTakesTheExitPicturesHintAndLeavesTheFileListItsOwnToolTip)
+{
+    FixtureVolumes::makeFile(c, "brief.txt");
+    HauptForm->file1->reread();
+    ASSERT_EQ(HauptForm->file1->count(), 1);
+    struct Case {
+        const char* what;
+        QWidget* pane;
+        QPoint at;
+        bool standardTip;
+    };
+    QWidget* list = HauptForm->file1->viewport();
+    const Case cases[] = {
+        {"file list", list, HauptForm->file1->visualRect(HauptForm->file1->model()->index(0, 0)).center(), true},
+        {"exit picture", HauptForm->Image1, QPoint(100, 50), false},
+    };
+    for (const Case& k : cases) {
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        QHelpEvent help(QEvent::ToolTip, k.at, k.pane->mapToGlobal(k.at));
+        QApplication::sendEvent(k.pane, &help);  // through the balloon's filter, as Qt delivers it
+        EXPECT_EQ(QToolTip::isVisible(), k.standardTip) << k.what;
+        if (k.standardTip) {
+            EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("brief.txt\nGeändert: "))) << k.what;
+        }
+    }
 }

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace dirtree;
+
 using testing_support::FixtureVolumes;
 
 
@@ -80,7 +82,6 @@ TEST_F(MainWindowTest, EveryControlAtItsDesignedPlace)
     EXPECT_EQ(f.BitBtn4->iconSize(), QSize(20, 20));
 
     // The tree's settings.
-    EXPECT_EQ(f.dir->GetDirectory(), "?");
     EXPECT_TRUE(f.dir->ReadOnStart());
     EXPECT_EQ(f.dir->DirType(), dirTypeOf({dtReadonly, dtHidden, dtSystem, dtArchive, dtNormal, dtAll}));
     EXPECT_TRUE(f.dir->AllowNetwork());
@@ -126,6 +127,11 @@ TEST_F(MainWindowTest, StartsWithTheStartDirectoryListedAndTheOtherFormsHidden)
     EXPECT_EQ(f.file1->name(2), "zebra.txt");
     EXPECT_EQ(f.file1->itemIndex(), -1);
     EXPECT_EQ(std::filesystem::current_path().string(), start);
+    // The tree highlights the start directory, opened down to it and in view.
+    EXPECT_EQ(f.dir->GetDirectory(), "C:\\START\\");
+    EXPECT_EQ(f.dir->GetSpelledDirectory(), "C:\\Start\\");
+    EXPECT_TRUE(f.dir->IsExpanded(f.dir->Selected()->Parent()));
+    EXPECT_TRUE(f.dir->viewport()->rect().intersects(f.dir->visualRect(f.dir->currentIndex())));
 
     ASSERT_NE(Form1, nullptr);
     ASSERT_NE(AboutBox, nullptr);

@@ -2,6 +2,7 @@
 #include "ProgramForms.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
+#include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/FileListBox.h"
@@ -9,10 +10,13 @@
 #include "zeit/Zeit.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+
+using namespace dirtree;
 
 using testing_support::dateTimeValue;
 using testing_support::FileSnapshot;
@@ -194,7 +198,7 @@ TEST_F(StampingTest, TheFileShowsTheChosenLocalTimeAtTwoSecondsOrTheMessageComes
 
         const FileSnapshot after = FileSnapshot::of(path);
         if (!k.shown) {
-            EXPECT_EQ(messages.texts(), QStringList{kCannotChange});
+            EXPECT_EQ(messages.texts(), QStringList{kCannotChange + QStringLiteral("\na.jpg")});
             EXPECT_EQ(after, before);
             continue;
         }
@@ -239,7 +243,10 @@ TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndNeverCreatesOrOpensWhatCh
     for (const std::string& event : watch.take())
         for (const char* untouchable : {"02.txt", "04.TXT", "05.txt", "06.txt", "07.txt"})
             EXPECT_EQ(event.find(untouchable), std::string::npos) << event;
-    EXPECT_EQ(messages.texts(), QStringList(5, kCannotChange));  // 02, 04, 05, 06 and 07
+    QStringList refused;
+    for (const char* n : {"02.txt", "04.txt", "05.txt", "06.txt", "07.txt"})
+        refused << kCannotChange + QStringLiteral("\n") + QString::fromLatin1(n);
+    EXPECT_EQ(messages.texts(), refused);
     EXPECT_EQ(snapshot(dir), expected);
     ::close(reader);
 }
@@ -279,4 +286,78 @@ TEST_F(StampingTest, ARenamedDirectoryNeverRedirectsAStamp)
 
     EXPECT_EQ(messages.texts(), QStringList{});
     EXPECT_EQ(snapshot(fotos), newcomers);
+}
+
+TEST_F(StampingTest, AFailureNamesTheFileAndAbbrechenStampsNoneOfTheRest)
+{
+    const std::string dir = FixtureVolumes::makeDir(c, "Gemischt");
+    for (const char* n : {"a.txt", "b.txt", "c.txt"})
+        makeOldFile(dir, n, "Inhalt");
+    for (const char* n : {"a.txt", "b.txt"})
+        ::chmod((dir + "/" + n).c_str(), 0444);
+    THauptForm& f = *HauptForm;
+    f.file1->setDirectory("C:\\Gemischt");
+    ASSERT_EQ(f.file1->count(), 3);
+    ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
+    const std::int64_t stamped = utcSeconds(2024, 1, 15, 8, 30, 0);
+    using Answer = ui::MessageAnswer;
+    struct Case {
+        const char* what;
+        std::vector<Answer> answers;
+        QStringList shown;
+        bool cStamped;
+    };
+    const QString a = kCannotChange + QStringLiteral("\na.txt");
+    const QString b = kCannotChange + QStringLiteral("\nb.txt");
+    const Case cases[] = {
+        {"OK, OK: on to c", {Answer::Ok, Answer::Ok}, {a, b}, true},
+        {"Abbrechen at a", {Answer::Cancel}, {a}, false},
+        {"OK at a, Abbrechen at b", {Answer::Ok, Answer::Cancel}, {a, b}, false},
+    };
+    for (const Case& k : cases) {
+        testing_support::setFileTimes(dir + "/c.txt", kOldAccessNs, kOldModificationNs);
+        auto expected = snapshot(dir);
+        if (k.cStamped)
+            expected["c.txt"] = expected["c.txt"].modifiedAt(stamped);
+        messages.clear();
+        messages.setAnswers(k.answers);
+
+        EXPECT_FALSE(click(f.BitBtn2));
+
+        EXPECT_EQ(messages.texts(), k.shown) << k.what;
+        for (const auto& m : messages.messages())
+            EXPECT_TRUE(m.offersCancel) << k.what;
+        EXPECT_EQ(snapshot(dir), expected) << k.what;
+    }
+    // "Ausgewählte Datei ändern" names the file too, with its one "OK".
+    messages.clear();
+    f.file1->setItemIndex(1);
+    EXPECT_FALSE(click(f.BitBtn1));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].text, b);
+    EXPECT_FALSE(messages.messages()[0].offersCancel);
+}
+
+TEST_F(StampingTest, AKeyboardMoveFollowedAtOnceByAllFilesStampsTheNewlyHighlightedDirectory)
+{
+    const std::string ziel = FixtureVolumes::makeDir(c, "Ziel");
+    makeOldFile(ziel, "z.txt", "Inhalt");
+    THauptForm& f = *HauptForm;
+    Tdirtree& tree = *f.dir;
+    tree.RebuildTree();  // lists Ziel, made after the start
+    tree.SetDirectory("C:\\FOTOS\\");
+    const auto fotosBefore = snapshot(fotos);
+    auto expected = snapshot(ziel);
+    ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
+    expected["z.txt"] = expected["z.txt"].modifiedAt(utcSeconds(2024, 1, 15, 8, 30, 0));
+
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_End);  // C:\ holds Fotos, Leer and Ziel
+    ASSERT_EQ(tree.GetDirectory(), "C:\\ZIEL\\");
+    EXPECT_FALSE(click(f.BitBtn2));
+
+    EXPECT_EQ(f.file1->directory(), "C:\\Ziel");
+    EXPECT_EQ(snapshot(ziel), expected);
+    EXPECT_EQ(snapshot(fotos), fotosBefore);
+    EXPECT_EQ(messages.texts(), QStringList{});
 }

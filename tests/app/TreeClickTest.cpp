@@ -1,6 +1,8 @@
 #include "FixtureVolumes.h"
+#include "WithoutAccessOverride.h"
 #include "ProgramForms.h"
 #include "app/HauptPrg.h"
+#include "platform/HostCalls.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/DirectoryList.h"
 #include "ui/DriveBox.h"
@@ -9,7 +11,11 @@
 
 #include <QTest>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
+
+using namespace dirtree;
 
 using testing_support::FixtureVolumes;
 
@@ -36,12 +42,19 @@ protected:
         FixtureVolumes::makeFile(daten, "tabelle.ods");
         start = FixtureVolumes::makeDir(c, "Start");
         FixtureVolumes::makeFile(start, "brief.txt");
+        // Directories the tests below change once the tree has listed them.
+        locked = FixtureVolumes::makeDir(c, "Tresor");
+        FixtureVolumes::makeFile(locked, "geheim.txt");
+        gone = FixtureVolumes::makeDir(c, "Weg");
+        const std::string twins = FixtureVolumes::makeDir(c, "Zwillinge");
+        twinUpper = FixtureVolumes::makeDir(twins, "Foo");
+        FixtureVolumes::makeFile(FixtureVolumes::makeDir(twins, "foo"), "von_foo.txt");
         volumes.install(start);
         app = testing_support::createProgramForms();
     }
 
     FixtureVolumes volumes;
-    std::string c, d, fotos, daten, start;
+    std::string c, d, fotos, daten, start, locked, gone, twinUpper;
     std::unique_ptr<ui::Application> app;
     ui::MessageRecorder messages;
 };
@@ -78,14 +91,16 @@ TEST_F(TreeClickTest, AClickMovesTheListsAndTheCurrentDirectoryToTheTreesDirecto
 TEST_F(TreeClickTest, AClickWithNothingSelectedChangesAndShowsNothing)
 {
     Tdirtree& tree = *HauptForm->dir;
+    tree.ClearSelected();
     ASSERT_EQ(tree.GetDirectory(), "?");
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(70, tree.viewport()->height() - 5));
     EXPECT_TRUE(messages.messages().empty());
-    // A click on an expand button opens the node and selects nothing.
+    // A click on an expand button opens or closes the node and selects nothing.
     TTreeNode* root = tree.FindRoot("C:\\");
     const QRect r = tree.visualRect(tree.Items()->indexOf(root));
+    const bool wasExpanded = tree.IsExpanded(root);
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(r.left() - tree.indentation() / 2, r.center().y()));
-    EXPECT_TRUE(tree.IsExpanded(root));
+    EXPECT_NE(tree.IsExpanded(root), wasExpanded);
     EXPECT_EQ(tree.GetDirectory(), "?");
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
@@ -104,14 +119,145 @@ TEST_F(TreeClickTest, ADriveWithoutMediumReportsThroughTheGuardAndTheListsStay)
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), start);
 }
 
-TEST_F(TreeClickTest, KeyboardSelectionIsRememberedButMovesNothing)
+TEST_F(TreeClickTest, KeyboardMovesTheListsOnceTheKeysRestOrAtOnceOnEnter)
 {
     Tdirtree& tree = *HauptForm->dir;
     tree.SetDirectory("C:\\");
-    tree.setFocus();
+    clickNode(tree, tree.Selected());
+    ASSERT_EQ(HauptForm->file1->directory(), "C:\\");
+    // C:\ holds Fotos and Start; each Down moves the highlight one node on.
     QTest::keyClick(&tree, Qt::Key_Down);
-    EXPECT_NE(tree.GetDirectory(), "C:\\");
-    EXPECT_EQ(tree.DriveDir(tree.GetDriveLetter()), tree.GetDirectory());
+    QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(tree.GetDirectory(), "C:\\START\\");
+    EXPECT_EQ(tree.DriveDir('C'), "C:\\START\\");
+    EXPECT_EQ(HauptForm->file1->directory(), "C:\\");  // the keys have not rested yet
+    QTest::qWait(THauptForm::kKeyboardMoveDelayMs + 200);
     EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), start);
+
+    QTest::keyClick(&tree, Qt::Key_Up);
+    QTest::keyClick(&tree, Qt::Key_Return);
+    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Fotos");
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), fotos);
+    // The focus leaving the tree carries out a waiting move.
+    QTest::keyClick(&tree, Qt::Key_Down);
+    HauptForm->file1->setFocus();
+    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(TreeClickTest, RightMiddleAndEmptySpaceClicksLeaveSelectionHighlightAndListsAlone)
+{
+    Tdirtree& tree = *HauptForm->dir;
+    tree.SetDirectory("C:\\FOTOS\\");
+    clickNode(tree, tree.Selected());
+    TTreeNode* startNode = tree.FindChild(tree.FindRoot("C:\\"), "C:\\START\\");
+    ASSERT_NE(startNode, nullptr);
+    const QRect other = tree.visualRect(tree.Items()->indexOf(startNode));
+    const QPoint below(20, tree.viewport()->height() - 3);
+    ASSERT_FALSE(tree.indexAt(below).isValid());
+    struct Click {
+        const char* what;
+        Qt::MouseButton button;
+        QPoint at;
+        bool twice;
+    };
+    const Click clicks[] = {
+        {"right button on another node", Qt::RightButton, other.center(), false},
+        {"middle button on another node", Qt::MiddleButton, other.center(), false},
+        {"right double click on another node", Qt::RightButton, other.center(), true},
+        {"left button on empty space", Qt::LeftButton, below, false},
+        {"left double click on empty space", Qt::LeftButton, below, true},
+        {"left button beside the captions", Qt::LeftButton, QPoint(tree.viewport()->width() - 2, other.center().y()),
+         false},
+    };
+    for (const Click& k : clicks) {
+        if (k.twice)
+            QTest::mouseDClick(tree.viewport(), k.button, {}, k.at);
+        else
+            QTest::mouseClick(tree.viewport(), k.button, {}, k.at);
+        EXPECT_EQ(tree.GetDirectory(), "C:\\FOTOS\\") << k.what;
+        EXPECT_TRUE(tree.selectionModel()->isSelected(tree.currentIndex())) << k.what;
+        EXPECT_EQ(tree.selectionModel()->selectedIndexes().size(), 1) << k.what;
+        EXPECT_EQ(HauptForm->file1->directory(), "C:\\Fotos") << k.what;
+    }
+    // A left click with Ctrl on the highlighted node cannot take the highlight off it either.
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree.visualRect(tree.currentIndex()).center());
+    EXPECT_TRUE(tree.selectionModel()->isSelected(tree.currentIndex()));
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), fotos);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(TreeClickTest, ADirectoryThatCanBeEnteredButNotListedShowsAnEmptyListWithoutAMessage)
+{
+    ::chmod(locked.c_str(), 0300);
+    testing_support::WithoutAccessOverride ordinaryOwner;
+    if (!ordinaryOwner.active())
+        GTEST_SKIP() << "capabilities cannot be changed here";
+    Tdirtree& tree = *HauptForm->dir;
+    tree.SetDirectory("C:\\FOTOS\\");
+    clickNode(tree, tree.Selected());
+    ASSERT_EQ(HauptForm->file1->count(), 1);
+    tree.SetDirectory("C:\\TRESOR\\");
+    ASSERT_EQ(tree.GetDirectory(), "C:\\TRESOR\\");
+    clickNode(tree, tree.Selected());
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Tresor");
+    EXPECT_EQ(HauptForm->file1->count(), 0);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), locked);
+    EXPECT_EQ(tree.GetDirectory(), "C:\\TRESOR\\");
+}
+
+TEST_F(TreeClickTest, AfterEveryFailedMoveTheTreeHighlightsWhatTheListShows)
+{
+    Tdirtree& tree = *HauptForm->dir;
+    struct Case {
+        const char* what;
+        const char* node;
+        std::function<void()> before;  // after the tree has listed the node, before the click
+    };
+    const Case cases[] = {
+        {"a directory removed after it was listed", "C:\\WEG\\", [&] { std::filesystem::remove_all(gone); }},
+        {"a drive without medium", "E:\\", [] {}},
+        {"the listed one of two case twins removed", "C:\\ZWILLINGE\\FOO\\",
+         [&] { std::filesystem::remove_all(twinUpper); }},
+    };
+    for (const Case& k : cases) {
+        tree.SetDirectory("C:\\FOTOS\\");
+        clickNode(tree, tree.Selected());
+        ASSERT_EQ(HauptForm->file1->directory(), "C:\\Fotos") << k.what;
+        tree.SetDirectory(k.node);
+        ASSERT_EQ(tree.GetDirectory(), k.node) << k.what;
+        if (std::string(k.node) == "C:\\ZWILLINGE\\FOO\\") {
+            ASSERT_EQ(tree.GetSpelledDirectory(), "C:\\Zwillinge\\Foo\\");
+        }
+        k.before();
+        messages.clear();
+
+        clickNode(tree, tree.Selected());
+
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Oops, Senf im Laufwerk ?")}) << k.what;
+        EXPECT_EQ(HauptForm->file1->directory(), "C:\\Fotos") << k.what;
+        EXPECT_EQ(HauptForm->file1->count(), 1) << k.what;
+        EXPECT_EQ(tree.GetSpelledDirectory(), "C:\\Fotos\\") << k.what;
+        EXPECT_TRUE(tree.selectionModel()->isSelected(tree.currentIndex())) << k.what;
+        EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), fotos) << k.what;
+    }
+}
+
+TEST_F(TreeClickTest, OneClickOnADirectoryOfTheSameDriveLooksItUpOpensAndEntersItOnceAndListsItOnce)
+{
+    Tdirtree& tree = *HauptForm->dir;
+    tree.SetDirectory("C:\\FOTOS\\");
+    const QRect r = tree.visualRect(tree.currentIndex());
+    platform::hostCalls() = platform::HostCalls{};
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
+    const platform::HostCalls calls = platform::hostCalls();
+    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Fotos");
+    EXPECT_EQ(calls.lookups, 1);
+    EXPECT_EQ(calls.opens, 1);
+    EXPECT_EQ(calls.enters, 1);
+    EXPECT_EQ(calls.listings, 1);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), fotos);
 }

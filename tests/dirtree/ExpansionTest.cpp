@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace dirtree;
+
 using platform::DriveType;
 using testing_support::FixtureVolumes;
 using namespace tree_testing;

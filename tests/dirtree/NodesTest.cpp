@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace dirtree;
+
 using platform::DriveType;
 using platform::ShellIcon;
 using testing_support::FixtureVolumes;

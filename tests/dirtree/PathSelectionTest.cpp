@@ -2,9 +2,15 @@
 #include "TreeTestSupport.h"
 #include "dirtree/Tdirtree.h"
 
+#include <QHelpEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolTip>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+
+using namespace dirtree;
 
 using testing_support::FixtureVolumes;
 using namespace tree_testing;
@@ -186,4 +192,45 @@ TEST(PathSelectionLoads, ADeepPathReadsOnlyTheDirectoriesAlongItAndProbesOnlyThe
         EXPECT_EQ(count, 1) << dir;
     // The siblings on every level but the last are probed when the path is shown.
     EXPECT_EQ(probes.size(), static_cast<std::size_t>(kDepth * (kSiblings - 1)));
+}
+
+// Tool tips are asked for as the view would ask: a help event on the pane at a point.
+QString toolTipAt(QWidget* pane, const QPoint& at)
+{
+    QToolTip::hideText();
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });  // a tip hides after a short delay
+    QHelpEvent help(QEvent::ToolTip, at, pane->mapToGlobal(at));
+    QApplication::sendEvent(pane, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST(PathSelectionView, ADeepSelectionKeepsItsCaptionInViewAndACutCaptionShowsInFull)
+{
+    FixtureVolumes volumes;
+    const std::string c = volumes.addDrive('C');
+    const std::string deep = FixtureVolumes::makeDir(
+        c, "Projekte_mit_langem_Namen/Unterverzeichnis_Nummer_Eins/Noch_eine_Ebene_tiefer/Bilder_vom_Urlaub");
+    volumes.install(c);
+    auto tree = std::make_unique<Tdirtree>();
+    tree->resize(153, 394);
+    tree->show();
+    tree->SetDirectory("C:\\PROJEKTE_MIT_LANGEM_NAMEN\\UNTERVERZEICHNIS_NUMMER_EINS\\NOCH_EINE_EBENE_TIEFER\\"
+                       "BILDER_VOM_URLAUB\\");
+    QApplication::processEvents();
+    const QRect selected = tree->visualRect(tree->currentIndex());
+    ASSERT_FALSE(selected.isNull());
+    EXPECT_GE(selected.left(), 0);
+    EXPECT_LT(selected.left() + 40, tree->viewport()->width());  // icon and the caption's start show
+    EXPECT_GT(tree->horizontalScrollBar()->value(), 0);
+
+    // The root's caption is scrolled off to the left now, so its tip tells it in full.
+    const QRect root = tree->visualRect(tree->Items()->indexOf(tree->FindRoot("C:\\")));
+    EXPECT_FALSE(toolTipAt(tree->viewport(), QPoint(2, root.center().y())).isEmpty());
+    tree->horizontalScrollBar()->setValue(0);
+    const QRect rootNow = tree->visualRect(tree->Items()->indexOf(tree->FindRoot("C:\\")));
+    EXPECT_EQ(toolTipAt(tree->viewport(), rootNow.center()), QString());  // nothing cut off
+    TTreeNode* longNode = tree->FindChild(tree->FindRoot("C:\\"), "C:\\PROJEKTE_MIT_LANGEM_NAMEN\\");
+    const QRect longRect = tree->visualRect(tree->Items()->indexOf(longNode));
+    EXPECT_EQ(toolTipAt(tree->viewport(), QPoint(longRect.left() + 20, longRect.center().y())),
+              QStringLiteral("Projekte_mit_langem_Namen"));
 }

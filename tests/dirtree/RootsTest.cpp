@@ -9,6 +9,8 @@
 #include <map>
 #include <stdexcept>
 
+using namespace dirtree;
+
 using platform::DriveType;
 using testing_support::FixtureVolumes;
 using namespace tree_testing;

@@ -13,6 +13,8 @@
 
 namespace tree_testing {
 
+using namespace dirtree;
+
 inline std::string text(const TTreeNode* node)
 {
     return node->Text().toStdString();

@@ -9,8 +9,23 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include "win32/Win32TestSupport.h"
+#endif
+
 class FileSystemTest : public ::testing::Test {
 protected:
+    // False under Wine, which names a held directory by the name it was opened by, also after a
+    // rename; Linux and Windows follow the directory.
+    static bool hostTellsWhereAHeldDirectoryWent()
+    {
+#ifdef _WIN32
+        return !testing_support::win32::runsUnderWine();
+#else
+        return true;
+#endif
+    }
+
     testing_support::FixtureVolumes volumes;
     platform::FileSystem& fs = platform::FileSystem::instance();
 

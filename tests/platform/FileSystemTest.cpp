@@ -98,3 +98,84 @@ TEST_F(FileSystemTest, RememberedListingThatNoLongerNamesADirectoryIsDropped)
     std::filesystem::remove(FixtureVolumes::join(c, "fotos"));
     EXPECT_EQ(fs.resolveDirectory("C:\\FOTOS", host), platform::error::NotFound);
 }
+
+TEST_F(FileSystemTest, APathFormOpensItsDirectoryByTheRuleOrExactlyAndIsEnteredThroughTheHandle)
+{
+    const std::string c = volumes.addDrive('C');
+    const std::string daten = FixtureVolumes::makeDir(c, "Daten");
+    const std::string brief = FixtureVolumes::makeFile(daten, "brief.txt");
+    volumes.install(c);
+
+    struct Case {
+        const char* path;
+        platform::NameMatch match;
+        int error;
+    };
+    const Case cases[] = {
+        {"C:\\DATEN", platform::NameMatch::ByRule, 0},
+        {"C:\\Daten\\", platform::NameMatch::Exactly, 0},
+        {"C:\\DATEN", platform::NameMatch::Exactly, platform::error::NotFound},
+        {"C:\\Daten\\brief.txt", platform::NameMatch::ByRule, platform::error::NotFound},
+        {"C:\\Fehlt", platform::NameMatch::ByRule, platform::error::NotFound},
+        {"Q:\\", platform::NameMatch::ByRule, platform::error::NoDevice},
+    };
+    for (const Case& k : cases) {
+        platform::DirectoryHandle handle;
+        std::string host;
+        EXPECT_EQ(fs.openDirectory(k.path, handle, host, k.match), k.error) << k.path;
+        EXPECT_EQ(handle.isOpen(), k.error == 0) << k.path;
+        if (k.error == 0) {
+            EXPECT_EQ(host, daten) << k.path;
+        }
+    }
+    platform::DirectoryHandle file;
+    EXPECT_EQ(file.open(brief), platform::error::NotDirectory);
+    EXPECT_FALSE(file.isOpen());
+
+    // Entering makes it the current directory and the drive's, under the path form given.
+    platform::DirectoryHandle handle;
+    std::string host;
+    ASSERT_EQ(fs.openDirectory("C:\\DATEN", handle, host), 0);
+    ASSERT_EQ(fs.enterDirectory(handle, "C:\\DATEN"), 0);
+    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), daten);
+    EXPECT_EQ(fs.driveDirectory('C'), "C:\\DATEN");
+    ASSERT_EQ(fs.lookUpDirectory("c:\\daten", host), 0);
+    EXPECT_EQ(host, daten);
+    platform::DirectoryHandle closed;
+    EXPECT_EQ(fs.enterDirectory(closed, "C:\\"), platform::error::BadHandle);
+    EXPECT_EQ(fs.driveDirectory('C'), "C:\\DATEN");
+}
+
+TEST_F(FileSystemTest, AHeldDirectoryIsEnteredWhereverItWentAndADuplicateOutlivesTheFirstHandle)
+{
+    const std::string c = volumes.addDrive('C');
+    const std::string alt = FixtureVolumes::makeDir(c, "Alt");
+    FixtureVolumes::makeFile(alt, "brief.txt");
+    volumes.install(c);
+
+    platform::DirectoryHandle first, copy;
+    ASSERT_EQ(first.open(alt), 0);
+    ASSERT_EQ(first.duplicate(copy), 0);
+    first.close();
+    std::filesystem::rename(FixtureVolumes::join(c, "Alt"), FixtureVolumes::join(c, "Neu"));
+    FixtureVolumes::makeDir(c, "Alt");
+
+    if (hostTellsWhereAHeldDirectoryWent()) {
+        ASSERT_EQ(copy.enter(), 0);
+    } else {
+        // The old name reaches the new "Alt" now, which is not entered.
+        EXPECT_EQ(copy.enter(), platform::error::Stale);
+        EXPECT_EQ(fs.currentDirectory(), "C:\\");
+        ASSERT_EQ(fs.setCurrentDirectory("C:\\Neu"), 0);
+    }
+    EXPECT_EQ(fs.currentDirectory(), "C:\\Neu");
+    std::vector<std::string> names;
+    EXPECT_EQ(copy.listFiles(names), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"brief.txt"});
+
+    platform::DirectoryHandle none;
+    EXPECT_EQ(first.duplicate(none), platform::error::BadHandle);
+    EXPECT_FALSE(none.isOpen());
+    EXPECT_EQ(first.enter(), platform::error::BadHandle);
+    EXPECT_EQ(fs.currentDirectory(), "C:\\Neu");
+}

@@ -19,17 +19,9 @@ using testing_support::FileSnapshot;
 using testing_support::FixtureVolumes;
 using testing_support::makeOldFile;
 using testing_support::ScopedTimeZone;
+using testing_support::snapshotTree;
 
 namespace {
-
-// Every entry below a directory (links not followed), by relative path.
-std::map<std::string, FileSnapshot> snapshotTree(const std::string& dir)
-{
-    std::map<std::string, FileSnapshot> entries;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-        entries[e.path().lexically_relative(dir).string()] = FileSnapshot::of(e.path().string());
-    return entries;
-}
 
 // A handle on a directory, opened the way the file list opens its own.
 DirectoryHandle handleOn(const std::string& dir)
@@ -207,4 +199,165 @@ TEST_F(LastWriteTimeTest, RefusesWhatIsNoWritableRegularFileWithoutOpeningAnythi
             ::close(reader);
         reader = -1;
     }
+}
+
+TEST_F(LastWriteTimeTest, AStampTellsWhatItChangedAndIsTakenBackToTheNanosecond)
+{
+    const std::string dir = FixtureVolumes::makeDir(root, "zurueck");
+    const std::string brief = makeOldFile(dir, "brief.txt", "Liebe Anna,\n");
+    makeOldFile(dir, "ziel.txt", "Ziel");
+    ::symlink("ziel.txt", (dir + "/verweis").c_str());
+    const DirectoryHandle handle = handleOn(dir);
+    const auto before = snapshotTree(dir);
+    struct stat target {};
+    ::stat((dir + "/ziel.txt").c_str(), &target);
+
+    platform::StampedFile direct, viaLink;
+    ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", stamp, direct), 0);
+    ASSERT_EQ(platform::setLastWriteTime(handle, "verweis", stamp, viaLink), 0);
+
+    const platform::FileTime old{testing_support::kOldModificationNs / 1'000'000'000,
+                                 static_cast<std::int32_t>(testing_support::kOldModificationNs % 1'000'000'000)};
+    EXPECT_EQ(direct.inode, FileSnapshot::of(brief).inode);
+    EXPECT_EQ(viaLink.inode, target.st_ino);  // the link's target
+    EXPECT_EQ(viaLink.device, target.st_dev);
+    for (const platform::StampedFile* s : {&direct, &viaLink}) {
+        EXPECT_EQ(s->previous, old);
+        EXPECT_EQ(s->stamped, (platform::FileTime{stampedUtc, 0}));
+    }
+    DirectoryWatch watch(dir);
+
+    EXPECT_EQ(platform::restoreLastWriteTime(handle, "verweis", viaLink), 0);
+    EXPECT_EQ(platform::restoreLastWriteTime(handle, "brief.txt", direct), 0);
+
+    for (const std::string& event : watch.take())
+        EXPECT_EQ(event.find("IN_OPEN"), std::string::npos) << event;
+    EXPECT_EQ(snapshotTree(dir), before);  // nanoseconds included, access times untouched
+}
+
+TEST_F(LastWriteTimeTest, AStampIsTakenBackOnlyFromTheSameFileStillCarryingTheStampedTime)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> afterStamp;
+        int error;
+        bool linkChanged = false;  // the case changes "verweis", else "brief.txt"
+    };
+    const auto stampedTimes = [this](const std::string& path) {
+        testing_support::setFileTimes(path, testing_support::kOldAccessNs, stampedUtc * 1'000'000'000);
+    };
+    const Case cases[] = {
+        {"time changed since", [](const std::string& d) {
+             testing_support::setFileTimes(d + "/brief.txt", testing_support::kOldAccessNs, 1'700'000'000'000'000'001);
+         }, ESTALE},
+        {"replaced by another file carrying the stamped time",
+         [&](const std::string& d) {
+             // Written beside it and renamed over it, as editors save.
+             makeOldFile(d, "brief.neu", "Neuling");
+             stampedTimes(d + "/brief.neu");
+             std::filesystem::rename(d + "/brief.neu", d + "/brief.txt");
+         },
+         ESTALE},
+        {"link turned to another file carrying the stamped time",
+         [&](const std::string& d) {
+             std::filesystem::remove(d + "/verweis");
+             makeOldFile(d, "anderes.txt", "anderes");
+             stampedTimes(d + "/anderes.txt");
+             ::symlink("anderes.txt", (d + "/verweis").c_str());
+         },
+         ESTALE, true},
+        {"removed", [](const std::string& d) { std::filesystem::remove(d + "/brief.txt"); }, ENOENT},
+        {"made read-only", [](const std::string& d) { ::chmod((d + "/brief.txt").c_str(), 0444); }, EACCES},
+        {"replaced by a FIFO",
+         [](const std::string& d) {
+             std::filesystem::remove(d + "/brief.txt");
+             ::mkfifo((d + "/brief.txt").c_str(), 0666);
+         },
+         EINVAL},
+        {"replaced by a directory",
+         [](const std::string& d) {
+             std::filesystem::remove(d + "/brief.txt");
+             FixtureVolumes::makeDir(d, "brief.txt");
+         },
+         EISDIR},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+        makeOldFile(dir, "brief.txt", "Inhalt");
+        makeOldFile(dir, "ziel.txt", "Ziel");
+        ::symlink("ziel.txt", (dir + "/verweis").c_str());
+        const DirectoryHandle handle = handleOn(dir);
+        platform::StampedFile brief, verweis;
+        ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", stamp, brief), 0);
+        ASSERT_EQ(platform::setLastWriteTime(handle, "verweis", stamp, verweis), 0);
+        k.afterStamp(dir);
+        const auto before = snapshotTree(dir);
+        DirectoryWatch watch(dir);
+
+        const int briefResult = platform::restoreLastWriteTime(handle, "brief.txt", brief);
+        const int linkResult = platform::restoreLastWriteTime(handle, "verweis", verweis);
+
+        // The entry the case changed is left alone with its code; the other is taken back.
+        EXPECT_EQ(k.linkChanged ? linkResult : briefResult, k.error);
+        EXPECT_EQ(k.linkChanged ? briefResult : linkResult, 0);
+        auto expected = before;
+        const std::string restored = k.linkChanged ? "brief.txt" : "ziel.txt";
+        expected[restored].modificationNs = testing_support::kOldModificationNs;
+        for (const std::string& event : watch.take())
+            EXPECT_EQ(event.find("IN_OPEN"), std::string::npos) << event;
+        EXPECT_EQ(snapshotTree(dir), expected);
+    }
+}
+
+TEST_F(LastWriteTimeTest, ReadsTheTimeOfANameWithoutOpeningIt)
+{
+    const std::string dir = FixtureVolumes::makeDir(root, "lesen");
+    makeOldFile(dir, "brief.txt", "x");
+    ::symlink("brief.txt", (dir + "/verweis").c_str());
+    ::mkfifo((dir + "/rohr").c_str(), 0666);  // would block an open for reading
+    const DirectoryHandle handle = handleOn(dir);
+    const DirectoryHandle closed;
+    struct Case {
+        const DirectoryHandle* directory;
+        const char* name;
+        int error;
+    };
+    const Case cases[] = {
+        {&handle, "brief.txt", 0}, {&handle, "verweis", 0},   {&handle, "rohr", 0},
+        {&handle, "fehlt", ENOENT}, {&handle, "..", EINVAL},   {&handle, "a/brief.txt", EINVAL},
+        {&closed, "brief.txt", EBADF},
+    };
+    DirectoryWatch watch(dir);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        platform::FileTime time;
+        EXPECT_EQ(platform::getLastWriteTime(*k.directory, k.name, time), k.error);
+        if (k.error == 0 && std::string(k.name) != "rohr") {
+            EXPECT_EQ(testing_support::nanoseconds({static_cast<time_t>(time.seconds), time.nanoseconds}),
+                      testing_support::kOldModificationNs);
+        }
+    }
+    EXPECT_EQ(watch.take(), std::vector<std::string>{});
+}
+
+TEST_F(LastWriteTimeTest, ADuplicatedHandleReachesTheSameDirectoryAfterTheFirstIsClosedAndTheDirectoryMoved)
+{
+    const std::string dir = FixtureVolumes::makeDir(root, "alt");
+    makeOldFile(dir, "brief.txt", "x");
+    DirectoryHandle first = handleOn(dir);
+    DirectoryHandle copy;
+    ASSERT_EQ(first.duplicate(copy), 0);
+    first.close();
+    std::filesystem::rename(dir, root + "/neu");
+    FixtureVolumes::makeDir(root, "alt");
+    makeOldFile(root + "/alt", "brief.txt", "Neuling");
+
+    EXPECT_EQ(platform::setLastWriteTime(copy, "brief.txt", stamp), 0);
+    EXPECT_EQ(FileSnapshot::of(root + "/neu/brief.txt").modificationNs, stampedUtc * 1'000'000'000);
+    EXPECT_EQ(FileSnapshot::of(root + "/alt/brief.txt").modificationNs, testing_support::kOldModificationNs);
+    DirectoryHandle none;
+    EXPECT_EQ(first.duplicate(none), EBADF);
+    EXPECT_FALSE(none.isOpen());
 }

@@ -9,8 +9,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <utility>
 
 using platform::FileStamp;
 using testing_support::FixtureVolumes;
@@ -29,6 +31,14 @@ std::int64_t lastWriteSeconds(const std::string& path)
 {
     const auto sys = std::chrono::file_clock::to_sys(std::filesystem::last_write_time(fsPath(path)));
     return std::chrono::floor<std::chrono::seconds>(sys).time_since_epoch().count();
+}
+
+// Takes every write bit away: the read-only attribute on Windows.
+void makeReadOnly(const std::string& path)
+{
+    using std::filesystem::perms;
+    std::filesystem::permissions(fsPath(path), perms::owner_write | perms::group_write | perms::others_write,
+                                 std::filesystem::perm_options::remove);
 }
 
 std::string contentsOf(const std::string& path)
@@ -87,9 +97,7 @@ TEST_F(StampingTest, WhatMustNotBeStampedIsRefusedAndKeepsItsTime)
 {
     FixtureVolumes::makeFile(root, "brief.txt");
     const std::string readOnly = FixtureVolumes::makeFile(root, "alt.txt");
-    std::filesystem::permissions(fsPath(readOnly), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                                       std::filesystem::perms::others_write,
-                                 std::filesystem::perm_options::remove);
+    makeReadOnly(readOnly);
     FixtureVolumes::makeDir(root, "ordner");
     FixtureVolumes::makeFile(root, "unter/brief.txt");
     const FileStamp stamp = platform::packFileStamp({2024, 5, 17, 14, 7, 58});
@@ -122,4 +130,134 @@ TEST_F(StampingTest, WhatMustNotBeStampedIsRefusedAndKeepsItsTime)
 
     platform::DirectoryHandle closed;
     EXPECT_EQ(platform::setLastWriteTime(closed, "brief.txt", stamp), error::BadHandle);
+}
+
+TEST_F(StampingTest, AStampTellsWhatItChangedAndIsTakenBackExactly)
+{
+    FixtureVolumes::makeFile(root, "brief.txt", "Liebe Anna,");
+    FixtureVolumes::makeFile(root, "nachbar.txt", "daneben");
+    // The times the files got on being written, fractions of a second included.
+    platform::FileTime briefBefore, nachbarBefore;
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", briefBefore), 0);
+    ASSERT_EQ(platform::getLastWriteTime(handle, "nachbar.txt", nachbarBefore), 0);
+    const FileStamp stamp = platform::packFileStamp({2024, 5, 17, 14, 7, 58});
+    const platform::FileTime stampedTime{utcSeconds(2024, 5, 17, 12, 7, 58), 0};
+
+    platform::StampedFile brief, again, nachbar;
+    ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", stamp, brief), 0);
+    ASSERT_EQ(platform::setLastWriteTime(handle, "nachbar.txt", stamp, nachbar), 0);
+    EXPECT_EQ(brief.previous, briefBefore);
+    EXPECT_EQ(brief.stamped, stampedTime);
+    platform::FileTime now;
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
+    EXPECT_EQ(now, stampedTime);
+    // The same file is known again by its identity, another one is not.
+    ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", stamp, again), 0);
+    EXPECT_EQ(std::pair(again.device, again.inode), std::pair(brief.device, brief.inode));
+    EXPECT_NE(std::pair(nachbar.device, nachbar.inode), std::pair(brief.device, brief.inode));
+
+    EXPECT_EQ(platform::restoreLastWriteTime(handle, "brief.txt", brief), 0);
+    EXPECT_EQ(platform::restoreLastWriteTime(handle, "nachbar.txt", nachbar), 0);
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
+    EXPECT_EQ(now, briefBefore);
+    ASSERT_EQ(platform::getLastWriteTime(handle, "nachbar.txt", now), 0);
+    EXPECT_EQ(now, nachbarBefore);
+    EXPECT_EQ(contentsOf(FixtureVolumes::join(root, "brief.txt")), "Liebe Anna,");
+}
+
+TEST_F(StampingTest, AStampIsTakenBackOnlyFromTheSameFileStillCarryingTheStampedTime)
+{
+    const FileStamp stamp = platform::packFileStamp({2024, 5, 17, 14, 7, 58});
+    const auto removeFile = [](const std::string& path) { std::filesystem::remove(fsPath(path)); };
+    struct Case {
+        const char* what;
+        std::function<void(const platform::DirectoryHandle&, const std::string& dir)> afterStamp;
+        int error;
+    };
+    const Case cases[] = {
+        {"stamped again since",
+         [](const platform::DirectoryHandle& h, const std::string&) {
+             platform::setLastWriteTime(h, "brief.txt", platform::packFileStamp({2024, 5, 18, 9, 0, 0}));
+         },
+         error::Stale},
+        {"replaced by another file carrying the stamped time",
+         [&](const platform::DirectoryHandle& h, const std::string& d) {
+             // Written beside it and renamed over it, as editors save.
+             FixtureVolumes::makeFile(d, "brief.neu", "Neuling");
+             platform::setLastWriteTime(h, "brief.neu", stamp);
+             std::filesystem::rename(fsPath(FixtureVolumes::join(d, "brief.neu")),
+                                     fsPath(FixtureVolumes::join(d, "brief.txt")));
+         },
+         error::Stale},
+        {"removed",
+         [&](const platform::DirectoryHandle&, const std::string& d) { removeFile(FixtureVolumes::join(d, "brief.txt")); },
+         error::NotFound},
+        {"made read-only",
+         [](const platform::DirectoryHandle&, const std::string& d) {
+             makeReadOnly(FixtureVolumes::join(d, "brief.txt"));
+         },
+         error::AccessDenied},
+        {"replaced by a directory",
+         [&](const platform::DirectoryHandle&, const std::string& d) {
+             removeFile(FixtureVolumes::join(d, "brief.txt"));
+             FixtureVolumes::makeDir(d, "brief.txt");
+         },
+         error::IsDirectory},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+        FixtureVolumes::makeFile(dir, "brief.txt", "Inhalt");
+        FixtureVolumes::makeFile(dir, "nachbar.txt", "daneben");
+        platform::DirectoryHandle held;
+        ASSERT_EQ(held.open(dir), 0);
+        platform::StampedFile brief, nachbar;
+        ASSERT_EQ(platform::setLastWriteTime(held, "brief.txt", stamp, brief), 0);
+        ASSERT_EQ(platform::setLastWriteTime(held, "nachbar.txt", stamp, nachbar), 0);
+        k.afterStamp(held, dir);
+        platform::FileTime changed{};
+        const bool briefThere = platform::getLastWriteTime(held, "brief.txt", changed) == 0;
+
+        // The entry the case changed is left alone with its code; its neighbour is taken back.
+        EXPECT_EQ(platform::restoreLastWriteTime(held, "brief.txt", brief), k.error);
+        EXPECT_EQ(platform::restoreLastWriteTime(held, "nachbar.txt", nachbar), 0);
+        platform::FileTime now{};
+        if (briefThere) {
+            EXPECT_EQ(platform::getLastWriteTime(held, "brief.txt", now), 0);
+            EXPECT_EQ(now, changed);
+        }
+        ASSERT_EQ(platform::getLastWriteTime(held, "nachbar.txt", now), 0);
+        EXPECT_EQ(now, nachbar.previous);
+    }
+}
+
+TEST_F(StampingTest, TheTimeOfANameIsReadByTheSameRulesAsAStamp)
+{
+    FixtureVolumes::makeFile(root, "brief.txt");
+    FixtureVolumes::makeDir(root, "ordner");
+    ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", platform::packFileStamp({2024, 12, 24, 18, 0, 0})), 0);
+    const platform::DirectoryHandle closed;
+    struct Case {
+        const platform::DirectoryHandle* directory;
+        const char* name;
+        int error;
+    };
+    const Case cases[] = {
+        {&handle, "brief.txt", 0},
+        {&handle, "ordner", 0},
+        {&handle, "fehlt.txt", error::NotFound},
+        {&handle, "BRIEF.TXT", error::NotFound},  // exactly as written, on every host
+        {&handle, "..", error::InvalidArgument},
+        {&handle, "ordner/brief.txt", error::InvalidArgument},
+        {&handle, "", error::InvalidArgument},
+        {&closed, "brief.txt", error::BadHandle},
+    };
+    for (const Case& k : cases) {
+        platform::FileTime time{};
+        EXPECT_EQ(platform::getLastWriteTime(*k.directory, k.name, time), k.error) << k.name;
+        if (std::string(k.name) == "brief.txt" && k.error == 0) {
+            EXPECT_EQ(time, (platform::FileTime{utcSeconds(2024, 12, 24, 17, 0, 0), 0}));
+        }
+    }
 }

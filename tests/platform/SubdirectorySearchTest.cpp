@@ -18,7 +18,7 @@ TEST_F(SubdirectorySearchTest, ARememberedDirectoryThatWentAwayIsResolvedAfresh)
 #ifndef _WIN32
     // On Windows the old name still reaches the new directory, so the memory may keep it.
     std::string host;
-    EXPECT_FALSE(fs.rememberedDirectory("C:\\ALT\\", host));
+    EXPECT_FALSE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\ALT\\", host));
 #endif
 
     int error = 0;

@@ -3,18 +3,14 @@
 #include "app/HauptPrg.h"
 #include "app/Help.h"
 #include "app/InfoFenster.h"
+#include "app/Pictures.h"
 #include "zeit/Zeit.h"
-
-static void initPictures()
-{
-    Q_INIT_RESOURCE(pictures);
-}
 
 namespace testing_support {
 
 std::unique_ptr<ui::Application> createProgramForms()
 {
-    initPictures();
+    pictures::registerResources();
     static int argc = 1;
     static char name[] = "Stempelix";
     static char* argv[] = {name, nullptr};

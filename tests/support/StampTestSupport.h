@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -103,6 +105,15 @@ inline void PrintTo(const FileSnapshot& s, std::ostream* os)
     }
     *os << "{mode " << std::oct << s.mode << std::dec << ", size " << s.size << ", inode " << s.inode << ", atime "
         << s.accessNs << ", mtime " << s.modificationNs << ", contents \"" << s.contents << "\"}";
+}
+
+// Every entry below a directory (links not followed), by relative path.
+inline std::map<std::string, FileSnapshot> snapshotTree(const std::string& dir)
+{
+    std::map<std::string, FileSnapshot> entries;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        entries[e.path().lexically_relative(dir).string()] = FileSnapshot::of(e.path().string());
+    return entries;
 }
 
 // Sets a file's access and modification times, in nanoseconds since 1970.

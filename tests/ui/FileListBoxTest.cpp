@@ -1,12 +1,24 @@
 #include "FixtureVolumes.h"
+#include "StampTestSupport.h"
 #include "platform/FileSystem.h"
 #include "ui/FileListBox.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using testing_support::DirectoryWatch;
+using testing_support::FileSnapshot;
 using testing_support::FixtureVolumes;
+using testing_support::kOldAccessNs;
+using testing_support::ScopedTimeZone;
+using testing_support::setFileTimes;
+using testing_support::utcSeconds;
 
 namespace {
 
@@ -101,4 +113,85 @@ TEST_F(FileListBoxTest, NonUtf8NameIsShownDecodedAndKeptAsBytes)
     std::string host;
     ASSERT_EQ(platform::FileSystem::instance().resolveFile(list.selectedFilePath(), host), 0);
     EXPECT_TRUE(std::filesystem::exists(host));
+}
+
+namespace {
+
+// The tool tip a list shows while the mouse rests on a point of its viewport, as the user reads
+// it (rich text rendered), or empty when none shows.
+QString tipAt(ui::FileListBox& list, const QPoint& at)
+{
+    QToolTip::hideText();
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+    QHelpEvent help(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.viewport(), &help);
+    if (!QToolTip::isVisible())
+        return {};
+    const QString tip = QToolTip::text();
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument shown;
+    shown.setHtml(tip);
+    return shown.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+QString tipOfRow(ui::FileListBox& list, int row)
+{
+    return tipAt(list, list.visualRect(list.model()->index(row, 0)).center());
+}
+
+}  // namespace
+
+TEST_F(FileListBoxTest, EveryNameShowsItsFullNameAndItsModificationTimeAsItIsNowInTheToolTip)
+{
+    const std::string c = volumes.addDrive('C');
+    const std::string dir = FixtureVolumes::makeDir(c, "Bilder");
+    const std::string longName = "ein_sehr_langer_dateiname_der_nicht_in_die_liste_passt.jpg";
+    const std::int64_t summerNs = utcSeconds(2024, 5, 17, 12, 7, 58) * 1'000'000'000 + 999'999'999;
+    const std::int64_t winterNs = utcSeconds(2024, 1, 15, 8, 30, 0) * 1'000'000'000;
+    for (const char* n : {"kurz.txt", "ziel.txt", "weg.txt", "a<b>c.txt"})
+        FixtureVolumes::makeFile(dir, n);
+    FixtureVolumes::makeFile(dir, longName);
+    ::symlink("ziel.txt", (dir + "/verweis").c_str());
+    setFileTimes(dir + "/" + longName, kOldAccessNs, summerNs);
+    setFileTimes(dir + "/kurz.txt", kOldAccessNs, winterNs);
+    setFileTimes(dir + "/ziel.txt", kOldAccessNs, summerNs);
+    setFileTimes(dir + "/a<b>c.txt", kOldAccessNs, winterNs);
+    volumes.install(dir);
+    ui::FileListBox list;
+    list.resize(177, 200);
+    list.show();
+    ASSERT_EQ(listed(list),
+              (std::vector<std::string>{"a<b>c.txt", longName, "kurz.txt", "verweis", "weg.txt", "ziel.txt"}));
+
+    // Changed and removed behind the list's back, after it was read: the tip tells what is now.
+    setFileTimes(dir + "/kurz.txt", kOldAccessNs, summerNs);
+    std::filesystem::remove(dir + "/weg.txt");
+
+    struct Case {
+        const char* zone;
+        int row;
+        QString tip;
+    };
+    const QString longShown = QString::fromStdString(longName);
+    const Case cases[] = {
+        {"Europe/Berlin", 0, QStringLiteral("a<b>c.txt\nGeändert: 15.01.2024 09:30:00")},
+        {"Europe/Berlin", 1, longShown + QStringLiteral("\nGeändert: 17.05.2024 14:07:58")},  // never rounded up
+        {"Europe/Berlin", 2, QStringLiteral("kurz.txt\nGeändert: 17.05.2024 14:07:58")},
+        {"Europe/Berlin", 3, QStringLiteral("verweis\nGeändert: 17.05.2024 14:07:58")},  // the target's time
+        {"Europe/Berlin", 4, QStringLiteral("weg.txt\nNicht mehr vorhanden")},
+        {"America/New_York", 0, QStringLiteral("a<b>c.txt\nGeändert: 15.01.2024 03:30:00")},
+        {"America/New_York", 1, longShown + QStringLiteral("\nGeändert: 17.05.2024 08:07:58")},
+        {"UTC", 2, QStringLiteral("kurz.txt\nGeändert: 17.05.2024 12:07:58")},
+    };
+    const auto before = FileSnapshot::of(dir + "/kurz.txt");
+    DirectoryWatch watch(dir);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.zone << ", row " << k.row);
+        ScopedTimeZone zone(k.zone);
+        EXPECT_EQ(tipOfRow(list, k.row).toStdString(), k.tip.toStdString());
+    }
+    EXPECT_EQ(tipAt(list, QPoint(5, list.viewport()->height() - 3)), QString());  // below the last name
+    EXPECT_EQ(watch.take(), std::vector<std::string>{});  // looked at, never opened
+    EXPECT_EQ(FileSnapshot::of(dir + "/kurz.txt"), before);
 }

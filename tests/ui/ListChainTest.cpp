@@ -22,7 +22,7 @@ struct Chain {
     ui::FileListBox file1;
     Chain()
     {
-        drive.setDirList(&dir2);
+        dir2.setDriveBox(&drive);
         dir2.setFileList(&file1);
         file1.show();
     }

@@ -10,6 +10,7 @@
 #include "zeit/Zeit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -132,6 +133,73 @@ TEST_F(DialogTest, OkStoresTheChoiceAndShowsItInTheCaption)
         EXPECT_EQ(form->windowTitle(), QString::fromLatin1(c.caption)) << c.h;
     }
     EXPECT_NEAR(ChosenDateTime, 35596.0416667, 1e-6);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// Keys reach the edit that has the focus, as a user's keys do.
+TEST_F(DialogTest, TypingOverASelectionReplacesItAndOkReadsWhatTheEditShows)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ui::MaskEdit&)> keys;  // run once Tab has moved into the minutes
+        const char* shown;
+        const char* caption;  // after OK; nullptr: no time that reads, so the dialog is cancelled
+    };
+    const auto type = [](const char* text) {
+        return [text](ui::MaskEdit& e) { QTest::keyClicks(&e, QString::fromLatin1(text)); };
+    };
+    const Case cases[] = {
+        {"Tab selects, a digit replaces both places", type("5"), "5_", "15.06.1997 14:05:25"},
+        {"two digits after Tab", type("47"), "47", "15.06.1997 14:47:25"},
+        {"Backspace clears the selection", [](ui::MaskEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, "__",
+         nullptr},
+        {"Delete clears the selection", [](ui::MaskEdit& e) { QTest::keyClick(&e, Qt::Key_Delete); }, "__",
+         nullptr},
+        {"paste over the selection",
+         [](ui::MaskEdit& e) {
+             QApplication::clipboard()->setText(QStringLiteral("7"));
+             QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+         },
+         "7_", "15.06.1997 14:07:25"},
+        {"select all after a click, then a digit",
+         [](ui::MaskEdit& e) {
+             QTest::mouseClick(&e, Qt::LeftButton, {}, QPoint(3, e.height() / 2));
+             QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(&e, QStringLiteral("3"));
+         },
+         "3_", "15.06.1997 14:03:25"},
+        {"a selection of the second place only",
+         [](ui::MaskEdit& e) {
+             QTest::keyClick(&e, Qt::Key_Home);
+             QTest::keyClick(&e, Qt::Key_Right);
+             QTest::keyClick(&e, Qt::Key_Right, Qt::ShiftModifier);
+             QTest::keyClicks(&e, QStringLiteral("9"));
+         },
+         "29", "15.06.1997 14:29:25"},
+        {"a click and two digits overwrite from the click",
+         [](ui::MaskEdit& e) {
+             e.deselect();
+             e.setCursorPosition(0);
+             QTest::keyClicks(&e, QStringLiteral("14"));
+         },
+         "14", "15.06.1997 14:14:25"},
+    };
+    for (const Case& c : cases) {
+        setDate(*form, 1997, 6, 15);
+        setTime(*form, "14", "28", "25");
+        showModal(*form, [&] {
+            QApplication::setActiveWindow(form.get());
+            form->MaskEdit1->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), form->MaskEdit2) << c.what;
+            EXPECT_EQ(form->MaskEdit2->selectedText(), QStringLiteral("28")) << c.what;
+            c.keys(*form->MaskEdit2);
+            EXPECT_EQ(form->MaskEdit2->text(), QString::fromLatin1(c.shown)) << c.what;
+            QTest::keyClick(form->MaskEdit2, c.caption ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        if (c.caption)
+            EXPECT_EQ(form->windowTitle().toStdString(), c.caption) << c.what;
+    }
     EXPECT_TRUE(messages.messages().empty());
 }
 

@@ -83,7 +83,7 @@ TEST_F(SubdirectorySearchTest, RememberedDirectoriesAnswerOnlyWhereThePathRuleAg
     };
     for (const Case& k : cases) {
         std::string host;
-        EXPECT_EQ(fs.rememberedDirectory(k.path, host), k.host != nullptr) << k.path;
+        EXPECT_EQ(platform::FileSystemMemory::rememberedDirectory(fs, k.path, host), k.host != nullptr) << k.path;
         if (k.host) {
             EXPECT_EQ(host, c + "/" + k.host) << k.path;
         }
@@ -91,8 +91,8 @@ TEST_F(SubdirectorySearchTest, RememberedDirectoriesAnswerOnlyWhereThePathRuleAg
     // A directory listed under a mixed-case path form gives its children no upper-case memory.
     searchAll("C:\\foto\\*.*", Reading::Whole);
     std::string host;
-    EXPECT_FALSE(fs.rememberedDirectory("C:\\FOTO\\URLAUB\\", host));
+    EXPECT_FALSE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\FOTO\\URLAUB\\", host));
     searchAll("C:\\FOTO\\*.*", Reading::Whole);
-    ASSERT_TRUE(fs.rememberedDirectory("C:\\FOTO\\URLAUB\\", host));
+    ASSERT_TRUE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\FOTO\\URLAUB\\", host));
     EXPECT_EQ(host, c + "/Foto/Urlaub");
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Taking back the last stamping command: for each file it stamped, which file that was and the
+// time it had before, to the nanosecond. Kept in memory only.
+
+#include "platform/DirectoryHandle.h"
+#include "platform/LastWriteTime.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+class StampUndo {
+public:
+    // A stamping command begins: what could be taken back so far is forgotten. The command's
+    // names lie in `directory`; the record keeps a handle of its own on that very directory, so
+    // it stays valid when the list moves on.
+    void begin(const platform::DirectoryHandle& directory);
+    // A file the command stamped, by the name the list showed.
+    void record(const std::string& name, const platform::StampedFile& stamped);
+    bool isEmpty() const { return files_.empty(); }
+
+    // Takes the last command back: each file it stamped gets its previous time again, the last
+    // one stamped first, by the same path and rules as stamping, where the name still reaches
+    // that file and the file still carries the stamped time. The others are left alone and named
+    // in one message at the end. Afterwards nothing is left to take back; with nothing recorded
+    // it does nothing and shows nothing.
+    void takeBack();
+
+    // The message naming the files that were not reset, the first few of them by name.
+    static QString notResetMessage(const std::vector<std::string>& names);
+    static constexpr std::size_t kNamesShown = 5;
+
+private:
+    struct Entry {
+        std::string name;
+        platform::StampedFile stamped;
+    };
+    platform::DirectoryHandle directory_;
+    std::vector<Entry> files_;
+};

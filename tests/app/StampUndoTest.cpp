@@ -1,0 +1,273 @@
+#include "FixtureVolumes.h"
+#include "ProgramForms.h"
+#include "StampTestSupport.h"
+#include "app/HauptPrg.h"
+#include "dirtree/Tdirtree.h"
+#include "ui/Application.h"
+#include "ui/BitBtn.h"
+#include "ui/FileListBox.h"
+#include "ui/MessageBox.h"
+#include "zeit/Zeit.h"
+
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+
+using testing_support::dateTimeValue;
+using testing_support::DirectoryWatch;
+using testing_support::FileSnapshot;
+using testing_support::FixtureVolumes;
+using testing_support::kOldAccessNs;
+using testing_support::kOldModificationNs;
+using testing_support::makeOldFile;
+using testing_support::ScopedTimeZone;
+using testing_support::setFileTimes;
+using testing_support::snapshotTree;
+using testing_support::utcSeconds;
+
+namespace {
+
+// The entries below a directory that are no directories, by relative path.
+std::map<std::string, FileSnapshot> filesBelow(const std::string& dir)
+{
+    auto entries = snapshotTree(dir);
+    std::erase_if(entries, [](const auto& e) { return S_ISDIR(e.second.mode); });
+    return entries;
+}
+
+// 15 January 2024 09:30:00 in Berlin, and the instant it is stamped as.
+const double kChosen = dateTimeValue({2024, 1, 15, 9, 30, 0});
+const std::int64_t kStampedNs = utcSeconds(2024, 1, 15, 8, 30, 0) * 1'000'000'000;
+
+}  // namespace
+
+class StampUndoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c = volumes.addDrive('C');
+        fotos = FixtureVolumes::makeDir(c, "Fotos");
+        // Each file with a time of its own, to the nanosecond.
+        std::int64_t ns = kOldModificationNs;
+        for (const char* n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg"}) {
+            makeOldFile(fotos, n, std::string("Bild ") + n);
+            setFileTimes(fotos + "/" + n, kOldAccessNs, timeAtStart[n] = ns += 86'400'000'000'123);
+        }
+        FixtureVolumes::makeDir(c, "Leer");
+        volumes.install(fotos);
+        app = testing_support::createProgramForms();
+        HauptForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
+        ChosenDateTime = kChosen;
+    }
+    void TearDown() override { ChosenDateTime = 0; }
+
+    // Ctrl+Z as the user presses it, the focus in the file list.
+    void pressCtrlZ()
+    {
+        HauptForm->file1->setFocus();
+        QTest::keyClick(HauptForm->file1, Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    ScopedTimeZone zone{"Europe/Berlin"};
+    FixtureVolumes volumes;
+    std::string c, fotos;
+    std::map<std::string, std::int64_t> timeAtStart;  // of the files in Fotos
+    std::unique_ptr<ui::Application> app;
+    ui::MessageRecorder messages;
+};
+
+TEST_F(StampUndoTest, CtrlZGivesEveryFileOfAllFilesItsTimeBackToTheNanosecondAndTouchesNothingElse)
+{
+    // Besides plain files: a read-only one (refused by the stamp, so nothing to take back), a
+    // link listed beside its target (one file stamped twice), a hidden file, a subdirectory.
+    const std::string ro = makeOldFile(fotos, "schreibgeschuetzt.jpg", "alt", 0444);
+    makeOldFile(fotos, "ziel.txt", "Ziel");
+    ::symlink("ziel.txt", (fotos + "/verweis").c_str());
+    makeOldFile(fotos, ".versteckt", "geheim");
+    makeOldFile(FixtureVolumes::makeDir(fotos, "Unterordner"), "innen.jpg", "innen");
+    THauptForm& f = *HauptForm;
+    f.file1->reread();
+    ASSERT_EQ(f.file1->count(), 11);
+    const auto before = snapshotTree(c);
+
+    f.BitBtn2->click();
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Kann Datei nicht ändern !\nschreibgeschuetzt.jpg")});
+    ASSERT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, kStampedNs);
+    ASSERT_EQ(FileSnapshot::of(fotos + "/ziel.txt").modificationNs, kStampedNs);
+    messages.clear();
+    DirectoryWatch watch(fotos);
+
+    pressCtrlZ();
+
+    for (const std::string& event : watch.take())
+        EXPECT_EQ(event.find("IN_OPEN"), std::string::npos) << event;  // never opened
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(snapshotTree(c), before);
+}
+
+TEST_F(StampUndoTest, AFileChangedReplacedOrRemovedAfterTheStampIsLeftAloneAndNamedInOneMessage)
+{
+    THauptForm& f = *HauptForm;
+    f.BitBtn2->click();
+    ASSERT_EQ(messages.texts(), QStringList{});
+    // After the stamp, behind the program's back.
+    const std::string p = fotos + "/";
+    setFileTimes(p + "a.jpg", kOldAccessNs, kStampedNs + 1);  // changed by a nanosecond
+    makeOldFile(fotos, "b.neu", "neu");                       // replaced by another file with the stamped time
+    setFileTimes(p + "b.neu", kOldAccessNs, kStampedNs);
+    std::filesystem::rename(p + "b.neu", p + "b.jpg");
+    std::filesystem::remove(p + "c.jpg");  // removed
+    ::chmod((p + "e.jpg").c_str(), 0444);  // made read-only
+    std::filesystem::remove(p + "f.jpg");  // replaced by a FIFO
+    ::mkfifo((p + "f.jpg").c_str(), 0666);
+    std::filesystem::remove(p + "g.jpg");  // replaced by a directory
+    FixtureVolumes::makeDir(fotos, "g.jpg");
+    auto expected = snapshotTree(fotos);
+    for (const char* n : {"d.jpg", "h.jpg"})
+        expected[n].modificationNs = timeAtStart[n];  // untouched since the stamp: taken back
+    DirectoryWatch watch(fotos);
+
+    pressCtrlZ();
+
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(
+                                    "6 Dateien nicht zurückgesetzt\na.jpg\nb.jpg\nc.jpg\ne.jpg\nf.jpg\nund 1 weitere")});
+    for (const std::string& event : watch.take())
+        EXPECT_EQ(event.find("IN_OPEN"), std::string::npos) << event;  // not even the FIFO
+    EXPECT_EQ(snapshotTree(fotos), expected);
+
+    // One file: the message says so in the singular.
+    messages.clear();
+    f.file1->reread();
+    f.file1->setItemIndex(2);  // d.jpg, after c.jpg went
+    ASSERT_EQ(f.file1->name(2), "d.jpg");
+    f.BitBtn1->click();
+    std::filesystem::remove(p + "d.jpg");
+    pressCtrlZ();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("1 Datei nicht zurückgesetzt\nd.jpg")});
+}
+
+TEST_F(StampUndoTest, UndoWithNothingStampedAndASecondUndoDoNothingAndShowNothing)
+{
+    THauptForm& f = *HauptForm;
+    const auto untouched = snapshotTree(c);
+    pressCtrlZ();
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(snapshotTree(c), untouched);
+
+    f.BitBtn2->click();
+    pressCtrlZ();
+    ASSERT_EQ(snapshotTree(c), untouched);
+    // Stamped again by hand: a second Ctrl+Z that still held the record would take it back.
+    for (const auto& e : std::filesystem::directory_iterator(fotos))
+        setFileTimes(e.path().string(), kOldAccessNs, kStampedNs);
+    const auto stampedByHand = snapshotTree(c);
+
+    pressCtrlZ();
+
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(snapshotTree(c), stampedByHand);
+}
+
+TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhereverTheListIsNow)
+{
+    const std::string stapel = FixtureVolumes::makeDir(c, "Stapel");
+    makeOldFile(stapel, "nur-lesen.txt", "r", 0444);
+    makeOldFile(stapel, "x.txt", "x");
+    THauptForm& f = *HauptForm;
+    const auto original = filesBelow(c);
+    auto fotosStamped = original;
+    for (auto& [name, entry] : fotosStamped)
+        if (name.rfind("Fotos/", 0) == 0)
+            entry.modificationNs = kStampedNs;
+    // The originals moved away with their directory, back at their times; a twin in its place.
+    auto renamedAway = [&] {
+        std::map<std::string, FileSnapshot> s;
+        for (const auto& [name, entry] : original)
+            s[name.rfind("Fotos/", 0) == 0 ? "Fotos-alt/" + name.substr(6) : name] = entry;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> then;  // after "Alle Dateien ändern" in Fotos, before Ctrl+Z
+        std::function<std::map<std::string, FileSnapshot>()> expected;
+    };
+    const Case cases[] = {
+        {"the list moved on: Fotos is taken back", [&] { f.file1->setDirectory("C:\\Leer"); },
+         [&] { return original; }},
+        {"a stamp in another directory replaces it",
+         [&] {
+             f.file1->setDirectory("C:\\Stapel");
+             ChosenDateTime = dateTimeValue({2024, 7, 15, 9, 30, 0});
+             f.file1->setItemIndex(1);  // x.txt, taken back
+             f.BitBtn1->click();
+         },
+         [&] { return fotosStamped; }},
+        {"a command whose every file was refused replaces it too",
+         [&] {
+             f.file1->setDirectory("C:\\Stapel");
+             f.file1->setItemIndex(0);  // nur-lesen.txt
+             f.BitBtn1->click();
+         },
+         [&] { return fotosStamped; }},
+        {"a command stopped for want of a selection leaves it",
+         [&] {
+             f.file1->setItemIndex(-1);
+             f.BitBtn1->click();
+         },
+         [&] { return original; }},
+        {"the stamped directory renamed and a twin made in its place",
+         [&] {
+             std::filesystem::rename(fotos, c + "/Fotos-alt");
+             FixtureVolumes::makeDir(c, "Fotos");
+             makeOldFile(fotos, "a.jpg", "Zwilling");
+             setFileTimes(fotos + "/a.jpg", kOldAccessNs, kStampedNs);
+         },
+         [&] {
+             auto s = renamedAway();
+             s["Fotos/a.jpg"] = FileSnapshot::of(fotos + "/a.jpg");
+             return s;
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ChosenDateTime = kChosen;
+        f.file1->setDirectory("C:\\Fotos");
+        f.BitBtn2->click();
+        ASSERT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, kStampedNs);
+        k.then();
+        const auto expected = k.expected();
+        messages.clear();
+
+        pressCtrlZ();
+
+        EXPECT_EQ(messages.texts(), QStringList{});
+        EXPECT_EQ(filesBelow(c), expected);
+        for (const auto& [name, entry] : original)
+            setFileTimes(c + "/" + name, entry.accessNs, entry.modificationNs);
+    }
+}
+
+TEST_F(StampUndoTest, CtrlZTakesBackWhereverTheFocusRestsInTheMainWindow)
+{
+    THauptForm& f = *HauptForm;
+    const auto original = snapshotTree(fotos);
+    struct Case {
+        const char* what;
+        QWidget* focus;
+    };
+    const Case cases[] = {
+        {"tree", f.dir}, {"file list", f.file1}, {"stamping button", f.BitBtn2}, {"time button", f.ZeitBtn}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        f.BitBtn2->click();
+        ASSERT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, kStampedNs);
+        k.focus->setFocus();
+        ASSERT_TRUE(k.focus->hasFocus());
+        QTest::keyClick(k.focus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(snapshotTree(fotos), original);
+    }
+    EXPECT_EQ(messages.texts(), QStringList{});
+}

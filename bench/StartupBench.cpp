@@ -97,6 +97,9 @@ public:
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c_, root_, XCB_CW_EVENT_MASK, &mask);
+        // The pointer starts in the middle of the screen, over a button of the main window,
+        // whose hover look would then come as a frame of its own: put it in a corner outside.
+        xcb_warp_pointer(c_, XCB_NONE, root_, 0, 0, 0, 0, 1000, 750);
         xcb_flush(c_);
     }
     ~Display() { xcb_disconnect(c_); }

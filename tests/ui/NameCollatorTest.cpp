@@ -32,15 +32,17 @@ std::vector<std::string> randomNames(std::mt19937& rng, int count, bool withUmla
 
 }  // namespace
 
-// The fast paths must order exactly as the locale's collator does, ties broken by bytes.
+// The fast paths must order exactly as the locale's collator does, ties broken by bytes; the C
+// and POSIX locales as a German collator does.
 TEST(NameCollator, SortsAsTheLocaleCollatesWithoutRegardToCase)
 {
     std::mt19937 rng(20261220);
-    for (const char* localeName : {"de_DE", "en_US", "sv_SE", "cs_CZ"}) {
-        const QLocale locale{QString::fromLatin1(localeName)};
-        QCollator reference(locale);
+    const std::pair<const char*, const char*> locales[] = {
+        {"de_DE", "de_DE"}, {"en_US", "en_US"}, {"sv_SE", "sv_SE"}, {"cs_CZ", "cs_CZ"}, {"C", "de_DE"}, {"POSIX", "de_DE"}};
+    for (const auto& [localeName, collatedAs] : locales) {
+        QCollator reference{QLocale(QString::fromLatin1(collatedAs))};
         reference.setCaseSensitivity(Qt::CaseInsensitive);
-        const ui::NameCollator collator(locale);
+        const ui::NameCollator collator{QLocale(QString::fromLatin1(localeName))};
         for (bool umlauts : {false, true}) {
             std::vector<std::string> names = randomNames(rng, 600, umlauts);
             std::vector<std::string> expected = names;
@@ -57,10 +59,27 @@ TEST(NameCollator, SortsAsTheLocaleCollatesWithoutRegardToCase)
     }
 }
 
-TEST(NameCollator, PlainLocaleFoldsCase)
+TEST(NameCollator, CAndPosixLocalesCollateAsGerman)
 {
-    const ui::NameCollator collator(QLocale::c());
-    std::vector<std::string> names = {"beta", "GAMMA", "Alpha", "alpha", "_x", "\xc3\x84pfel", "Zeta"};
+    for (const QLocale& locale : {QLocale::c(), QLocale(QStringLiteral("POSIX"))}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const ui::NameCollator collator(locale);
+        std::vector<std::string> names = {"Zebra", "beta", "\xc3\x84pfel", "_x", "9", "Alpha", "alpha", "0", "apfel",
+                                          "\xc3\xa4rger", "Ast"};
+        collator.sort(names);
+        // Punctuation before digits before letters; an umlaut among its plain letter.
+        EXPECT_EQ(names, (std::vector<std::string>{"_x", "0", "9", "Alpha", "alpha", "apfel", "\xc3\x84pfel",
+                                                   "\xc3\xa4rger", "Ast", "beta", "Zebra"}));
+    }
+}
+
+// The ASCII ranks are used only where they were found to hold: a locale with a contraction of
+// two ASCII letters (Czech "ch", after "h") still sorts such names as its collator does.
+TEST(NameCollator, ContractionsOfAsciiLettersAreCollatedByTheLocale)
+{
+    const ui::NameCollator collator{QLocale(QStringLiteral("cs_CZ"))};
+    std::vector<std::string> names = {"chata", "hrad", "cesta", "ihned", "CHyba"};
     collator.sort(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"_x", "Alpha", "alpha", "beta", "GAMMA", "Zeta", "\xc3\x84pfel"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"cesta", "hrad", "chata", "CHyba", "ihned"}));
+    EXPECT_TRUE(collator.less("hrad", "chata"));
 }

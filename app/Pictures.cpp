@@ -1,6 +1,8 @@
 #include "Pictures.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <optional>
 
 namespace pictures {
 
@@ -33,9 +35,16 @@ QPixmap glyph(Glyph which)
 
 QIcon programIcon()
 {
-    QIcon icon(QStringLiteral(":/pictures/stempelix.png"));
-    icon.addFile(QStringLiteral(":/pictures/stempelix_16.png"));
-    return icon;
+    // Built once for all the windows that show it, from the pixmaps themselves: a file name
+    // would make the icon look for an icon engine plugin first.
+    static std::optional<QIcon> icon;
+    if (!icon) {
+        icon.emplace();
+        icon->addPixmap(QPixmap(QStringLiteral(":/pictures/stempelix.png")));
+        icon->addPixmap(QPixmap(QStringLiteral(":/pictures/stempelix_16.png")));
+        qAddPostRoutine([] { icon.reset(); });  // its pixmaps go with the application
+    }
+    return *icon;
 }
 
 }  // namespace pictures

@@ -22,6 +22,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -59,10 +60,14 @@ pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>
     return failed ? -1 : pid;
 }
 
-void stop(pid_t pid)
+// Ends the program; the result is the processor time it used, in milliseconds.
+double stop(pid_t pid)
 {
     ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
+    rusage usage{};
+    ::wait4(pid, nullptr, 0, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // The environment of both programs: ours, pointed at the private display, Qt on X11.
@@ -153,6 +158,7 @@ private:
 
 struct Start {
     double mappedMs = 0, paintedMs = 0, settledMs = 0;
+    double cpuMs = 0;  // the program's processor time until it was ended, at rest
 };
 
 // One start: spawn, wait for the window, its first frame, then for its picture to rest.
@@ -194,7 +200,7 @@ std::optional<Start> timeOneStart(Display& display, const std::string& exe, cons
             s.settledMs = msSince(start, at);
         }
     }
-    stop(pid);
+    s.cpuMs = stop(pid);
     return s;
 }
 
@@ -271,13 +277,14 @@ int main(int argc, char** argv)
                 return median(values);
             };
             std::printf("start-up to the shown main window, median of %d starts on %s\n", starts, display.c_str());
-            std::printf("                      mapped   first frame   at rest\n");
+            std::printf("                      mapped   first frame   at rest   processor time\n");
             for (const auto& [label, v] : {std::pair{"empty Qt window", &baseline}, std::pair{"Stempelix", &ours}})
-                std::printf("  %-16s %8.1f ms %10.1f ms %8.1f ms\n", label, medians(*v, &Start::mappedMs),
-                            medians(*v, &Start::paintedMs), medians(*v, &Start::settledMs));
-            std::printf("  ratio at rest %.2f (target <= 1.5), first frame %.2f\n",
+                std::printf("  %-16s %8.1f ms %10.1f ms %8.1f ms %10.1f ms\n", label, medians(*v, &Start::mappedMs),
+                            medians(*v, &Start::paintedMs), medians(*v, &Start::settledMs), medians(*v, &Start::cpuMs));
+            std::printf("  ratio at rest %.2f (target <= 1.5), first frame %.2f, processor time %.2f\n",
                         medians(ours, &Start::settledMs) / medians(baseline, &Start::settledMs),
-                        medians(ours, &Start::paintedMs) / medians(baseline, &Start::paintedMs));
+                        medians(ours, &Start::paintedMs) / medians(baseline, &Start::paintedMs),
+                        medians(ours, &Start::cpuMs) / medians(baseline, &Start::cpuMs));
             if (::chdir("/") != 0)
                 result = 1;
         } catch (const std::exception& e) {

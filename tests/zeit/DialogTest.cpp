@@ -10,6 +10,7 @@
 #include "zeit/Zeit.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -252,4 +253,18 @@ TEST_F(DialogTest, TrackBarReachesEveryYearAFileStampCanHold)
         EXPECT_EQ(form->Calendar1->Year(), year);
         EXPECT_EQ(form->Label2->text(), QString::number(year));
     }
+}
+
+TEST_F(DialogTest, OkAndCancelShowTheStylesGlyphs)
+{
+    QIcon ok, cancel;
+    showModal(*form, [&] {
+        ok = form->BitBtn1->icon();
+        cancel = form->BitBtn2->icon();
+    });
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    EXPECT_FALSE(ok.isNull());
+    EXPECT_FALSE(cancel.isNull());
+    EXPECT_EQ(image(ok), image(form->style()->standardIcon(QStyle::SP_DialogOkButton)));
+    EXPECT_EQ(image(cancel), image(form->style()->standardIcon(QStyle::SP_DialogCancelButton)));
 }

@@ -95,14 +95,23 @@ NameCollator::AsciiOrder deriveAsciiOrder(const QCollator& collator)
     return order;
 }
 
-const NameCollator::AsciiOrder* asciiOrderFor(const QLocale& locale, const QCollator& collator)
+// The ASCII order of a locale, derived on the first call that asks for it; nullptr when it does
+// not hold, or when it has not been derived yet and `derive` is false.
+const NameCollator::AsciiOrder* asciiOrderFor(const QLocale& locale, const QCollator& collator, bool derive)
 {
     static std::map<QString, NameCollator::AsciiOrder> cache;
     auto it = cache.find(locale.name());
-    if (it == cache.end())
+    if (it == cache.end()) {
+        if (!derive)
+            return nullptr;
         it = cache.emplace(locale.name(), deriveAsciiOrder(collator)).first;
+    }
     return it->second.usable ? &it->second : nullptr;
 }
+
+// From this many names on, a sort derives the ASCII order (about ten thousand comparisons) to
+// sort by byte keys; a shorter list is sorted by the collator in fewer comparisons than that.
+constexpr std::size_t kKeyedSortFrom = 1000;
 
 }  // namespace
 
@@ -110,7 +119,7 @@ NameCollator::NameCollator(const QLocale& locale)
     : locale_(collationLocale(locale)), collator_(std::make_unique<QCollator>(locale_))
 {
     configure(*collator_);
-    ascii_ = asciiOrderFor(locale_, *collator_);
+    ascii_ = asciiOrderFor(locale_, *collator_, false);
 }
 
 NameCollator::~NameCollator() = default;
@@ -146,6 +155,8 @@ bool NameCollator::less(const std::string& a, const std::string& b) const
 
 void NameCollator::sort(std::vector<std::string>& names) const
 {
+    if (!ascii_ && names.size() >= kKeyedSortFrom)
+        ascii_ = asciiOrderFor(locale_, *collator_, true);
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), 0);
 

@@ -27,7 +27,8 @@ public:
     const QLocale& locale() const { return locale_; }
 
     // The collation order of the printable ASCII characters, taken from the collator itself and
-    // checked against it on every pair of two such characters; used only when that check holds.
+    // checked against it on every string of one or two such characters; used only when that
+    // check holds, and worked out only when a long list is sorted.
     struct AsciiOrder {
         unsigned char rank[128] = {};  // 0: not printable, such names go to the collator
         bool usable = false;
@@ -38,7 +39,7 @@ private:
 
     QLocale locale_;
     std::unique_ptr<QCollator> collator_;
-    const AsciiOrder* ascii_ = nullptr;
+    mutable const AsciiOrder* ascii_ = nullptr;  // once a long list has needed it
 };
 
 }  // namespace ui

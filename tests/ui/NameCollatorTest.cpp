@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QFile>
 #include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -44,7 +45,8 @@ TEST(NameCollator, SortsAsTheLocaleCollatesWithoutRegardToCase)
         reference.setCaseSensitivity(Qt::CaseInsensitive);
         const ui::NameCollator collator{QLocale(QString::fromLatin1(localeName))};
         for (bool umlauts : {false, true}) {
-            std::vector<std::string> names = randomNames(rng, 600, umlauts);
+            // Long enough for the sort by ASCII ranks, which only long lists use.
+            std::vector<std::string> names = randomNames(rng, 1500, umlauts);
             std::vector<std::string> expected = names;
             std::sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
                 const int c = reference.compare(QFile::decodeName(QByteArray::fromStdString(a)),
@@ -74,12 +76,22 @@ TEST(NameCollator, CAndPosixLocalesCollateAsGerman)
 }
 
 // The ASCII ranks are used only where they were found to hold: a locale with a contraction of
-// two ASCII letters (Czech "ch", after "h") still sorts such names as its collator does.
+// two ASCII letters (Czech "ch", after "h") still sorts such names as its collator does, in a
+// short list and in one long enough for the ranks.
 TEST(NameCollator, ContractionsOfAsciiLettersAreCollatedByTheLocale)
 {
     const ui::NameCollator collator{QLocale(QStringLiteral("cs_CZ"))};
-    std::vector<std::string> names = {"chata", "hrad", "cesta", "ihned", "CHyba"};
-    collator.sort(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"cesta", "hrad", "chata", "CHyba", "ihned"}));
-    EXPECT_TRUE(collator.less("hrad", "chata"));
+    const std::vector<std::string> words = {"chata", "hrad", "cesta", "ihned", "CHyba"};
+    const std::vector<std::string> expected = {"cesta", "hrad", "chata", "CHyba", "ihned"};
+    for (int fillers : {0, 1200}) {
+        std::vector<std::string> names = words;
+        for (int i = 0; i < fillers; ++i)
+            names.push_back("datei" + std::to_string(i));
+        collator.sort(names);
+        std::vector<std::string> sortedWords;
+        std::copy_if(names.begin(), names.end(), std::back_inserter(sortedWords),
+                     [](const std::string& n) { return n.rfind("datei", 0) != 0; });
+        EXPECT_EQ(sortedWords, expected) << fillers << " other names";
+        EXPECT_TRUE(collator.less("hrad", "chata"));
+    }
 }

@@ -251,7 +251,11 @@ int main(int argc, char** argv)
     }
     int result = 0;
     {
-        bench::TempDir startDirectory;  // an empty directory for the file list, the same for both
+        // The start directory, the same for both: a few files for the list to show.
+        bench::TempDir startDirectory;
+        for (const char* name : {"Brief an Anna.txt", "Rechnung_2024.pdf", "\xc3\x84pfel.jpg", "notizen.md", "Urlaub 01.jpg",
+                                 "Urlaub 02.jpg", "zeitplan.ods", "README"})
+            ::close(::open((startDirectory.path() + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
         const auto env = childEnvironment(display);
         try {
             Display x(display);

@@ -95,16 +95,16 @@ NameCollator::AsciiOrder deriveAsciiOrder(const QCollator& collator)
     return order;
 }
 
-// The ASCII order of a locale, derived on the first call that asks for it; nullptr when it does
-// not hold, or when it has not been derived yet and `derive` is false.
-const NameCollator::AsciiOrder* asciiOrderFor(const QLocale& locale, const QCollator& collator, bool derive)
+// The ASCII order of a locale, derived from `collator` on the first call that passes one;
+// nullptr when it does not hold, or when it has not been derived yet and no collator is given.
+const NameCollator::AsciiOrder* asciiOrderFor(const QLocale& locale, const QCollator* collator)
 {
     static std::map<QString, NameCollator::AsciiOrder> cache;
     auto it = cache.find(locale.name());
     if (it == cache.end()) {
-        if (!derive)
+        if (!collator)
             return nullptr;
-        it = cache.emplace(locale.name(), deriveAsciiOrder(collator)).first;
+        it = cache.emplace(locale.name(), deriveAsciiOrder(*collator)).first;
     }
     return it->second.usable ? &it->second : nullptr;
 }
@@ -115,11 +115,9 @@ constexpr std::size_t kKeyedSortFrom = 1000;
 
 }  // namespace
 
-NameCollator::NameCollator(const QLocale& locale)
-    : locale_(collationLocale(locale)), collator_(std::make_unique<QCollator>(locale_))
+NameCollator::NameCollator(const QLocale& locale) : locale_(collationLocale(locale))
 {
-    configure(*collator_);
-    ascii_ = asciiOrderFor(locale_, *collator_, false);
+    ascii_ = asciiOrderFor(locale_, nullptr);
 }
 
 NameCollator::~NameCollator() = default;
@@ -144,7 +142,17 @@ int NameCollator::compare(const std::string& a, const std::string& b, const QStr
         if ((!ka.empty() || a.empty()) && (!kb.empty() || b.empty()))
             return ka.compare(kb);
     }
-    return collator_->compare(da ? *da : decode(a), db ? *db : decode(b));
+    return collator().compare(da ? *da : decode(a), db ? *db : decode(b));
+}
+
+const QCollator& NameCollator::collator() const
+{
+    // Opened at the first comparison that needs it: at start, often none does.
+    if (!collator_) {
+        collator_ = std::make_unique<QCollator>(locale_);
+        configure(*collator_);
+    }
+    return *collator_;
 }
 
 bool NameCollator::less(const std::string& a, const std::string& b) const
@@ -156,7 +164,7 @@ bool NameCollator::less(const std::string& a, const std::string& b) const
 void NameCollator::sort(std::vector<std::string>& names) const
 {
     if (!ascii_ && names.size() >= kKeyedSortFrom)
-        ascii_ = asciiOrderFor(locale_, *collator_, true);
+        ascii_ = asciiOrderFor(locale_, &collator());
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), 0);
 
@@ -184,7 +192,7 @@ void NameCollator::sort(std::vector<std::string>& names) const
             if (!keys[x].empty() && !keys[y].empty())
                 c = keys[x].compare(keys[y]);
             else
-                c = collator_->compare(decoded[x], decoded[y]);
+                c = collator().compare(decoded[x], decoded[y]);
             return c != 0 ? c < 0 : names[x] < names[y];
         });
     }

@@ -38,7 +38,9 @@ private:
     int compare(const std::string& a, const std::string& b, const QString* da, const QString* db) const;
 
     QLocale locale_;
-    std::unique_ptr<QCollator> collator_;
+    const QCollator& collator() const;
+
+    mutable std::unique_ptr<QCollator> collator_;
     mutable const AsciiOrder* ascii_ = nullptr;  // once a long list has needed it
 };
 

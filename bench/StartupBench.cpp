@@ -10,7 +10,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -267,11 +266,12 @@ int main(int argc, char** argv)
             timeOneStart(x, empty, env);
             for (int i = 0; i < starts; ++i) {
                 for (int k = 0; k < 2; ++k) {
-                    const bool first = (i + k) % 2 == 0;
-                    const auto s = timeOneStart(x, first ? stempelix : empty, env);
+                    const bool oursNow = (i + k) % 2 == 0;
+                    const std::string& exe = oursNow ? stempelix : empty;
+                    const auto s = timeOneStart(x, exe, env);
                     if (!s)
-                        throw std::runtime_error("no window from " + (first ? stempelix : empty));
-                    (first ? ours : baseline).push_back(*s);
+                        throw std::runtime_error("no window from " + exe);
+                    (oursNow ? ours : baseline).push_back(*s);
                 }
             }
             const auto medians = [](const std::vector<Start>& v, double Start::*field) {

@@ -12,6 +12,11 @@ static void initPictures()
 
 namespace testing_support {
 
+void registerProgramPictures()
+{
+    initPictures();
+}
+
 std::unique_ptr<ui::Application> createProgramForms()
 {
     initPictures();

@@ -12,6 +12,12 @@ namespace platform {
 
 namespace {
 
+std::function<void()>& betweenLookAndStamp()
+{
+    static std::function<void()> step;
+    return step;
+}
+
 bool isBareName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
@@ -65,6 +71,8 @@ int setByName(const DirectoryHandle& directory, const std::string& name, const F
     if (expected && (looked.st_dev != expected->device || looked.st_ino != expected->inode ||
                      modificationOf(looked) != expected->stamped))
         return ESTALE;
+    if (const auto& step = betweenLookAndStamp())
+        step();
     const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), time.nanoseconds}};
     if (::utimensat(dir, entry, times, follow) != 0)
         return errno;
@@ -101,6 +109,11 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
 int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& name, const StampedFile& stamped)
 {
     return setByName(directory, name, stamped.previous, &stamped, nullptr);
+}
+
+void setBetweenLookAndStamp(std::function<void()> step)
+{
+    betweenLookAndStamp() = std::move(step);
 }
 
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time)

@@ -6,6 +6,7 @@
 #include "FileStamp.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -50,5 +51,9 @@ int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& na
 // The last-write time of the file `name` in `directory` (a link's target), looked at by name,
 // never opened. 0 or an errno code (EINVAL for an invalid name, EBADF without an open directory).
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time);
+
+// For tests: called after the name has been looked at and before its time is set, so a test
+// can change the entry in between. Empty by default.
+void setBetweenLookAndStamp(std::function<void()> step);
 
 }  // namespace platform

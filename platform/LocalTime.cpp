@@ -1,8 +1,10 @@
 #include "LocalTime.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -16,17 +18,9 @@ long offsetAt(std::time_t instant)
     return tm.tm_gmtoff;
 }
 
-}  // namespace
-
-std::int64_t instantOfLocalTime(const StampFields& local)
+// The instant of a local time by the zone rules loaded now.
+std::int64_t instantByZoneRules(const StampFields& local)
 {
-    // localtime_r need not look at the zone again by itself, and each tzset stats the zone file:
-    // refresh the rules when another time is asked for, so stamping many files reads them once.
-    thread_local std::optional<StampFields> previous;
-    if (previous != local) {
-        ::tzset();
-        previous = local;
-    }
     std::tm tm{};
     tm.tm_year = local.year - 1900;
     tm.tm_mon = local.month - 1;
@@ -49,6 +43,27 @@ std::int64_t instantOfLocalTime(const StampFields& local)
     }
     // No instant shows this wall clock: it lies in a gap.
     return earliest ? *earliest : wall - before;
+}
+
+}  // namespace
+
+std::int64_t instantOfLocalTime(const StampFields& local)
+{
+    // localtime_r need not look at the zone again by itself, and each tzset stats the zone file:
+    // refresh the rules when another time or another TZ is asked for, so stamping many files
+    // reads them once and works out their instant once.
+    struct Answer {
+        StampFields local;
+        std::optional<std::string> zone;
+        std::int64_t instant = 0;
+    };
+    thread_local std::optional<Answer> previous;
+    const char* zone = std::getenv("TZ");
+    if (previous && previous->local == local && (zone ? previous->zone == zone : !previous->zone))
+        return previous->instant;
+    ::tzset();
+    previous = Answer{local, zone ? std::optional<std::string>(zone) : std::nullopt, instantByZoneRules(local)};
+    return previous->instant;
 }
 
 }  // namespace platform

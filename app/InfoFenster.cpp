@@ -35,7 +35,7 @@ TAboutBox::TAboutBox(QWidget* parent) : ui::ModalForm(parent)
     OKButton = new ui::BitBtn(QStringLiteral("OK"), this);
     OKButton->setGeometry(223, 108, 75, 25);
     OKButton->setKind(ui::BitBtnKind::bkOK);
-    OKButton->setIcon(QIcon());
+    OKButton->setGlyph(QPixmap());  // the OK button of the Info box carries no glyph
     addButton(OKButton, nullptr);
     OKButton->setFocus();
 }

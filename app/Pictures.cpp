@@ -1,10 +1,14 @@
 #include "Pictures.h"
 
 #include "InstallLayout.h"
+#include "PictureTable.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QString>
+#include <cstring>
+#include <optional>
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void initPictures()
@@ -27,11 +31,26 @@ qreal screenRatio()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? qApp->devicePixelRatio() : 1.0;
 }
 
-QPixmap picture(const QString& name)
+// A picture at its designed size as a pixmap from the table decoded at build time: no image
+// plugin, no decoding. The resource's PNG stands in for a name the table lacks.
+QPixmap decoded(const char* name)
+{
+    for (int i = 0; i < kDecodedPictureCount; ++i) {
+        const DecodedPicture& p = kDecodedPictures[i];
+        if (std::strcmp(p.name, name) == 0)
+            return QPixmap::fromImage(QImage(p.bits, p.width, p.height, p.bytesPerLine, static_cast<QImage::Format>(p.format)));
+    }
+    return QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name)));
+}
+
+// A picture for the screen: the designed one from the table, or the finer rendering that a
+// screen scaling by 2 or 3 needs.
+QPixmap picture(const char* name)
 {
     const int scale = renderingFor(screenRatio());
-    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
-    QPixmap pixmap(QStringLiteral(":/pictures/%1%2.png").arg(name, suffix));
+    if (scale == 1)
+        return decoded(name);
+    QPixmap pixmap(QStringLiteral(":/pictures/%1@%2x.png").arg(QLatin1String(name)).arg(scale));
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
 }
@@ -47,36 +66,42 @@ int renderingFor(qreal devicePixelRatio)
 
 QPixmap logo()
 {
-    return picture(QStringLiteral("logo"));
+    return picture("logo");
 }
 
 QPixmap exitPicture()
 {
-    return picture(QStringLiteral("exit"));
+    return picture("exit");
 }
 
 QPixmap glyph(Glyph which)
 {
     switch (which) {
     case Glyph::Clock:
-        return picture(QStringLiteral("glyph_zeit"));
+        return picture("glyph_zeit");
     case Glyph::Wristwatch:
-        return picture(QStringLiteral("glyph_uhr"));
+        return picture("glyph_uhr");
     case Glyph::AlarmClock:
-        return picture(QStringLiteral("glyph_wecker"));
+        return picture("glyph_wecker");
     case Glyph::Info:
-        return picture(QStringLiteral("glyph_info"));
+        return picture("glyph_info");
     case Glyph::Help:
-        return picture(QStringLiteral("glyph_hilfe"));
+        return picture("glyph_hilfe");
     }
     return {};
 }
 
 QIcon builtInProgramIcon()
 {
-    QIcon icon(QStringLiteral(":/pictures/stempelix.png"));
-    icon.addFile(QStringLiteral(":/pictures/stempelix_16.png"));
-    return icon;
+    // Built once for all the windows that show it.
+    static std::optional<QIcon> icon;
+    if (!icon) {
+        icon.emplace();
+        icon->addPixmap(decoded("stempelix"));
+        icon->addPixmap(decoded("stempelix_16"));
+        qAddPostRoutine([] { icon.reset(); });  // its pixmaps go with the application
+    }
+    return *icon;
 }
 
 QIcon programIcon()

@@ -6,6 +6,7 @@
 #include "ui/FileListBox.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,6 +24,12 @@ std::vector<std::string> readdirAndSort(const std::string& dir)
     ::closedir(d);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -48,8 +55,14 @@ int main(int argc, char** argv)
         ui::FileListBox list;
         list.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale))));
         readdirAndSort(tmp.path());  // warm the directory cache for both
-        const double baseline = bench::medianMs(7, [&] { readdirAndSort(tmp.path()); });
-        const double ours = bench::medianMs(7, [&] { list.reread(); });
+        // Taking turns, so that neither always runs on a machine busier than the other's.
+        std::vector<double> baselines, runs;
+        for (int round = 0; round < 7; ++round) {
+            baselines.push_back(bench::medianMs(1, [&] { readdirAndSort(tmp.path()); }));
+            runs.push_back(bench::medianMs(1, [&] { list.reread(); }));
+        }
+        const double baseline = median(baselines);
+        const double ours = median(runs);
         std::printf("  locale %-6s readdir+sort %8.1f ms   file list %8.1f ms   ratio %.2f (target <= 2)\n", locale,
                     baseline, ours, ours / baseline);
         if (list.count() != count)

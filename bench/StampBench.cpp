@@ -1,8 +1,7 @@
-// "Alle Dateien ändern" over 100 000 files in one directory, messages off, against a raw loop of
-// openat, fstat, futimens and close over the same files, and against coreutils'
-// `touch -m -c -d` (which sets the time by name without opening), all measured in the same run.
-// A fourth loop adds the look before the open (fstatat) that keeps FIFOs, devices and read-only
-// files from ever being opened: the least any safe stamping can do.
+// "Alle Dateien ändern" over 100 000 files in one directory, messages off, measured in the same
+// run against three loops over the same files: the raw openat, fstat, futimens and close of a
+// stamp through an open file; coreutils' `touch -m -c -d` (which sets the time by name); and the
+// raw fstatat plus utimensat by name that stamping itself does: the least it can cost.
 #include "BenchSupport.h"
 #include "app/HauptPrg.h"
 #include "platform/FileSystem.h"
@@ -54,19 +53,28 @@ std::time_t chosenInstant(int step)
     return std::mktime(&tm);
 }
 
-void rawLoop(const std::string& dir, const std::vector<std::string>& names, std::time_t when, bool lookFirst)
+void rawOpenLoop(const std::string& dir, const std::vector<std::string>& names, std::time_t when)
 {
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
     for (const std::string& name : names) {
-        struct stat looked {};
-        if (lookFirst && (::fstatat(dirFd, name.c_str(), &looked, 0) != 0 || !S_ISREG(looked.st_mode)))
-            continue;
         const int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_CLOEXEC);
         struct stat st {};
         ::fstat(fd, &st);
         ::futimens(fd, times);
         ::close(fd);
+    }
+    ::close(dirFd);
+}
+
+void rawByNameLoop(const std::string& dir, const std::vector<std::string>& names, std::time_t when)
+{
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::utimensat(dirFd, name.c_str(), times, AT_SYMLINK_NOFOLLOW);
     }
     ::close(dirFd);
 }
@@ -131,13 +139,13 @@ int main(int argc, char** argv)
             ChosenDateTime = chosenValue(++step);
             form.BitBtn2Click(form.BitBtn2);
         };
-        auto raw = [&] { rawLoop(tmp.path(), names, chosenInstant(++step), false); };
-        auto lookFirst = [&] { rawLoop(tmp.path(), names, chosenInstant(++step), true); };
+        auto rawOpen = [&] { rawOpenLoop(tmp.path(), names, chosenInstant(++step)); };
+        auto rawByName = [&] { rawByNameLoop(tmp.path(), names, chosenInstant(++step)); };
         auto touch = [&] { touchLoop(names, chosenInstant(++step)); };
 
         // Warm the caches for all of them, then measure in rounds that take turns going first,
         // so that none always inherits the journal work of another.
-        const std::function<void()> variants[] = {raw, ours, touch, lookFirst};
+        const std::function<void()> variants[] = {rawOpen, ours, touch, rawByName};
         constexpr int kVariants = 4;
         for (const auto& v : variants)
             v();
@@ -151,20 +159,22 @@ int main(int argc, char** argv)
             std::sort(t.begin(), t.end());
             return (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
         };
-        const double rawMs = median(times[0]);
+        const double rawOpenMs = median(times[0]);
         const double oursMs = median(times[1]);
         const double touchMs = median(times[2]);
-        const double lookFirstMs = median(times[3]);
+        const double rawByNameMs = median(times[3]);
         ours();
         wrong = wrongTimes(tmp.path(), names, chosenInstant(step));
 
         std::printf("stamping: %d files\n", form.file1->count());
-        std::printf("  raw openat/fstat/futimens/close %8.1f ms\n", rawMs);
-        std::printf("  touch -m -c -d                  %8.1f ms   ratio to raw %.2f\n", touchMs, touchMs / rawMs);
-        std::printf("  raw loop, fstatat first         %8.1f ms   ratio to raw %.2f\n", lookFirstMs, lookFirstMs / rawMs);
-        std::printf("  Alle Dateien ändern             %8.1f ms   ratio to raw %.2f (target <= 1.2), to touch %.2f, "
-                    "to fstatat first %.2f\n",
-                    oursMs, oursMs / rawMs, oursMs / touchMs, oursMs / lookFirstMs);
+        std::printf("  raw openat/fstat/futimens/close %8.1f ms\n", rawOpenMs);
+        std::printf("  touch -m -c -d                  %8.1f ms   ratio to raw open %.2f\n", touchMs,
+                    touchMs / rawOpenMs);
+        std::printf("  raw fstatat+utimensat           %8.1f ms   ratio to raw open %.2f\n", rawByNameMs,
+                    rawByNameMs / rawOpenMs);
+        std::printf("  Alle Dateien ändern             %8.1f ms   ratio to raw open %.2f (target <= 0.85), "
+                    "to raw fstatat+utimensat %.2f (target <= 1.15), to touch %.2f\n",
+                    oursMs, oursMs / rawOpenMs, oursMs / rawByNameMs, oursMs / touchMs);
         HauptForm = nullptr;
     }
     if (!messages.messages().empty() || wrong)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,15 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
                      const StampedFile* expected, StampedFile* done);
 // getLastWriteTime of LastWriteTime.h.
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time);
+// Runs the test step that setBetweenLookAndStamp set, if any (shared, in LastWriteTime.cpp):
+// each backend's setLastWriteTime calls it after its look and before it sets the time.
+void stepBetweenLookAndStamp();
 
-// Readies the zone's rules for converting one local time (the POSIX backend reads TZ again when
-// another time is asked for, so that stamping many files reads the zone once).
-void prepareTimeZone(const StampFields& local);
+// The zone the host converts by now, as something to compare: TZ on POSIX (nullopt when unset),
+// the test's rule or the system's zone on Windows. A cached conversion holds while it is the same.
+std::optional<std::string> zoneIdentity();
+// Loads the zone's rules afresh for the conversions that follow.
+void loadTimeZone();
 // Offset east of UTC, in seconds, that the zone's rules give at an instant (seconds since 1970).
 long zoneOffsetAt(std::int64_t instant);
 

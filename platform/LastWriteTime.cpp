@@ -10,6 +10,12 @@ namespace platform {
 
 namespace {
 
+std::function<void()>& betweenLookAndStamp()
+{
+    static std::function<void()> step;
+    return step;
+}
+
 // The instant of a stamp, or nullopt for one that names no date.
 std::optional<FileTime> instantOf(FileStamp stamp)
 {
@@ -20,6 +26,12 @@ std::optional<FileTime> instantOf(FileStamp stamp)
 }
 
 }  // namespace
+
+void host::stepBetweenLookAndStamp()
+{
+    if (const auto& step = betweenLookAndStamp())
+        step();
+}
 
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp)
 {
@@ -37,6 +49,11 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
 int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& name, const StampedFile& stamped)
 {
     return host::setLastWriteTime(directory, name, stamped.previous, &stamped, nullptr);
+}
+
+void setBetweenLookAndStamp(std::function<void()> step)
+{
+    betweenLookAndStamp() = std::move(step);
 }
 
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time)

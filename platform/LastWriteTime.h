@@ -8,6 +8,7 @@
 #include "FileStamp.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -55,5 +56,9 @@ int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& na
 // never opened for reading or writing. 0 or an error code (InvalidArgument for an invalid name,
 // BadHandle without an open directory, NotFound where only a twin in other case is there).
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time);
+
+// For tests: called after the name has been looked at and before its time is set, so a test
+// can change the entry in between. Empty by default.
+void setBetweenLookAndStamp(std::function<void()> step);
 
 }  // namespace platform

@@ -4,12 +4,16 @@
 
 #include <chrono>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 namespace platform {
 
-std::int64_t instantOfLocalTime(const StampFields& local)
+namespace {
+
+// The instant of a local time by the zone rules loaded now.
+std::int64_t instantByZoneRules(const StampFields& local)
 {
-    host::prepareTimeZone(local);
     // The wall clock read as if it were UTC; the true instant lies within a day of it.
     using namespace std::chrono;
     const sys_days day = year(local.year) / static_cast<unsigned>(local.month) / static_cast<unsigned>(local.day);
@@ -27,6 +31,27 @@ std::int64_t instantOfLocalTime(const StampFields& local)
     }
     // No instant shows this wall clock: it lies in a gap.
     return earliest ? *earliest : wall - before;
+}
+
+}  // namespace
+
+std::int64_t instantOfLocalTime(const StampFields& local)
+{
+    // Loading the zone's rules costs (each tzset stats the zone file): they are loaded again, and
+    // the instant worked out again, only when another time or another zone is asked for, so
+    // stamping many files reads them once and works out their instant once.
+    struct Answer {
+        StampFields local;
+        std::optional<std::string> zone;
+        std::int64_t instant = 0;
+    };
+    thread_local std::optional<Answer> previous;
+    std::optional<std::string> zone = host::zoneIdentity();
+    if (previous && previous->local == local && previous->zone == zone)
+        return previous->instant;
+    host::loadTimeZone();
+    previous = Answer{local, std::move(zone), instantByZoneRules(local)};
+    return previous->instant;
 }
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 // Our own drawings, on a 16 x 16 grid, for desktops without an icon theme.
-using Drawing = std::function<void(QPainter&)>;
+using Drawing = ShellIconList::Drawing;
 
 const QColor kFolderFill(0xf2, 0xc8, 0x5b);
 const QColor kFolderBack(0xd9, 0xa7, 0x3a);
@@ -162,13 +162,22 @@ ShellIconList::ShellIconList(QObject* parent) : QObject(parent)
                 break;
         }
         themed_.push_back(!icon.isNull());
-        icons_.push_back(icon.isNull() ? ownIcon(source.drawing) : icon);
+        icons_.push_back(icon);
+        // Our own drawing is rendered when the icon is first asked for.
+        drawings_.push_back(icon.isNull() ? source.drawing : Drawing());
     }
 }
 
 QIcon ShellIconList::icon(int index) const
 {
-    return index >= 0 && index < count() ? icons_[static_cast<std::size_t>(index)] : QIcon();
+    if (index < 0 || index >= count())
+        return QIcon();
+    const auto i = static_cast<std::size_t>(index);
+    if (drawings_[i]) {
+        icons_[i] = ownIcon(drawings_[i]);
+        drawings_[i] = nullptr;
+    }
+    return icons_[i];
 }
 
 bool ShellIconList::fromTheme(int index) const

@@ -5,7 +5,10 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace platform {
 
@@ -32,10 +35,14 @@ public:
     // True when the icon at an index came from the desktop's theme, not from our drawings.
     bool fromTheme(int index) const;
 
+    // One of our own pictures, drawn on a 16 x 16 grid.
+    using Drawing = std::function<void(QPainter&)>;
+
 private:
     explicit ShellIconList(QObject* parent);
 
-    std::vector<QIcon> icons_;
+    mutable std::vector<QIcon> icons_;
+    mutable std::vector<Drawing> drawings_;  // not yet rendered
     std::vector<bool> themed_;
 };
 

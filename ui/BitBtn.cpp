@@ -1,5 +1,7 @@
 #include "BitBtn.h"
 
+#include "EventGuard.h"
+
 #include <QIcon>
 #include <QStyle>
 
@@ -11,8 +13,11 @@ BitBtn::BitBtn(const QString& caption, QWidget* parent) : QPushButton(caption, p
 
 void BitBtn::setGlyph(const QPixmap& glyph, int numGlyphs)
 {
-    if (glyph.isNull())
+    kindGlyphPending_ = false;
+    if (glyph.isNull()) {
+        setIcon(QIcon());
         return;
+    }
     // The halves are cut in device pixels; the icon size is in layout pixels, so a glyph drawn
     // for a finer screen keeps its designed size.
     const qreal ratio = glyph.devicePixelRatio();
@@ -34,23 +39,26 @@ void BitBtn::setGlyph(const QPixmap& glyph, int numGlyphs)
     setIcon(icon);
 }
 
-}  // namespace ui
-
-namespace ui {
-
 void BitBtn::setKind(BitBtnKind kind)
 {
     kind_ = kind;
-    if (kind == BitBtnKind::bkOK) {
-        modalResult_ = mrOk;
+    modalResult_ = kind == BitBtnKind::bkOK ? mrOk : kind == BitBtnKind::bkCancel ? mrCancel : mrNone;
+    if (kind == BitBtnKind::bkOK)
         setDefault(true);
-        setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    } else if (kind == BitBtnKind::bkCancel) {
-        modalResult_ = mrCancel;
-        setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    } else {
-        modalResult_ = mrNone;
+    // The style's pictures are read and decoded in several sizes: not before they are seen.
+    kindGlyphPending_ = kind != BitBtnKind::bkCustom;
+}
+
+void BitBtn::showEvent(QShowEvent* event)
+{
+    if (kindGlyphPending_) {
+        kindGlyphPending_ = false;
+        guarded(this, [this] {
+            setIcon(style()->standardIcon(kind_ == BitBtnKind::bkOK ? QStyle::SP_DialogOkButton
+                                                                     : QStyle::SP_DialogCancelButton));
+        });
     }
+    QPushButton::showEvent(event);
 }
 
 }  // namespace ui

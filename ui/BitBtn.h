@@ -19,16 +19,22 @@ public:
     explicit BitBtn(QWidget* parent = nullptr);
     BitBtn(const QString& caption, QWidget* parent);
 
-    // numGlyphs 1: the whole picture; 2: left half normal, right half disabled.
+    // numGlyphs 1: the whole picture; 2: left half normal, right half disabled. A null picture
+    // leaves the button without a glyph. Either replaces the glyph of the button's kind.
     void setGlyph(const QPixmap& glyph, int numGlyphs = 1);
 
-    // bkOK: modal result 1 and the default button; bkCancel: modal result 2, answers Esc.
+    // bkOK: modal result 1 and the default button; bkCancel: modal result 2, answers Esc. The
+    // kind's glyph (the style's) is fetched when the button is first shown.
     void setKind(BitBtnKind kind);
     BitBtnKind Kind() const { return kind_; }
     int ModalResult() const { return modalResult_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     BitBtnKind kind_ = BitBtnKind::bkCustom;
+    bool kindGlyphPending_ = false;
     int modalResult_ = mrNone;
 };
 

@@ -10,32 +10,16 @@ namespace ui {
 
 namespace {
 
-bool isAscii(const std::string& s)
-{
-    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 QString decode(const std::string& name)
 {
     return QFile::decodeName(QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-// Key of the C locale: code points after case folding, as UTF-8 bytes (whose order is code point order).
-std::string foldedKey(const std::string& name)
+// The locale whose collation orders the names: the C and POSIX locales have none of their own
+// for anything beyond ASCII, so the program's language, German, stands in for them.
+QLocale collationLocale(const QLocale& locale)
 {
-    if (isAscii(name)) {
-        std::string key = name;
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return key;
-    }
-    return decode(name).toCaseFolded().toUtf8().toStdString();
-}
-
-bool isPlainLocale(const QLocale& locale)
-{
-    return locale.language() == QLocale::C;
+    return locale.language() == QLocale::C ? QLocale(QLocale::German, QLocale::Germany) : locale;
 }
 
 void configure(QCollator& collator)
@@ -76,49 +60,64 @@ NameCollator::AsciiOrder deriveAsciiOrder(const QCollator& collator)
 
     // The ranks hold only if the collator has no contractions or ignorables among these characters:
     // every string of one or two of them must sort by its ranks exactly as the collator sorts it.
-    std::vector<std::string> strings;
-    for (char a : chars) {
-        strings.emplace_back(1, a);
-        for (char b : chars)
-            strings.push_back(std::string{a, b});
+    // Produced in rank order, each string must collate equal to the one before it when their
+    // ranks are equal and after it otherwise; the collator's order being transitive, that holds
+    // for every pair once it holds for neighbours.
+    std::vector<std::vector<QChar>> byRank(rank + 1u);
+    for (char c : chars)
+        byRank[order.rank[static_cast<unsigned char>(c)]].push_back(QLatin1Char(c));
+    struct Probe {
+        QChar text[2];
+        int length = 0;
+        int key = 0;  // the ranks, the second 0 for a single character: byte order of the rank keys
+    };
+    Probe previous;
+    bool holds = true;
+    const auto next = [&](const Probe& probe) {
+        if (previous.length > 0) {
+            const int byCollator =
+                collator.compare(QStringView(previous.text, previous.length), QStringView(probe.text, probe.length));
+            holds = holds && (previous.key == probe.key ? byCollator == 0 : byCollator < 0);
+        }
+        previous = probe;
+    };
+    for (unsigned first = 1; first <= rank && holds; ++first) {
+        for (QChar a : byRank[first])
+            next({{a, QChar()}, 1, static_cast<int>(first << 8)});
+        for (unsigned second = 1; second <= rank && holds; ++second)
+            for (QChar a : byRank[first])
+                for (QChar b : byRank[second])
+                    next({{a, b}, 2, static_cast<int>(first << 8 | second)});
     }
-    std::vector<QString> decoded;
-    decoded.reserve(strings.size());
-    for (const std::string& s : strings)
-        decoded.push_back(QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())));
-    std::vector<std::size_t> byCollator(strings.size());
-    std::iota(byCollator.begin(), byCollator.end(), 0);
-    std::stable_sort(byCollator.begin(), byCollator.end(),
-                     [&](std::size_t x, std::size_t y) { return collator.compare(decoded[x], decoded[y]) < 0; });
-    for (std::size_t i = 1; i < byCollator.size(); ++i) {
-        const std::size_t x = byCollator[i - 1], y = byCollator[i];
-        const int byRank = rankKey(order, strings[x]).compare(rankKey(order, strings[y]));
-        const int byIcu = collator.compare(decoded[x], decoded[y]);
-        if (byRank > 0 || (byRank == 0) != (byIcu == 0))
-            return {};
-    }
+    if (!holds)
+        return {};
     order.usable = true;
     return order;
 }
 
-const NameCollator::AsciiOrder* asciiOrderFor(const QLocale& locale, const QCollator& collator)
+// The ASCII order of a locale, derived from `collator` on the first call that passes one;
+// nullptr when it does not hold, or when it has not been derived yet and no collator is given.
+const NameCollator::AsciiOrder* asciiOrderFor(const QLocale& locale, const QCollator* collator)
 {
     static std::map<QString, NameCollator::AsciiOrder> cache;
     auto it = cache.find(locale.name());
-    if (it == cache.end())
-        it = cache.emplace(locale.name(), deriveAsciiOrder(collator)).first;
+    if (it == cache.end()) {
+        if (!collator)
+            return nullptr;
+        it = cache.emplace(locale.name(), deriveAsciiOrder(*collator)).first;
+    }
     return it->second.usable ? &it->second : nullptr;
 }
 
+// From this many names on, a sort derives the ASCII order (about ten thousand comparisons) to
+// sort by byte keys; a shorter list is sorted by the collator in fewer comparisons than that.
+constexpr std::size_t kKeyedSortFrom = 1000;
+
 }  // namespace
 
-NameCollator::NameCollator(const QLocale& locale) : locale_(locale), plain_(isPlainLocale(locale))
+NameCollator::NameCollator(const QLocale& locale) : locale_(collationLocale(locale))
 {
-    if (!plain_) {
-        collator_ = std::make_unique<QCollator>(locale);
-        configure(*collator_);
-        ascii_ = asciiOrderFor(locale_, *collator_);
-    }
+    ascii_ = asciiOrderFor(locale_, nullptr);
 }
 
 NameCollator::~NameCollator() = default;
@@ -130,7 +129,6 @@ NameCollator& NameCollator::operator=(const NameCollator& other)
     if (this != &other) {
         NameCollator copy(other.locale_);
         locale_ = copy.locale_;
-        plain_ = copy.plain_;
         collator_ = std::move(copy.collator_);
         ascii_ = copy.ascii_;
     }
@@ -139,14 +137,22 @@ NameCollator& NameCollator::operator=(const NameCollator& other)
 
 int NameCollator::compare(const std::string& a, const std::string& b, const QString* da, const QString* db) const
 {
-    if (plain_)
-        return foldedKey(a).compare(foldedKey(b));
     if (ascii_) {
         const std::string ka = rankKey(*ascii_, a), kb = rankKey(*ascii_, b);
         if ((!ka.empty() || a.empty()) && (!kb.empty() || b.empty()))
             return ka.compare(kb);
     }
-    return collator_->compare(da ? *da : decode(a), db ? *db : decode(b));
+    return collator().compare(da ? *da : decode(a), db ? *db : decode(b));
+}
+
+const QCollator& NameCollator::collator() const
+{
+    // Opened at the first comparison that needs it: at start, often none does.
+    if (!collator_) {
+        collator_ = std::make_unique<QCollator>(locale_);
+        configure(*collator_);
+    }
+    return *collator_;
 }
 
 bool NameCollator::less(const std::string& a, const std::string& b) const
@@ -157,6 +163,8 @@ bool NameCollator::less(const std::string& a, const std::string& b) const
 
 void NameCollator::sort(std::vector<std::string>& names) const
 {
+    if (!ascii_ && names.size() >= kKeyedSortFrom)
+        ascii_ = asciiOrderFor(locale_, &collator());
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), 0);
 
@@ -166,12 +174,8 @@ void NameCollator::sort(std::vector<std::string>& names) const
     keys.reserve(names.size());
     bool allKeyed = true;
     for (const std::string& n : names) {
-        if (plain_) {
-            keys.push_back(foldedKey(n));
-        } else {
-            keys.push_back(ascii_ ? rankKey(*ascii_, n) : std::string());
-            allKeyed = allKeyed && (!keys.back().empty() || n.empty());
-        }
+        keys.push_back(ascii_ ? rankKey(*ascii_, n) : std::string());
+        allKeyed = allKeyed && (!keys.back().empty() || n.empty());
     }
     if (allKeyed) {
         std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
@@ -188,7 +192,7 @@ void NameCollator::sort(std::vector<std::string>& names) const
             if (!keys[x].empty() && !keys[y].empty())
                 c = keys[x].compare(keys[y]);
             else
-                c = collator_->compare(decoded[x], decoded[y]);
+                c = collator().compare(decoded[x], decoded[y]);
             return c != 0 ? c < 0 : names[x] < names[y];
         });
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Orders file names as the locale collates them, without regard to case.
+// Orders file names as the locale collates them, without regard to case; in the C and POSIX
+// locales as German, the program's language.
 
 #include <QLocale>
 #include <memory>
@@ -22,10 +23,12 @@ public:
     void sort(std::vector<std::string>& names) const;
     // True when a sorts before b.
     bool less(const std::string& a, const std::string& b) const;
+    // The locale whose collation is used: German for C and POSIX.
     const QLocale& locale() const { return locale_; }
 
     // The collation order of the printable ASCII characters, taken from the collator itself and
-    // checked against it on every pair of two such characters; used only when that check holds.
+    // checked against it on every string of one or two such characters; used only when that
+    // check holds, and worked out only when a long list is sorted.
     struct AsciiOrder {
         unsigned char rank[128] = {};  // 0: not printable, such names go to the collator
         bool usable = false;
@@ -35,9 +38,10 @@ private:
     int compare(const std::string& a, const std::string& b, const QString* da, const QString* db) const;
 
     QLocale locale_;
-    bool plain_;  // the C locale: compare case-folded code points
-    std::unique_ptr<QCollator> collator_;
-    const AsciiOrder* ascii_ = nullptr;
+    const QCollator& collator() const;
+
+    mutable std::unique_ptr<QCollator> collator_;
+    mutable const AsciiOrder* ascii_ = nullptr;  // once a long list has needed it
 };
 
 }  // namespace ui

@@ -63,6 +63,7 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
     if (expected && (looked.st_dev != expected->device || looked.st_ino != expected->inode ||
                      modificationOf(looked) != expected->stamped))
         return ESTALE;
+    stepBetweenLookAndStamp();
     const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), time.nanoseconds}};
     if (::utimensat(dir, entry, times, follow) != 0)
         return errno;

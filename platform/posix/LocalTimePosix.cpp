@@ -61,15 +61,16 @@ void overrideTimeZone(const std::optional<ZoneRule>& rule)
 
 namespace host {
 
-void prepareTimeZone(const StampFields& local)
+std::optional<std::string> zoneIdentity()
 {
-    // localtime_r need not look at the zone again by itself, and each tzset stats the zone file:
-    // refresh the rules when another time is asked for, so stamping many files reads them once.
-    thread_local std::optional<StampFields> previous;
-    if (previous != local) {
-        ::tzset();
-        previous = local;
-    }
+    const char* zone = std::getenv("TZ");
+    return zone ? std::optional<std::string>(zone) : std::nullopt;
+}
+
+void loadTimeZone()
+{
+    // localtime_r need not look at the zone again by itself.
+    ::tzset();
 }
 
 long zoneOffsetAt(std::int64_t instant)

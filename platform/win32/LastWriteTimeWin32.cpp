@@ -187,6 +187,7 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
     // directory, a device or a read-only file is never opened for writing.
     if (const int refused = look(relative, wide, expected))
         return refused;
+    stepBetweenLookAndStamp();
     HANDLE file = nullptr;
     if (const int err = open(relative, GENERIC_WRITE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              FILE_NON_DIRECTORY_FILE, file))

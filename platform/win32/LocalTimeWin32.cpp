@@ -1,7 +1,10 @@
 #include "Host.h"
 #include "LocalTime.h"
+#include "Utf16.h"
 
 #include <windows.h>
+
+#include <string>
 
 namespace platform {
 
@@ -14,6 +17,13 @@ std::optional<TIME_ZONE_INFORMATION>& overridden()
 {
     static std::optional<TIME_ZONE_INFORMATION> zone;
     return zone;
+}
+
+// Counts the overrides, so that each one is a zone of its own to a cached conversion.
+unsigned& overrides()
+{
+    static unsigned count = 0;
+    return count;
 }
 
 // The host's zone with its rules for every year, read once per conversion.
@@ -58,11 +68,23 @@ void overrideTimeZone(const std::optional<ZoneRule>& rule)
         zone.StandardDate = changeTime(rule->toStandard);
     }
     overridden() = zone;
+    ++overrides();
 }
 
 namespace host {
 
-void prepareTimeZone(const StampFields&)
+std::optional<std::string> zoneIdentity()
+{
+    if (overridden())
+        return "rule " + std::to_string(overrides());
+    DYNAMIC_TIME_ZONE_INFORMATION zone{};
+    if (GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID)
+        return std::nullopt;
+    return win32::fromWide(zone.TimeZoneKeyName, wcsnlen(zone.TimeZoneKeyName, 128)) +
+           (zone.DynamicDaylightTimeDisabled ? " without summer time" : "");
+}
+
+void loadTimeZone()
 {
     if (!overridden())
         GetDynamicTimeZoneInformation(&hostZone());

@@ -199,6 +199,7 @@ TEST_F(InfoHelpErrorTest, InfoIsOneCentredBoxThatEnterAndTheCloseBoxCloseButEscD
     EXPECT_EQ(AboutBox->Version->pos(), QPoint(192, 88));
     EXPECT_EQ(AboutBox->ProgramIcon->geometry(), QRect(0, 0, 300, 100));
     EXPECT_EQ(AboutBox->OKButton->geometry(), QRect(223, 108, 75, 25));
+    EXPECT_TRUE(AboutBox->OKButton->icon().isNull());  // shown, and still without a glyph
 }
 
 TEST_F(InfoHelpErrorTest, AClickOnTheExitPictureEndsTheProgramAtOnce)

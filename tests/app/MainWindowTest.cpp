@@ -2,6 +2,7 @@
 #include "ProgramForms.h"
 #include "app/HauptPrg.h"
 #include "app/InfoFenster.h"
+#include "app/Pictures.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
@@ -173,4 +174,27 @@ TEST_F(MainWindowTest, ExitPictureClosesTheMainWindow)
     });
     EXPECT_EQ(app->run(), 0);
     EXPECT_TRUE(closed);
+}
+
+// The pictures decoded when the program is built hold exactly what their PNGs decode to.
+TEST(Pictures, EachIsItsPngDecoded)
+{
+    using pictures::Glyph;
+    const std::pair<const char*, QPixmap> cases[] = {
+        {"logo", pictures::logo()},
+        {"exit", pictures::exitPicture()},
+        {"glyph_zeit", pictures::glyph(Glyph::Clock)},
+        {"glyph_uhr", pictures::glyph(Glyph::Wristwatch)},
+        {"glyph_wecker", pictures::glyph(Glyph::AlarmClock)},
+        {"glyph_info", pictures::glyph(Glyph::Info)},
+        {"glyph_hilfe", pictures::glyph(Glyph::Help)},
+        {"stempelix", pictures::programIcon().pixmap(32, 32)},
+        {"stempelix_16", pictures::programIcon().pixmap(16, 16)},
+    };
+    testing_support::registerProgramPictures();
+    for (const auto& [name, pixmap] : cases) {
+        const QImage png = QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name))).toImage();
+        ASSERT_FALSE(png.isNull()) << name;
+        EXPECT_EQ(pixmap.toImage(), png) << name;
+    }
 }

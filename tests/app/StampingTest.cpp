@@ -210,15 +210,18 @@ TEST_F(StampingTest, TheFileShowsTheChosenLocalTimeAtTwoSecondsOrTheMessageComes
     }
 }
 
-TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndNeverCreatesOrOpensWhatChangedBehindTheList)
+TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndOpensNoEntryItStampsOrRefuses)
 {
     const std::string dir = FixtureVolumes::makeDir(c, "Stapel");
     for (const char* n : {"01.txt", "02.txt", "03.txt", "04.txt", "05.txt", "06.txt", "07.txt", "08.txt"})
         makeOldFile(dir, n, std::string("Inhalt von ") + n);
     ::chmod((dir + "/02.txt").c_str(), 0444);
+    // A link to a file in another directory: the list shows it, and its target is stamped.
+    const std::string target = makeOldFile(FixtureVolumes::makeDir(c, "Ablage"), "ziel.txt", "Ziel");
+    std::filesystem::create_symlink(target, dir + "/09.txt");
     THauptForm& f = *HauptForm;
     f.file1->setDirectory("C:\\Stapel");
-    ASSERT_EQ(f.file1->count(), 8);
+    ASSERT_EQ(f.file1->count(), 9);
 
     // Changes behind the list's back, after it was read.
     std::filesystem::remove(dir + "/04.txt");
@@ -236,11 +239,16 @@ TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndNeverCreatesOrOpensWhatCh
     auto expected = snapshot(dir);
     for (const char* n : {"01.txt", "03.txt", "08.txt"})
         expected[n] = expected[n].modifiedAt(stamped);
+    const FileSnapshot targetStamped = FileSnapshot::of(target).modifiedAt(stamped);
     testing_support::DirectoryWatch watch(dir);
+    watch.add(c + "/Ablage");
 
     EXPECT_FALSE(click(f.BitBtn2));
 
-    for (const std::string& event : watch.take())
+    // Nothing is opened, neither what is refused nor what is stamped.
+    const std::vector<std::string> events = watch.take();
+    EXPECT_EQ(testing_support::opens(events), std::vector<std::string>{});
+    for (const std::string& event : events)
         for (const char* untouchable : {"02.txt", "04.TXT", "05.txt", "06.txt", "07.txt"})
             EXPECT_EQ(event.find(untouchable), std::string::npos) << event;
     QStringList refused;
@@ -248,6 +256,7 @@ TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndNeverCreatesOrOpensWhatCh
         refused << kCannotChange + QStringLiteral("\n") + QString::fromLatin1(n);
     EXPECT_EQ(messages.texts(), refused);
     EXPECT_EQ(snapshot(dir), expected);
+    EXPECT_EQ(FileSnapshot::of(target), targetStamped);
     ::close(reader);
 }
 

@@ -5,12 +5,16 @@
 #include "platform/LastWriteTime.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/socket.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 
 using platform::DirectoryHandle;
 using platform::FileStamp;
@@ -52,6 +56,29 @@ std::optional<int> stampWithinDeadline(const DirectoryHandle& handle, const std:
     return std::nullopt;
 }
 
+// A listening Unix socket at path; false where the path is too long for one.
+bool bindSocket(const std::string& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+
+// Takes the immutable and append-only flags off every file of a directory, so it can be removed.
+void clearInodeFlags(const std::string& dir)
+{
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.is_regular_file() && !e.is_symlink())
+            testing_support::setInodeFlags(e.path().string(), 0);
+}
+
 }  // namespace
 
 class LastWriteTimeTest : public ::testing::Test {
@@ -70,52 +97,68 @@ protected:
     const std::int64_t stampedUtc = testing_support::utcSeconds(2024, 5, 17, 12, 7, 58);
 };
 
-TEST_F(LastWriteTimeTest, SetsOnlyTheModificationTimeOfTheNamedFile)
+TEST_F(LastWriteTimeTest, SetsOnlyTheModificationTimeOfTheNamedFileWithoutOpeningIt)
 {
+    // Each case stamps a name in "hier"; "anderswo" beside it holds what a link may point to.
     struct Case {
         const char* what;
-        std::function<void(const std::string& dir)> setUp;
+        std::function<void(const std::string& here, const std::string& elsewhere)> setUp;
         const char* name;     // given to the stamp
-        const char* changed;  // the entry whose modification time changes
+        const char* changed;  // the entry whose modification time changes, below the case's directory
     };
     const Case cases[] = {
-        {"file with contents", [](const std::string& d) { makeOldFile(d, "brief.txt", "Liebe Anna,\n"); }, "brief.txt",
-         "brief.txt"},
-        {"empty file", [](const std::string& d) { makeOldFile(d, "leer", ""); }, "leer", "leer"},
-        {"write-only file", [](const std::string& d) { makeOldFile(d, "nur-schreiben", "x", 0200); }, "nur-schreiben",
-         "nur-schreiben"},
+        {"file with contents", [](const std::string& d, const std::string&) { makeOldFile(d, "brief.txt", "Liebe Anna,\n"); },
+         "brief.txt", "hier/brief.txt"},
+        {"empty file", [](const std::string& d, const std::string&) { makeOldFile(d, "leer", ""); }, "leer", "hier/leer"},
+        {"write-only file", [](const std::string& d, const std::string&) { makeOldFile(d, "nur-schreiben", "x", 0200); },
+         "nur-schreiben", "hier/nur-schreiben"},
         {"name with a twin in other case",
-         [](const std::string& d) {
+         [](const std::string& d, const std::string&) {
              makeOldFile(d, "Brief.txt", "gross");
              makeOldFile(d, "brief.txt", "klein");
              makeOldFile(d, "BRIEF.TXT", "ganz gross");
          },
-         "brief.txt", "brief.txt"},
+         "brief.txt", "hier/brief.txt"},
         {"link to a file beside it",
-         [](const std::string& d) {
+         [](const std::string& d, const std::string&) {
              makeOldFile(d, "ziel.txt", "Ziel");
              ::symlink("ziel.txt", (d + "/verweis").c_str());
          },
-         "verweis", "ziel.txt"},
+         "verweis", "hier/ziel.txt"},
+        {"link to a file in another directory",
+         [](const std::string& d, const std::string& elsewhere) {
+             makeOldFile(elsewhere, "ziel.txt", "Ziel");
+             ::symlink((elsewhere + "/ziel.txt").c_str(), (d + "/verweis").c_str());
+         },
+         "verweis", "anderswo/ziel.txt"},
+        {"link to a link to a file",
+         [](const std::string& d, const std::string& elsewhere) {
+             makeOldFile(elsewhere, "ziel.txt", "Ziel");
+             ::symlink("../anderswo/ziel.txt", (d + "/zwischen").c_str());
+             ::symlink("zwischen", (d + "/verweis").c_str());
+         },
+         "verweis", "anderswo/ziel.txt"},
     };
     int n = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
-        k.setUp(dir);
-        const DirectoryHandle handle = handleOn(dir);
+        const std::string here = FixtureVolumes::makeDir(dir, "hier");
+        const std::string elsewhere = FixtureVolumes::makeDir(dir, "anderswo");
+        k.setUp(here, elsewhere);
+        const DirectoryHandle handle = handleOn(here);
         auto expected = snapshotTree(dir);
         expected[k.changed] = expected[k.changed].modifiedAt(stampedUtc);
-        DirectoryWatch watch(dir);
+        DirectoryWatch watch(here);
+        watch.add(elsewhere);
 
         EXPECT_EQ(platform::setLastWriteTime(handle, k.name, stamp), 0);
 
+        const std::string changedName = std::filesystem::path(k.changed).filename().string();
         for (const std::string& event : watch.take()) {
-            // Only the named file is opened, its time set (reported as IN_MODIFY) and closed;
-            // nothing is created or moved. Contents and size are checked below.
-            EXPECT_EQ(event.find("IN_CREATE"), std::string::npos) << event;
-            EXPECT_EQ(event.find("IN_MOVED"), std::string::npos) << event;
-            EXPECT_NE(event.find(k.changed), std::string::npos) << event;
+            // Only the time of the stamped file is set: no open, no close, nothing created or
+            // moved. Contents and size are checked below.
+            EXPECT_EQ(event, "IN_MODIFY " + changedName);
         }
         EXPECT_EQ(snapshotTree(dir), expected);
     }
@@ -162,8 +205,27 @@ TEST_F(LastWriteTimeTest, RefusesWhatIsNoWritableRegularFileWithoutOpeningAnythi
          "null", -1},
         {"link to a device", [](const std::string& d) { return ::symlink("/dev/null", (d + "/null").c_str()) == 0; },
          "null", -1},
+        {"link to a directory",
+         [](const std::string& d) {
+             return !FixtureVolumes::makeDir(d, "ordner").empty() && ::symlink("ordner", (d + "/verweis").c_str()) == 0;
+         },
+         "verweis", EISDIR},
         {"dangling link", [](const std::string& d) { return ::symlink("neu.txt", (d + "/verweis").c_str()) == 0; },
          "verweis", ENOENT},
+        {"socket", [](const std::string& d) { return bindSocket(d + "/steckdose"); }, "steckdose", EINVAL},
+        // The kernel refuses these to every caller, root included.
+        {"immutable file",
+         [](const std::string& d) { return testing_support::setInodeFlags(makeOldFile(d, "fest", "x"), FS_IMMUTABLE_FL); },
+         "fest", EPERM},
+        {"append-only file",
+         [](const std::string& d) { return testing_support::setInodeFlags(makeOldFile(d, "anhang", "x"), FS_APPEND_FL); },
+         "anhang", EPERM},
+        {"link to an immutable file",
+         [](const std::string& d) {
+             return testing_support::setInodeFlags(makeOldFile(d, "fest", "x"), FS_IMMUTABLE_FL) &&
+                    ::symlink("fest", (d + "/verweis").c_str()) == 0;
+         },
+         "verweis", EPERM},
         {"path instead of a bare name",
          [](const std::string& d) { return !makeOldFile(d, "unter/brief.txt", "x").empty(); }, "unter/brief.txt",
          EINVAL},
@@ -179,6 +241,7 @@ TEST_F(LastWriteTimeTest, RefusesWhatIsNoWritableRegularFileWithoutOpeningAnythi
         const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
         if (!k.setUp(dir)) {
             std::printf("not built on this machine: %s\n", k.what);
+            clearInodeFlags(dir);
             continue;
         }
         const DirectoryHandle handle = handleOn(dir);
@@ -195,9 +258,101 @@ TEST_F(LastWriteTimeTest, RefusesWhatIsNoWritableRegularFileWithoutOpeningAnythi
             EXPECT_EQ(*result, k.error);
         EXPECT_EQ(watch.take(), std::vector<std::string>{});  // nothing opened, created or written
         EXPECT_EQ(snapshotTree(dir), before);
+        clearInodeFlags(dir);
         if (reader >= 0)
             ::close(reader);
         reader = -1;
+    }
+}
+
+TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampIsNeverOpenedAndAtMostGetsItsOwnTime)
+{
+    // The stamp looks at `name`; before it sets the time, the entry `swapIn` takes that name and
+    // the looked-at entry moves to `swapIn`. Whatever came in may get its own time set, nothing
+    // more; the entry that was looked at and everything a link points to stay as they were.
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> setUp;
+        const char* name;
+        const char* swapIn;
+    };
+    const auto file = [](const char* n) { return [n](const std::string& d) { makeOldFile(d, n, "Inhalt"); }; };
+    const Case cases[] = {
+        {"a FIFO without reader for a file",
+         [&](const std::string& d) {
+             file("brief.txt")(d);
+             ::mkfifo((d + "/rohr").c_str(), 0666);
+         },
+         "brief.txt", "rohr"},
+        {"the null device for a file",
+         [&](const std::string& d) {
+             file("brief.txt")(d);
+             ::mknod((d + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3));
+         },
+         "brief.txt", "null"},
+        {"a link to a file elsewhere for a file",
+         [&](const std::string& d) {
+             file("brief.txt")(d);
+             makeOldFile(FixtureVolumes::makeDir(d, "anderswo"), "geheim.txt", "geheim");
+             ::symlink("anderswo/geheim.txt", (d + "/verweis").c_str());
+         },
+         "brief.txt", "verweis"},
+        {"a link to the null device for a file",
+         [&](const std::string& d) {
+             file("brief.txt")(d);
+             ::symlink("/dev/null", (d + "/verweis").c_str());
+         },
+         "brief.txt", "verweis"},
+        {"a directory for a file",
+         [&](const std::string& d) {
+             file("brief.txt")(d);
+             FixtureVolumes::makeDir(d, "ordner");
+         },
+         "brief.txt", "ordner"},
+        {"a FIFO for the target of a link",
+         [&](const std::string& d) {
+             file("ziel.txt")(d);
+             ::symlink("ziel.txt", (d + "/verweis").c_str());
+             ::mkfifo((d + "/rohr").c_str(), 0666);
+         },
+         "verweis", "rohr"},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+        k.setUp(dir);
+        const DirectoryHandle handle = handleOn(dir);
+        // The target of the looked-at link is what a link case swaps.
+        std::string looked = k.name;
+        if (std::filesystem::is_symlink(dir + "/" + looked))
+            looked = std::filesystem::read_symlink(dir + "/" + looked).string();
+        std::map<std::string, FileSnapshot> swapped;
+        DirectoryWatch watch(dir);
+        watch.add(dir + "/anderswo");
+        std::vector<std::string> lookEvents;
+        platform::setBetweenLookAndStamp([&] {
+            lookEvents = watch.take();
+            ASSERT_EQ(::renameat2(AT_FDCWD, (dir + "/" + looked).c_str(), AT_FDCWD, (dir + "/" + k.swapIn).c_str(),
+                                  RENAME_EXCHANGE),
+                      0);
+            swapped = snapshotTree(dir);
+            watch.take();  // the swap's and the snapshot's own
+        });
+
+        const std::optional<int> result = stampWithinDeadline(handle, k.name, stamp, dir);
+        platform::setBetweenLookAndStamp({});
+
+        EXPECT_TRUE(result.has_value()) << "blocked";
+        ASSERT_FALSE(swapped.empty()) << "not swapped";
+        EXPECT_EQ(lookEvents, std::vector<std::string>{});
+        EXPECT_EQ(testing_support::opens(watch.take()), std::vector<std::string>{});
+        // Only the entry now under the looked-at name may carry the stamp.
+        auto stamped = swapped;
+        stamped[looked] = stamped[looked].modifiedAt(stampedUtc);
+        const auto after = snapshotTree(dir);
+        EXPECT_TRUE(after == swapped || after == stamped) << testing::PrintToString(after);
+        EXPECT_EQ(after.at(k.swapIn), swapped.at(k.swapIn));
     }
 }
 

@@ -8,6 +8,11 @@
 
 namespace testing_support {
 
+void registerProgramPictures()
+{
+    pictures::registerResources();
+}
+
 std::unique_ptr<ui::Application> createProgramForms()
 {
     pictures::registerResources();

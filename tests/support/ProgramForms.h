@@ -12,4 +12,7 @@ namespace testing_support {
 // test's drive table is installed; the forms go with the returned application.
 std::unique_ptr<ui::Application> createProgramForms();
 
+// Registers the program's resources (its PNG pictures), as the program block does.
+void registerProgramPictures();
+
 }  // namespace testing_support

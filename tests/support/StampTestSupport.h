@@ -15,7 +15,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <linux/fs.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -139,18 +141,37 @@ inline std::string makeOldFile(const std::string& dir, const std::string& name, 
     return path;
 }
 
-// Records what happens to the entries of one directory from now on: opens, writes, new names.
+// Sets a file's immutable and append-only flags as chattr does (FS_IMMUTABLE_FL, FS_APPEND_FL,
+// others kept); false where the file system or the test's privileges do not allow it.
+inline bool setInodeFlags(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOATIME | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int current = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &current) == 0;
+    if (done) {
+        current = (current & ~(FS_IMMUTABLE_FL | FS_APPEND_FL)) | flags;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &current) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+// Records what happens to the entries of some directories from now on: opens, writes, new names.
 class DirectoryWatch {
 public:
     explicit DirectoryWatch(const std::string& directory) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        ::inotify_add_watch(fd_, directory.c_str(), IN_ALL_EVENTS);
+        add(directory);
     }
+    void add(const std::string& directory) { ::inotify_add_watch(fd_, directory.c_str(), IN_ALL_EVENTS); }
     ~DirectoryWatch() { ::close(fd_); }
     DirectoryWatch(const DirectoryWatch&) = delete;
     DirectoryWatch& operator=(const DirectoryWatch&) = delete;
 
-    // The events since the last call, as "IN_OPEN name" lines.
+    // The events since the last call, as "IN_OPEN name" lines; an event on a watched directory
+    // itself has no name.
     std::vector<std::string> take()
     {
         std::vector<std::string> events;
@@ -182,5 +203,15 @@ private:
 
     int fd_;
 };
+
+// The events that opened an entry.
+inline std::vector<std::string> opens(const std::vector<std::string>& events)
+{
+    std::vector<std::string> found;
+    for (const std::string& e : events)
+        if (e.find("IN_OPEN") != std::string::npos)
+            found.push_back(e);
+    return found;
+}
 
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -197,8 +198,9 @@ TEST_F(DialogTest, TypingOverASelectionReplacesItAndOkReadsWhatTheEditShows)
             EXPECT_EQ(form->MaskEdit2->text(), QString::fromLatin1(c.shown)) << c.what;
             QTest::keyClick(form->MaskEdit2, c.caption ? Qt::Key_Return : Qt::Key_Escape);
         });
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(form->windowTitle().toStdString(), c.caption) << c.what;
+        }
     }
     EXPECT_TRUE(messages.messages().empty());
 }
@@ -320,4 +322,18 @@ TEST_F(DialogTest, TrackBarReachesEveryYearAFileStampCanHold)
         EXPECT_EQ(form->Calendar1->Year(), year);
         EXPECT_EQ(form->Label2->text(), QString::number(year));
     }
+}
+
+TEST_F(DialogTest, OkAndCancelShowTheStylesGlyphs)
+{
+    QIcon ok, cancel;
+    showModal(*form, [&] {
+        ok = form->BitBtn1->icon();
+        cancel = form->BitBtn2->icon();
+    });
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    EXPECT_FALSE(ok.isNull());
+    EXPECT_FALSE(cancel.isNull());
+    EXPECT_EQ(image(ok), image(form->style()->standardIcon(QStyle::SP_DialogOkButton)));
+    EXPECT_EQ(image(cancel), image(form->style()->standardIcon(QStyle::SP_DialogCancelButton)));
 }

@@ -18,6 +18,7 @@ TEST(LocalTimeTest, ConvertsWithTheOffsetOfTheStampedDateIncludingGapsAndRepeate
     const Case cases[] = {
         {"Europe/Berlin", {2024, 1, 15, 12, 0, 0}, utcSeconds(2024, 1, 15, 11, 0, 0)},    // winter: +1
         {"Europe/Berlin", {2024, 7, 15, 12, 0, 0}, utcSeconds(2024, 7, 15, 10, 0, 0)},    // summer: +2
+        {"UTC", {2024, 7, 15, 12, 0, 0}, utcSeconds(2024, 7, 15, 12, 0, 0)},              // the same time, another zone
         {"Europe/Berlin", {2024, 3, 31, 1, 58, 0}, utcSeconds(2024, 3, 31, 0, 58, 0)},    // before the gap
         {"Europe/Berlin", {2024, 3, 31, 2, 0, 0}, utcSeconds(2024, 3, 31, 1, 0, 0)},      // gap: shows 03:00
         {"Europe/Berlin", {2024, 3, 31, 2, 30, 0}, utcSeconds(2024, 3, 31, 1, 30, 0)},    // gap: shows 03:30

@@ -194,3 +194,59 @@ TEST_F(LastWriteTimeWin32Test, ADirectoryRenamedBehindTheHandleStillHoldsItsFile
     EXPECT_EQ(EntrySnapshot::of(FixtureVolumes::join(moved, "bild.jpg")).lastWrite, stampedTicks);
     EXPECT_EQ(EntrySnapshot::of(FixtureVolumes::join(listed, "bild.jpg")).lastWrite, kOldLastWrite);
 }
+
+TEST_F(LastWriteTimeWin32Test, WhatIsSwappedInBetweenTheLookAndTheStampIsJudgedAgainAndKeepsItsTime)
+{
+    // Each swap puts something else under the name "brief.txt".
+    const auto replaceWith = [](std::function<bool(const std::string& path)> make) {
+        return [=](const std::string& brief) { return DeleteFileW(longPath(brief).c_str()) && make(brief); };
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string& brief)> swap;
+        bool takingBack;  // a stamp taken back instead of a new one
+        int error;
+    };
+    const Case cases[] = {
+        {"read-only file", replaceWith([](const std::string& p) { return makeOldFile(p, "neu", FILE_ATTRIBUTE_READONLY); }),
+         false, error::AccessDenied},
+        {"directory", replaceWith([](const std::string& p) { return makeDirectory(p); }), false, error::IsDirectory},
+        {"another file carrying the stamped time, when a stamp is taken back",
+         [&](const std::string& brief) {
+             // Written beside it and moved over it, as editors save.
+             const std::string other = brief + ".neu";
+             if (!makeOldFile(other, "neu"))
+                 return false;
+             const FILETIME wrote = fileTime(stampedTicks);
+             const HANDLE h =
+                 CreateFileW(longPath(other).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+             const bool timed = SetFileTime(h, nullptr, nullptr, &wrote);
+             CloseHandle(h);
+             return timed && MoveFileExW(longPath(other).c_str(), longPath(brief).c_str(), MOVEFILE_REPLACE_EXISTING);
+         },
+         true, error::Stale},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+        const std::string brief = FixtureVolumes::join(dir, "brief.txt");
+        ASSERT_TRUE(makeOldFile(brief, "alt"));
+        const DirectoryHandle handle = handleOn(dir);
+        platform::StampedFile stamped;
+        ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", stamp, stamped), 0);
+        std::map<std::string, EntrySnapshot> swapped;
+        platform::setBetweenLookAndStamp([&] {
+            ASSERT_TRUE(k.swap(brief));
+            swapped = snapshotDirectory(dir);
+        });
+
+        const int result = k.takingBack ? platform::restoreLastWriteTime(handle, "brief.txt", stamped)
+                                        : platform::setLastWriteTime(handle, "brief.txt", stamp);
+        platform::setBetweenLookAndStamp({});
+
+        EXPECT_EQ(result, k.error);
+        ASSERT_FALSE(swapped.empty()) << "not swapped";
+        EXPECT_EQ(snapshotDirectory(dir), swapped);
+    }
+}

@@ -6,6 +6,7 @@
 #include "PosixAttributes.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -92,12 +94,38 @@ std::uint32_t attributes(const std::string& path)
     return attributesFor(lastHostName(path), S_ISDIR(st.st_mode), S_ISREG(st.st_mode), st.st_mode);
 }
 
+// getdents64 fills the buffer with records laid out as struct dirent is on this system.
+static_assert(sizeof(ino_t) == 8 && sizeof(off_t) == 8 && offsetof(dirent, d_reclen) == 16 &&
+              offsetof(dirent, d_type) == 18 && offsetof(dirent, d_name) == 19);
+
+// Reads the entries straight from the descriptor: a stream made by fdopendir would cost two more
+// system calls per directory, and the tree opens tens of thousands of them.
 struct DirectoryReader::State {
-    DIR* dir = nullptr;
+    int fd = -1;
+    std::vector<char> buffer = std::vector<char>(32 * 1024);
+    std::size_t position = 0;
+    std::size_t filled = 0;
     ~State()
     {
-        if (dir)
-            ::closedir(dir);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // The next entry; nullptr at the end (errno 0) or on a failure (errno set).
+    const dirent* nextEntry()
+    {
+        if (position >= filled) {
+            const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
+            if (n <= 0) {
+                if (n == 0)
+                    errno = 0;
+                return nullptr;
+            }
+            filled = static_cast<std::size_t>(n);
+            position = 0;
+        }
+        const auto* e = reinterpret_cast<const dirent*>(buffer.data() + position);
+        position += e->d_reclen;
+        return e;
     }
 };
 
@@ -107,23 +135,21 @@ DirectoryReader::~DirectoryReader() = default;
 int DirectoryReader::open(const std::string& path)
 {
     state_.reset();
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return errno ? errno : ENOENT;
     state_ = std::make_unique<State>();
-    state_->dir = dir;
+    state_->fd = fd;
     return 0;
 }
 
 int DirectoryReader::open(DirectoryHandle&& directory)
 {
     state_.reset();
-    DIR* dir = ::fdopendir(static_cast<int>(directory.native()));
-    if (!dir)
-        return errno ? errno : ENOENT;
-    directory.release();  // the stream owns the descriptor now
+    if (!directory.isOpen())
+        return EBADF;
     state_ = std::make_unique<State>();
-    state_->dir = dir;
+    state_->fd = static_cast<int>(directory.release());
     return 0;
 }
 
@@ -136,10 +162,9 @@ int DirectoryReader::next(std::string& name, std::uint32_t& attributes)
 {
     if (!state_)
         return error::NoMoreFiles;
-    const int fd = ::dirfd(state_->dir);
+    const int fd = state_->fd;
     for (;;) {
-        errno = 0;
-        const dirent* e = ::readdir(state_->dir);
+        const dirent* e = state_->nextEntry();
         if (!e)
             return errno ? errno : error::NoMoreFiles;
         if (std::strchr(e->d_name, '\\'))

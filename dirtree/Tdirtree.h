@@ -180,6 +180,9 @@ private:
     bool AllowEditing(TTreeNode* Node);
     void Toggle(TTreeNode* Node);
     TTreeNode* ExpandButtonAt(const QPoint& pos) const;
+    // Handles a press that must not select (another button, an expand button, empty space);
+    // false when the base should handle it.
+    bool PressSelectsNothing(QMouseEvent* event);
     // The expand button of a node whose indentation step (just before its own cell) is `step`.
     static QRect ButtonRect(const QRect& step);
     // Where a node's icon and caption are drawn, in viewport coordinates.

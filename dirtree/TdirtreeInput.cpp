@@ -23,27 +23,34 @@ TTreeNode* Tdirtree::ExpandButtonAt(const QPoint& pos) const
     return step.contains(pos) ? node : nullptr;
 }
 
+bool Tdirtree::PressSelectsNothing(QMouseEvent* event)
+{
+    // Right and middle buttons select nothing: the owner's lists follow left clicks only.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return true;
+    }
+    const QPoint pos = event->position().toPoint();
+    // A press on an expand button opens or closes the node and leaves the selection alone; so
+    // does the second press of a double click there.
+    if (TTreeNode* button = ExpandButtonAt(pos)) {
+        Toggle(button);
+        return true;
+    }
+    // A press on empty space keeps the selection and its highlight.
+    if (!indexAt(pos).isValid()) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
 void Tdirtree::mousePressEvent(QMouseEvent* event)
 {
     ui::guarded(this, [&] {
-        // Right and middle buttons select nothing: the owner's lists follow left clicks only.
-        if (event->button() != Qt::LeftButton) {
-            event->accept();
-            return;
-        }
-        const QPoint pos = event->position().toPoint();
-        // A press on an expand button opens or closes the node and leaves the selection alone.
-        if (TTreeNode* button = ExpandButtonAt(pos)) {
-            Toggle(button);
-            return;
-        }
-        // A press on empty space keeps the selection and its highlight.
-        if (!indexAt(pos).isValid()) {
-            setFocus(Qt::MouseFocusReason);
-            event->accept();
-            return;
-        }
-        QTreeView::mousePressEvent(event);
+        if (!PressSelectsNothing(event))
+            QTreeView::mousePressEvent(event);
     });
 }
 
@@ -72,20 +79,9 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
 void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event)
 {
     ui::guarded(this, [&] {
-        if (event->button() != Qt::LeftButton) {
-            event->accept();
+        if (PressSelectsNothing(event))
             return;
-        }
         const QPoint pos = event->position().toPoint();
-        // The second press of a double click on an expand button toggles once more.
-        if (TTreeNode* button = ExpandButtonAt(pos)) {
-            Toggle(button);
-            return;
-        }
-        if (!indexAt(pos).isValid()) {
-            event->accept();
-            return;
-        }
         QTreeView::mouseDoubleClickEvent(event);
         if (state() != QAbstractItemView::NoState)
             return;

@@ -311,23 +311,29 @@ int FileSystem::enterDirectory(const DirectoryHandle& handle, const std::string&
     return 0;
 }
 
-int FileSystem::resolveDirectory(const std::string& pathForm, std::string& hostPath)
+std::optional<PathFormParts> FileSystem::lookupParts(const std::string& pathForm) const
 {
+    // Every resolution starts here, so this is where lookups are counted.
     ++hostCalls().lookups;
     const std::string absolute = absolutePath(pathForm);
     if (absolute.empty())
+        return std::nullopt;
+    return parsePathForm(absolute);
+}
+
+int FileSystem::resolveDirectory(const std::string& pathForm, std::string& hostPath)
+{
+    const auto parts = lookupParts(pathForm);
+    if (!parts)
         return error::InvalidArgument;
-    const auto parts = parsePathForm(absolute);
     return resolveParts(parts->drive, parts->components, parts->components.size(), hostPath);
 }
 
 int FileSystem::resolveDirectoryExactly(const std::string& pathForm, std::string& hostPath)
 {
-    ++hostCalls().lookups;
-    const std::string absolute = absolutePath(pathForm);
-    if (absolute.empty())
+    const auto parts = lookupParts(pathForm);
+    if (!parts)
         return error::InvalidArgument;
-    const auto parts = parsePathForm(absolute);
     std::string host;
     if (const int err = resolveParts(parts->drive, {}, 0, host))
         return err;
@@ -343,11 +349,9 @@ int FileSystem::resolveDirectoryExactly(const std::string& pathForm, std::string
 
 int FileSystem::resolveFile(const std::string& pathForm, std::string& hostPath)
 {
-    ++hostCalls().lookups;
-    const std::string absolute = absolutePath(pathForm);
-    if (absolute.empty())
+    const auto parts = lookupParts(pathForm);
+    if (!parts)
         return error::InvalidArgument;
-    const auto parts = parsePathForm(absolute);
     if (parts->components.empty())
         return error::IsDirectory;
     std::string dir;

@@ -4,11 +4,13 @@
 
 #include "DirectoryHandle.h"
 #include "DriveTable.h"
+#include "PathForm.h"
 #include "Errors.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -111,6 +113,8 @@ private:
     void forgetDirectory(const std::string& pathForm);
 
     FileSystem();
+    // A path form made absolute and taken apart, counted as one lookup; nullopt when invalid.
+    std::optional<PathFormParts> lookupParts(const std::string& pathForm) const;
     int resolveName(const std::string& hostDir, const std::string& name, std::string& hostPath);
     int scanSubdirectories(const std::string& hostDir);
     int resolveParts(char drive, const std::vector<std::string>& components, std::size_t count,

@@ -3,6 +3,7 @@
 #include "EventGuard.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QStyle>
 
 namespace ui {
@@ -59,6 +60,17 @@ void BitBtn::showEvent(QShowEvent* event)
         });
     }
     QPushButton::showEvent(event);
+}
+
+void BitBtn::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 // A push button with a glyph beside its caption. A glyph of two equal halves carries the
-// normal look on the left and the disabled look on the right.
+// normal look on the left and the disabled look on the right. Enter on a focused button presses
+// it, as Space does.
 
 #include <QPixmap>
 #include <QPushButton>
@@ -31,6 +32,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     BitBtnKind kind_ = BitBtnKind::bkCustom;

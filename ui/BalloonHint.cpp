@@ -10,10 +10,25 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <cstdlib>
 
 namespace ui {
 
 namespace {
+
+// The palette's colour that reads best on the balloon's own colour: its window text on a light
+// balloon under a light theme, its window colour where a dark theme's text would vanish on it.
+QColor textColourOn(const QColor& fill, const QPalette& palette)
+{
+    const auto distance = [&](const QColor& c) { return std::abs(qGray(c.rgb()) - qGray(fill.rgb())); };
+    QColor best = palette.color(QPalette::WindowText);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Text, QPalette::Base}) {
+        const QColor c = palette.color(role);
+        if (distance(c) > distance(best))
+            best = c;
+    }
+    return best;
+}
 
 constexpr int kMargin = 8;       // between the text and the balloon's outline
 constexpr int kTrail = 22;       // room for the trail between pointer and balloon
@@ -124,7 +139,7 @@ void BalloonWindow::paintEvent(QPaintEvent*)
     for (const QRect& c : circles)
         p.drawEllipse(QRectF(c).adjusted(0.5, 0.5, -0.5, -0.5));
     p.setFont(font_);
-    p.setPen(palette().color(QPalette::WindowText));
+    p.setPen(textColourOn(color_, palette()));
     p.drawText(body.adjusted(kMargin, kMargin, -kMargin, -kMargin), Qt::AlignCenter | Qt::TextWordWrap, text_);
 }
 

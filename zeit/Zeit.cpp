@@ -62,6 +62,7 @@ TForm1::TForm1(QWidget* parent) : ui::ModalForm(parent)
     MaskEdit2 = makeTimeEdit(this, 112, QStringLiteral("Minute"));
     MaskEdit3 = makeTimeEdit(this, 152, QStringLiteral("Sekunde"));
     Label1 = makeLabel(this, QStringLiteral("Zeit"), {8, 192, 65, 37}, 32);
+    Label1->setFitWidth(64);  // up to the hours
 
     Calendar1 = new ui::CalendarGrid(this);
     Calendar1->setGeometry(0, 48, 201, 137);

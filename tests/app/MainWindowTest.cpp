@@ -10,9 +10,13 @@
 #include "ui/DriveBox.h"
 #include "ui/FileListBox.h"
 #include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/MaskEdit.h"
 #include "zeit/Zeit.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QTimer>
 #include <filesystem>
@@ -95,6 +99,38 @@ TEST_F(MainWindowTest, EveryControlAtItsDesignedPlace)
     EXPECT_LT(position(f.Image1), position(f.ZeitBtn));
     EXPECT_LT(position(f.Image2), position(f.file1));
     EXPECT_LT(position(f.file1), position(f.dir));
+}
+
+TEST_F(MainWindowTest, TheTreeTheListAndTheExitPictureHaveAccessibleNames)
+{
+    THauptForm& f = *HauptForm;
+    const std::pair<QWidget*, const char*> names[] = {
+        {f.dir, "Verzeichnisbaum"}, {f.file1, "Dateiliste"}, {f.Image1, "Programm beenden"}};
+    for (const auto& [widget, name] : names) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), name);
+    }
+}
+
+// DejaVu Sans, all a minimal system has, is wider than the font the window is laid out for.
+TEST_F(MainWindowTest, EveryCaptionFitsItsButtonAlsoInTheWiderFallbackFont)
+{
+    for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
+        QFont font(QString::fromLatin1(family));
+        font.setPixelSize(11);
+        if (QFontInfo(font).family() != QString::fromLatin1(family))
+            continue;  // not installed here
+        HauptForm->setFont(font);
+        Form1->setFont(font);
+        for (ui::BitBtn* b : {HauptForm->ZeitBtn, HauptForm->BitBtn1, HauptForm->BitBtn2, HauptForm->BitBtn3,
+                              HauptForm->BitBtn4, Form1->BitBtn1, Form1->BitBtn2})
+            EXPECT_LE(b->sizeHint().width(), b->width()) << family << " " << b->text().toStdString();
+        QFont big = font;
+        big.setPixelSize(32);
+        Form1->Label1->setFont(big);
+        EXPECT_LE(Form1->Label1->x() + Form1->Label1->width(), Form1->MaskEdit1->x()) << family;
+    }
 }
 
 TEST_F(MainWindowTest, TabOrderAndLeftControlsFollowTheHeight)

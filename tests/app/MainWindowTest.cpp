@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -199,6 +200,21 @@ TEST_F(MainWindowTest, ZeitBtnShowsTheDialogModallyAndInfoTheInfoBox)
     });
     HauptForm->BitBtn3->click();
     EXPECT_TRUE(infoModal);
+}
+
+TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesItAsSpaceDoes)
+{
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        bool infoShown = false;
+        QTimer::singleShot(0, [&] {
+            infoShown = AboutBox->isVisible();
+            AboutBox->reject();
+        });
+        QApplication::setActiveWindow(HauptForm);
+        HauptForm->BitBtn3->setFocus();
+        QTest::keyClick(HauptForm->BitBtn3, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(infoShown) << key;
+    }
 }
 
 TEST_F(MainWindowTest, ExitPictureClosesTheMainWindow)

@@ -16,9 +16,13 @@ namespace ui {
 
 namespace {
 
-// The palette's colour that reads best on the balloon's own colour: its window text on a light
-// balloon under a light theme, its window colour where a dark theme's text would vanish on it.
-QColor textColourOn(const QColor& fill, const QPalette& palette)
+constexpr int kMargin = 8;       // between the text and the balloon's outline
+constexpr int kTrail = 22;       // room for the trail between pointer and balloon
+constexpr int kRadius = 14;      // corner radius of the balloon
+
+}  // namespace
+
+QColor balloonTextColour(const QColor& fill, const QPalette& palette)
 {
     const auto distance = [&](const QColor& c) { return std::abs(qGray(c.rgb()) - qGray(fill.rgb())); };
     QColor best = palette.color(QPalette::WindowText);
@@ -29,12 +33,6 @@ QColor textColourOn(const QColor& fill, const QPalette& palette)
     }
     return best;
 }
-
-constexpr int kMargin = 8;       // between the text and the balloon's outline
-constexpr int kTrail = 22;       // room for the trail between pointer and balloon
-constexpr int kRadius = 14;      // corner radius of the balloon
-
-}  // namespace
 
 BalloonPlacement placeBalloon(const QPoint& pointer, const QSize& size, const QRect& screen, HintPosition preferred)
 {
@@ -139,7 +137,7 @@ void BalloonWindow::paintEvent(QPaintEvent*)
     for (const QRect& c : circles)
         p.drawEllipse(QRectF(c).adjusted(0.5, 0.5, -0.5, -0.5));
     p.setFont(font_);
-    p.setPen(textColourOn(color_, palette()));
+    p.setPen(balloonTextColour(color_, palette()));
     p.drawText(body.adjusted(kMargin, kMargin, -kMargin, -kMargin), Qt::AlignCenter | Qt::TextWordWrap, text_);
 }
 

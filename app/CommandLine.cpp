@@ -5,6 +5,9 @@
 #include "platform/FileSystem.h"
 #include "ui/FileListBox.h"
 #include "ui/MessageBox.h"
+#ifdef STEMPELIX_HAVE_CAPTURE_DATE
+#include "photo/CaptureDate.h"
+#endif
 
 #include <QFile>
 #include <QStringList>
@@ -154,11 +157,15 @@ QString CommandLine::helpText()
 
 QString CommandLine::versionText()
 {
-    return QStringLiteral(
+    QString text = QStringLiteral(
         "Stempelix Version 1.5\n"
         "© 2026 Stempelix-Entwickler\n"
         "Lizenz: GNU General Public License, Version 3 oder neuer.\n"
         "Dies ist freie Software: Sie dürfen sie ändern und weitergeben. Es gibt keine Garantie.\n");
+#ifdef STEMPELIX_HAVE_CAPTURE_DATE
+    text += QStringLiteral("Aufnahmedaten gelesen mit %1.\n").arg(QString::fromStdString(photo::metadataLibrary()));
+#endif
+    return text;
 }
 
 std::vector<std::string> CommandLine::argumentsOf(int argc, char** argv)

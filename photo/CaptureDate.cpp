@@ -226,6 +226,11 @@ std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
     return captureDateOfBytes(content);
 }
 
+std::string metadataLibrary()
+{
+    return "exiv2 " + Exiv2::versionString();
+}
+
 int lookAtCaptureDate(const platform::DirectoryHandle& directory, const std::string& name, CaptureLook& look)
 {
     look = {};

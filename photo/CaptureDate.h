@@ -56,6 +56,9 @@ std::optional<CaptureDate> instantOfExifDate(std::string_view dateTime, std::str
 // ISO 8601 as XMP writes dates: "YYYY-MM-DDTHH:MM[:SS[.fraction]]" and "Z" or "+HH:MM" or none.
 std::optional<CaptureDate> instantOfXmpDate(std::string_view text);
 
+// The metadata library's name and version, "exiv2 0.27.6".
+std::string metadataLibrary();
+
 // How much of a file is read at first, and at most.
 constexpr std::size_t kFirstRead = 1u << 20;
 constexpr std::uint64_t kReadLimit = 256u << 20;

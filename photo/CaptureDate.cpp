@@ -1,5 +1,7 @@
 #include "CaptureDate.h"
 
+#include "MovieHeader.h"
+
 #include "platform/FileStamp.h"
 #include "platform/LocalTime.h"
 
@@ -174,7 +176,21 @@ std::optional<CaptureDate> instantOfXmpDate(std::string_view text)
     return instantOf(fields, ns, offset, DateSource::Xmp);
 }
 
-std::optional<CaptureDate> captureDateOfBytes(std::string_view content)
+namespace {
+
+std::optional<CaptureDate> movieDate(const ByteReader& read, std::uint64_t size)
+{
+    const std::optional<std::int64_t> created = movieCreationTime(read, size);
+    if (!created)
+        return std::nullopt;
+    CaptureDate date;
+    date.instant = {*created, 0};
+    date.source = DateSource::Movie;
+    date.hadOffset = true;
+    return date;
+}
+
+std::optional<CaptureDate> metadataDate(std::string_view content)
 {
     setUpExiv2();
     if (content.empty())
@@ -205,6 +221,21 @@ std::optional<CaptureDate> captureDateOfBytes(std::string_view content)
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<CaptureDate> captureDateOfBytes(std::string_view content)
+{
+    if (auto date = metadataDate(content))
+        return date;
+    const ByteReader inMemory = [content](std::uint64_t offset, std::size_t count, std::string& bytes) {
+        if (offset > content.size())
+            return false;
+        bytes.assign(content.substr(static_cast<std::size_t>(offset), count));
+        return true;
+    };
+    return movieDate(inMemory, content.size());
+}
+
 std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
 {
     if (!file.isOpen())
@@ -214,7 +245,12 @@ std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
     const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(size, kFirstRead));
     if (file.read(0, first, content) != 0)
         return std::nullopt;
-    if (auto date = captureDateOfBytes(content))
+    if (auto date = metadataDate(content))
+        return date;
+    const ByteReader fromFile = [&file](std::uint64_t offset, std::size_t count, std::string& bytes) {
+        return file.read(offset, count, bytes) == 0;
+    };
+    if (auto date = movieDate(fromFile, size))
         return date;
     // Formats whose metadata may lie anywhere (TIFF and raw files point into the whole file, PNG
     // may carry it after the image data): the whole file, within the limit.
@@ -223,7 +259,7 @@ std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
     const std::size_t whole = static_cast<std::size_t>(std::min<std::uint64_t>(size, kReadLimit));
     if (file.read(0, whole, content) != 0)
         return std::nullopt;
-    return captureDateOfBytes(content);
+    return metadataDate(content);
 }
 
 std::string metadataLibrary()

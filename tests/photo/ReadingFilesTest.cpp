@@ -111,7 +111,7 @@ TEST_F(ReadingFiles, TheLookSeesTheAccessTimeAndTheFileStaysUnchanged)
     EXPECT_EQ(after.mode, before.mode);
 }
 
-TEST_F(ReadingFiles, MetadataBeyondTheFirstReadIsFoundInTheWholeFile)
+TEST_F(ReadingFiles, MetadataFarIntoTheFileIsFound)
 {
     // A TIFF whose Exif IFD lies behind a long stretch of image data.
     std::string t = tiff(dated("2024:05:17 14:07:58", "", "+02:00"));
@@ -134,10 +134,15 @@ TEST_F(ReadingFiles, MetadataBeyondTheFirstReadIsFoundInTheWholeFile)
     shift(18 + 2 + 8);       // the Exif IFD's first entry (the date): its value's offset
     shift(18 + 2 + 12 + 8);  // and its second (the offset)
     write("gross.tif", moved + rest);
-    photo::CaptureLook look;
-    ASSERT_EQ(photo::lookAtCaptureDate(held, "gross.tif", look), 0);
-    ASSERT_TRUE(look.captured);
-    EXPECT_EQ(look.captured->instant.seconds, utcSeconds(2024, 5, 17, 12, 7, 58));
+    // A movie whose header follows two MiB of movie data.
+    const std::uint64_t created = static_cast<std::uint64_t>(utcSeconds(2024, 5, 17, 12, 7, 58)) + 2'082'844'800;
+    write("film.mp4", mp4(mvhd(created), box("mdat", std::string(2u << 20, '\x11'))));
+    for (const char* name : {"gross.tif", "film.mp4"}) {
+        photo::CaptureLook look;
+        ASSERT_EQ(photo::lookAtCaptureDate(held, name, look), 0) << name;
+        ASSERT_TRUE(look.captured) << name;
+        EXPECT_EQ(look.captured->instant.seconds, utcSeconds(2024, 5, 17, 12, 7, 58)) << name;
+    }
 }
 
 // Files the exiv2 command-line tool writes its metadata into: a PNG with Exif, one with XMP only.

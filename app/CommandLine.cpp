@@ -9,9 +9,13 @@
 #include "photo/CaptureDate.h"
 #endif
 
+#include <QEvent>
 #include <QFile>
+#include <QTimer>
 #include <QStringList>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -135,6 +139,41 @@ void CommandLine::finishStart(THauptForm& form) const
     if (!unlisted.empty())
         ui::showMessage(QStringLiteral("Nicht in der Dateiliste (versteckt oder keine gewöhnliche Datei): ")
                         + listed(unlisted));
+}
+
+namespace {
+
+// Calls a function once, after the first paint of the widget it watches, then goes.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* watched, std::function<void()> then) : QObject(watched), then_(std::move(then))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && then_) {
+            watched->removeEventFilter(this);
+            // After this paint is done, not inside it.
+            QTimer::singleShot(0, watched, std::exchange(then_, nullptr));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+}  // namespace
+
+void CommandLine::finishStartOnceShown(THauptForm& form) const
+{
+    if (problem_.isEmpty() && files_.empty())
+        return;
+    new AfterFirstPaint(&form, [this, &form] { finishStart(form); });
 }
 
 QString CommandLine::helpText()

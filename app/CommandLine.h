@@ -45,6 +45,9 @@ public:
     // Once the main window shows: selects the named files, then shows the problem, if any, or
     // names the files the list does not show.
     void finishStart(THauptForm& form) const;
+    // The same, once the main window has first been painted: a message then shows above it, not
+    // on an empty screen before it. The command line must live until then.
+    void finishStartOnceShown(THauptForm& form) const;
 
     // Prints text on standard output (Windows: the console the program was started from, else
     // a message box); `error` prints on standard error instead.

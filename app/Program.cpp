@@ -10,7 +10,6 @@
 #include "zeit/Zeit.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <cstdio>
 #include <string>
 
@@ -53,8 +52,7 @@ int runStempelix(int argc, char** argv)
     application.createForm(HauptForm);
     application.createForm(Form1);
     application.createForm(AboutBox);
-    // Once the main window shows and its list is read.
-    QTimer::singleShot(0, HauptForm, [&commandLine] { commandLine.finishStart(*HauptForm); });
+    commandLine.finishStartOnceShown(*HauptForm);
     const int exitCode = application.run();
     help::HelpViewer::destroy();
     return exitCode;

@@ -9,6 +9,7 @@
 #include "ui/FileListBox.h"
 #include "ui/MessageBox.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -103,6 +104,21 @@ const StartCase kStartCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, CommandLineStart, ::testing::ValuesIn(kStartCases),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The program's own start: the message waits for the main window's first paint.
+TEST_F(CommandLineStart, TheMessageComesOnceTheMainWindowIsPainted)
+{
+    CommandLine commandLine({expand("@Fotos/fehlt.jpg")});
+    ui::MessageRecorder messages;
+    commandLine.enterStartDirectory();
+    auto application = testing_support::createProgramForms();
+    commandLine.finishStartOnceShown(*HauptForm);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(HauptForm));
+    HauptForm->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.texts().isEmpty(); }, 2000));
+    EXPECT_EQ(messages.texts().size(), 1);
+}
 
 TEST(CommandLineOptions, HelpAndVersionPrintAndUnknownOptionsAreRefused)
 {

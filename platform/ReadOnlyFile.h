@@ -24,7 +24,8 @@ public:
     // to its target. Only a regular file is opened, and only the very file the look saw: a
     // directory, FIFO, socket or device is never opened, also when one is swapped in after the
     // look. 0 or an error code: IsDirectory, InvalidArgument for another kind of entry or an
-    // invalid name, Stale when the name was replaced meanwhile, BadHandle without an open
+    // invalid name, Stale when the name was replaced between the look and a second open by name
+    // (where the host cannot open the looked-at file itself), BadHandle without an open
     // directory, else the system's code.
     int open(const DirectoryHandle& directory, const std::string& name);
     bool isOpen() const { return handle_ != kNoHandle; }

@@ -63,56 +63,56 @@ int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name
     if (!directory.isOpen())
         return EBADF;
     const int dir = static_cast<int>(directory.native());
-    struct stat looked {};
-    if (::fstatat(dir, name.c_str(), &looked, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    const bool link = S_ISLNK(looked.st_mode);
-    if (link && ::fstatat(dir, name.c_str(), &looked, 0) != 0)
-        return errno;
-    if (const int refused = refusalOf(looked.st_mode))
-        return refused;
 
-    // A path-only handle first: it opens nothing, so whatever the name now leads to, no FIFO or
-    // device sees an open. Only once it shows the regular file the look saw is that very file
-    // opened for reading, through the handle's entry in /proc.
-    const int pathFd = ::openat(dir, name.c_str(), O_PATH | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+    // The look is a path-only handle: it opens nothing, so whatever the name leads to, no FIFO or
+    // device sees an open. A link, which the list shows when it leads to a regular file, is
+    // looked through to its target.
+    int pathFd = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (pathFd < 0)
         return errno;
-    struct stat held {};
-    int fd = -1;
-    int err = 0;
-    if (::fstat(pathFd, &held) != 0)
-        err = errno;
-    else if (!S_ISREG(held.st_mode) || held.st_dev != looked.st_dev || held.st_ino != looked.st_ino)
-        err = ESTALE;
-    else {
-        const std::string self = "/proc/self/fd/" + std::to_string(pathFd);
-        fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT) {
-            // Without /proc: by name again, never following a link, and checked once opened.
-            fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            // A listed link cannot be opened without following it; the path-only check stands.
-            if (fd < 0 && errno == ELOOP && link)
-                fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat looked {};
+    bool link = false;
+    if (::fstat(pathFd, &looked) == 0 && S_ISLNK(looked.st_mode)) {
+        link = true;
+        ::close(pathFd);
+        pathFd = ::openat(dir, name.c_str(), O_PATH | O_CLOEXEC);
+        if (pathFd < 0)
+            return errno;
+        if (::fstat(pathFd, &looked) != 0) {
+            const int err = errno;
+            ::close(pathFd);
+            return err;
         }
-        if (fd < 0)
-            err = errno;
     }
+    if (const int refused = refusalOf(looked.st_mode)) {
+        ::close(pathFd);
+        return refused;
+    }
+    // Only the very file the look holds is opened for reading, through the handle's entry in /proc.
+    const std::string self = "/proc/self/fd/" + std::to_string(pathFd);
+    int fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
     ::close(pathFd);
-    if (err)
-        return err;
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev ||
-        opened.st_ino != looked.st_ino) {
-        ::close(fd);
-        return ESTALE;
+    if (fd < 0 && err == ENOENT) {
+        // Without /proc: by name again, never following a link the list does not show, and
+        // checked to be the file the look saw once opened.
+        fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+        err = fd < 0 ? errno : 0;
+        struct stat opened {};
+        if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev ||
+                        opened.st_ino != looked.st_ino)) {
+            ::close(fd);
+            return ESTALE;
+        }
     }
+    if (fd < 0)
+        return err;
     handle_ = fd;
-    size_ = static_cast<std::uint64_t>(opened.st_size);
-    device_ = static_cast<std::uint64_t>(opened.st_dev);
-    inode_ = static_cast<std::uint64_t>(opened.st_ino);
-    accessed_ = {static_cast<std::int64_t>(opened.st_atim.tv_sec), static_cast<std::int32_t>(opened.st_atim.tv_nsec)};
-    modified_ = {static_cast<std::int64_t>(opened.st_mtim.tv_sec), static_cast<std::int32_t>(opened.st_mtim.tv_nsec)};
+    size_ = static_cast<std::uint64_t>(looked.st_size);
+    device_ = static_cast<std::uint64_t>(looked.st_dev);
+    inode_ = static_cast<std::uint64_t>(looked.st_ino);
+    accessed_ = {static_cast<std::int64_t>(looked.st_atim.tv_sec), static_cast<std::int32_t>(looked.st_atim.tv_nsec)};
+    modified_ = {static_cast<std::int64_t>(looked.st_mtim.tv_sec), static_cast<std::int32_t>(looked.st_mtim.tv_nsec)};
     return 0;
 }
 

@@ -114,6 +114,29 @@ TEST(CaptureDate, BrokenAndHostileFilesGiveNone)
     }
 }
 
+// Every byte of a good JPEG and a good movie changed in turn, to every value of a few: whatever
+// comes out, the reading ends and stays within the file (the sanitizers watch the latter).
+TEST(CaptureDate, EveryByteChangedStillEndsCleanly)
+{
+    constexpr std::uint64_t k1904 = 2'082'844'800;
+    const std::string files[] = {
+        jpeg(tiff(dated("2024:05:17 14:07:58", "123", "+02:00"))),
+        mp4(mvhd(static_cast<std::uint64_t>(utcSeconds(2024, 5, 17, 12, 7, 58)) + k1904)),
+    };
+    int withDate = 0, variants = 0;
+    for (const std::string& good : files)
+        for (std::size_t at = 0; at < good.size(); ++at)
+            for (const unsigned char value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+                std::string changed = good;
+                changed[at] = static_cast<char>(value);
+                withDate += photo::captureDateOfBytes(changed).has_value();
+                ++variants;
+            }
+    // Most changes miss the date's own bytes and leave it readable.
+    EXPECT_GT(withDate, 0);
+    EXPECT_LT(withDate, variants);
+}
+
 TEST(CaptureDate, XmpDatesAsIso8601)
 {
     ScopedZoneRule berlin(kBerlin);

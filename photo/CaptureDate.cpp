@@ -1,6 +1,5 @@
 #include "CaptureDate.h"
 
-#include "MovieHeader.h"
 
 #include "platform/FileStamp.h"
 #include "platform/LocalTime.h"
@@ -178,18 +177,6 @@ std::optional<CaptureDate> instantOfXmpDate(std::string_view text)
 
 namespace {
 
-std::optional<CaptureDate> movieDate(const ByteReader& read, std::uint64_t size)
-{
-    const std::optional<std::int64_t> created = movieCreationTime(read, size);
-    if (!created)
-        return std::nullopt;
-    CaptureDate date;
-    date.instant = {*created, 0};
-    date.source = DateSource::Movie;
-    date.hadOffset = true;
-    return date;
-}
-
 std::optional<CaptureDate> metadataDate(std::string_view content)
 {
     setUpExiv2();
@@ -225,15 +212,7 @@ std::optional<CaptureDate> metadataDate(std::string_view content)
 
 std::optional<CaptureDate> captureDateOfBytes(std::string_view content)
 {
-    if (auto date = metadataDate(content))
-        return date;
-    const ByteReader inMemory = [content](std::uint64_t offset, std::size_t count, std::string& bytes) {
-        if (offset > content.size())
-            return false;
-        bytes.assign(content.substr(static_cast<std::size_t>(offset), count));
-        return true;
-    };
-    return movieDate(inMemory, content.size());
+    return metadataDate(content);
 }
 
 std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
@@ -246,11 +225,6 @@ std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
     if (file.read(0, first, content) != 0)
         return std::nullopt;
     if (auto date = metadataDate(content))
-        return date;
-    const ByteReader fromFile = [&file](std::uint64_t offset, std::size_t count, std::string& bytes) {
-        return file.read(offset, count, bytes) == 0;
-    };
-    if (auto date = movieDate(fromFile, size))
         return date;
     // Formats whose metadata may lie anywhere (TIFF and raw files point into the whole file, PNG
     // may carry it after the image data): the whole file, within the limit.

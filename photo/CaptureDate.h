@@ -1,8 +1,7 @@
 #pragma once
 // A photo's capture date, read from its metadata with exiv2: Exif DateTimeOriginal with its
 // SubSecTimeOriginal, in the offset that OffsetTimeOriginal gives, else as local time by the
-// program's zone rule; for files without it, the same date in their XMP, and for MP4 and
-// QuickTime files the movie header's creation time. No Qt.
+// program's zone rule; for files without it, the same date in their XMP. No Qt.
 
 #include "platform/DirectoryHandle.h"
 #include "platform/LastWriteTime.h"
@@ -19,7 +18,6 @@ namespace photo {
 enum class DateSource {
     Exif,  // Exif DateTimeOriginal (the Exif IFD's, else IFD0's)
     Xmp,   // exif:DateTimeOriginal in the XMP packet
-    Movie, // the creation time of an MP4 or QuickTime movie header (UTC)
 };
 
 struct CaptureDate {

@@ -114,14 +114,12 @@ TEST(CaptureDate, BrokenAndHostileFilesGiveNone)
     }
 }
 
-// Every byte of a good JPEG and a good movie changed in turn, to every value of a few: whatever
+// Every byte of a good JPEG changed in turn, to every value of a few: whatever
 // comes out, the reading ends and stays within the file (the sanitizers watch the latter).
 TEST(CaptureDate, EveryByteChangedStillEndsCleanly)
 {
-    constexpr std::uint64_t k1904 = 2'082'844'800;
     const std::string files[] = {
         jpeg(tiff(dated("2024:05:17 14:07:58", "123", "+02:00"))),
-        mp4(mvhd(static_cast<std::uint64_t>(utcSeconds(2024, 5, 17, 12, 7, 58)) + k1904)),
     };
     int withDate = 0, variants = 0;
     for (const std::string& good : files)
@@ -164,55 +162,3 @@ TEST(CaptureDate, XmpDatesAsIso8601)
     }
 }
 
-TEST(CaptureDate, MovieHeadersGiveTheirCreationTime)
-{
-    constexpr std::uint64_t k1904 = 2'082'844'800;  // seconds from 1904 to 1970
-    const std::uint64_t may2024 = static_cast<std::uint64_t>(utcSeconds(2024, 5, 17, 12, 7, 58)) + k1904;
-    std::string largeSized = mp4(mvhd(may2024));
-    // The moov box with a 64-bit size: size field 1, then the size behind the type.
-    {
-        const std::string moov = box("moov", mvhd(may2024));
-        std::string wide("\0\0\0\x01moov", 8);
-        const std::uint64_t size = moov.size() + 8;
-        for (int i = 7; i >= 0; --i)
-            wide.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
-        largeSized = box("ftyp", std::string("isom\0\0\x02\0isom", 12)) + wide + moov.substr(8);
-    }
-    std::string manyBoxes = box("ftyp", std::string("isom\0\0\x02\0isom", 12));
-    for (int i = 0; i < 5000; ++i)
-        manyBoxes += box("free", "");
-    manyBoxes += box("moov", mvhd(may2024));
-    struct Case {
-        const char* label;
-        std::string content;
-        std::optional<std::int64_t> seconds;
-    };
-    const Case cases[] = {
-        {"MP4, version 0", mp4(mvhd(may2024)), utcSeconds(2024, 5, 17, 12, 7, 58)},
-        {"MP4, version 1", mp4(mvhd(may2024, 1)), utcSeconds(2024, 5, 17, 12, 7, 58)},
-        {"movie data before the header", mp4(mvhd(may2024), box("mdat", std::string(5000, '\x11'))),
-         utcSeconds(2024, 5, 17, 12, 7, 58)},
-        {"QuickTime without ftyp", box("moov", mvhd(may2024)), utcSeconds(2024, 5, 17, 12, 7, 58)},
-        {"64-bit box size", largeSized, utcSeconds(2024, 5, 17, 12, 7, 58)},
-        {"unset creation time", mp4(mvhd(0)), std::nullopt},
-        {"no movie header", mp4(box("trak", "")), std::nullopt},
-        {"movie header cut short", mp4(box("mvhd", std::string(3, '\0'))), std::nullopt},
-        {"unknown header version", mp4(mvhd(may2024, 7)), std::nullopt},
-        {"box longer than the file", mp4(mvhd(may2024)).substr(0, 60), std::nullopt},
-        {"box size below its header", box("ftyp", "isom") + std::string("\0\0\0\x04moov", 8) + mvhd(may2024),
-         std::nullopt},
-        {"box of size zero runs to the end", box("ftyp", "isom") + std::string("\0\0\0\0moov", 8) + mvhd(may2024),
-         utcSeconds(2024, 5, 17, 12, 7, 58)},
-        {"more boxes than any movie has", manyBoxes, std::nullopt},
-        {"huge 64-bit size", box("ftyp", "isom") + std::string("\0\0\0\x01moov\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16),
-         std::nullopt},
-    };
-    for (const Case& k : cases) {
-        const std::optional<CaptureDate> d = photo::captureDateOfBytes(k.content);
-        ASSERT_EQ(d.has_value(), k.seconds.has_value()) << k.label << ": " << describe(d);
-        if (d) {
-            EXPECT_EQ(d->instant, (platform::FileTime{*k.seconds, 0})) << k.label;
-            EXPECT_EQ(d->source, photo::DateSource::Movie) << k.label;
-        }
-    }
-}

@@ -107,35 +107,3 @@ inline TiffLayout dated(const std::string& date, const std::string& subSec = {},
 
 }  // namespace photo_fixtures
 
-namespace photo_fixtures {
-
-// An ISO base media box: 32-bit size, type, content.
-inline std::string box(const std::string& type, const std::string& content)
-{
-    std::string b;
-    const auto size = static_cast<std::uint32_t>(8 + content.size());
-    for (int i = 3; i >= 0; --i)
-        b.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
-    return b + type + content;
-}
-
-// A movie header of version 0 (32-bit times) or 1 (64-bit), created `created` seconds after 1904.
-inline std::string mvhd(std::uint64_t created, int version = 0)
-{
-    std::string c(1, static_cast<char>(version));
-    c += std::string(3, '\0');
-    const int bytes = version == 1 ? 8 : 4;
-    for (int pass = 0; pass < 2; ++pass)  // creation, then modification time
-        for (int i = bytes - 1; i >= 0; --i)
-            c.push_back(static_cast<char>((created >> (8 * i)) & 0xFF));
-    c += std::string(version == 1 ? 4 + 8 : 4 + 4, '\0');  // time scale, duration
-    c += std::string(80, '\0');                             // rate, volume, matrix and the rest
-    return box("mvhd", c);
-}
-
-inline std::string mp4(const std::string& moovContent, const std::string& before = {})
-{
-    return box("ftyp", std::string("isom\0\0\x02\0isomiso2mp41", 20)) + before + box("moov", moovContent);
-}
-
-}  // namespace photo_fixtures

@@ -134,10 +134,7 @@ TEST_F(ReadingFiles, MetadataFarIntoTheFileIsFound)
     shift(18 + 2 + 8);       // the Exif IFD's first entry (the date): its value's offset
     shift(18 + 2 + 12 + 8);  // and its second (the offset)
     write("gross.tif", moved + rest);
-    // A movie whose header follows two MiB of movie data.
-    const std::uint64_t created = static_cast<std::uint64_t>(utcSeconds(2024, 5, 17, 12, 7, 58)) + 2'082'844'800;
-    write("film.mp4", mp4(mvhd(created), box("mdat", std::string(2u << 20, '\x11'))));
-    for (const char* name : {"gross.tif", "film.mp4"}) {
+    for (const char* name : {"gross.tif"}) {
         photo::CaptureLook look;
         ASSERT_EQ(photo::lookAtCaptureDate(held, name, look), 0) << name;
         ASSERT_TRUE(look.captured) << name;

@@ -10,6 +10,7 @@ packages=(
   fonts-liberation fonts-dejavu-core tzdata
   xvfb xauth xdotool x11-utils
   desktop-file-utils appstream man-db
+  libexiv2-dev exiv2
   "$@"
 )
 if [ "${1:-}" = "--windows" ]; then

@@ -2,6 +2,7 @@
 
 #include "DateTimeReader.h"
 #include "StampedTime.h"
+#include "platform/DateTimeValue.h"
 #include "ui/BitBtn.h"
 #include "ui/CalendarGrid.h"
 #include "ui/EventGuard.h"
@@ -14,7 +15,7 @@
 #include "ui/UpDown.h"
 
 #include <QToolButton>
-#include <cmath>
+#include <optional>
 
 double ChosenDateTime = 0;
 TForm1* Form1 = nullptr;
@@ -184,11 +185,10 @@ namespace zeit {
 
 std::pair<QDate, QTime> decodeDateTime(double value)
 {
-    const double ms = std::round(value * 86400000.0);
-    const double days = std::floor(ms / 86400000.0);
-    const int msOfDay = static_cast<int>(ms - days * 86400000.0);
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
-    return {date, QTime::fromMSecsSinceStartOfDay(msOfDay)};
+    const std::optional<platform::DateTimeFields> f = platform::dateTimeFieldsOf(value);
+    if (!f)
+        return {QDate(), QTime()};
+    return {QDate(f->year, f->month, f->day), QTime(f->hour, f->minute, f->second, f->millisecond)};
 }
 
 QString dateTimeText(double value)

@@ -64,6 +64,7 @@ void DiskFollower::noticed(const QString& hostPath)
 void DiskFollower::refreshAll()
 {
     everything_ = true;
+    unwatchable_.clear();
     schedule_.refreshNow();
 }
 
@@ -99,9 +100,15 @@ void DiskFollower::watchShown()
             added.push_back(p);
     if (!gone.isEmpty())
         watcher_->removePaths(gone);
-    // Where the system gives no notices (watch limits, some mounts), F5 still reads again.
-    if (!added.isEmpty())
-        watcher_->addPaths(added);
+    // Where the system gives no notices (watch limits, unreadable directories, some mounts), F5
+    // still reads again; such a directory is not tried again until then.
+    QStringList tried;
+    for (const QString& p : added)
+        if (!unwatchable_.contains(p))
+            tried.push_back(p);
+    if (!tried.isEmpty())
+        for (const QString& p : watcher_->addPaths(tried))
+            unwatchable_.insert(p);
     nodeOfHost_ = std::move(nodeOfHost);
 }
 
@@ -125,7 +132,9 @@ void DiskFollower::refresh()
 {
     const std::string listedBefore = files_.directory();
     const bool agreed = tree_.GetSpelledDirectory() == withSeparator(listedBefore);
-    const ui::FileListBox::Whereabouts where = files_.locate();
+    // A list that never read a directory (a failed move at start) has nothing to follow.
+    const bool listing = files_.directoryHandle().isOpen();
+    const ui::FileListBox::Whereabouts where = listing ? files_.locate() : ui::FileListBox::Whereabouts::Same;
 
     // The tree first: the nodes whose directories changed, or all that were read.
     std::vector<std::string> nodes;
@@ -140,7 +149,7 @@ void DiskFollower::refresh()
     }
     everything_ = false;
     changed_.clear();
-    if (where != ui::FileListBox::Whereabouts::Same) {
+    if (listing && where != ui::FileListBox::Whereabouts::Same) {
         // The listed directory's old and new parents, whether or not their notices came.
         for (const std::string& p : {listedBefore, files_.directory()}) {
             const std::string trimmed = platform::withoutTrailingSeparator(p);
@@ -152,7 +161,12 @@ void DiskFollower::refresh()
     for (const std::string& spelled : nodes)
         tree_.RereadChildren(tree_.FindSpelledNode(spelled));
 
-    // Then the list, and the highlight on the directory it shows.
+    if (!listing) {
+        watchShown();
+        return;
+    }
+    // Then the list, and the highlight on the directory it shows; a highlight already there
+    // stays as it is, scrolled where the user left it.
     switch (where) {
     case ui::FileListBox::Whereabouts::Same:
         files_.refresh();
@@ -165,7 +179,8 @@ void DiskFollower::refresh()
         moveToNearestAncestor(listedBefore);
         break;
     }
-    if (agreed || where == ui::FileListBox::Whereabouts::Gone)
+    if ((agreed || where == ui::FileListBox::Whereabouts::Gone) &&
+        tree_.GetSpelledDirectory() != withSeparator(files_.directory()))
         highlightListed_();
     watchShown();
 }

@@ -6,6 +6,7 @@
 #include "ui/RefreshSchedule.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <set>
@@ -54,4 +55,5 @@ private:
     std::unordered_map<std::string, std::string> nodeOfHost_;  // watched host path -> node's spelled path
     std::set<std::string> changed_;                             // host paths noticed since the last read
     bool everything_ = false;                                   // the next read covers every read node
+    QSet<QString> unwatchable_;                                 // directories the system would not watch
 };

@@ -355,6 +355,11 @@ TEST(TreeListDisk, AStartInADirectoryWhoseNameHoldsABackslashIsAFailedMove)
         EXPECT_EQ(HauptForm->file1->count(), 0) << k.what;
         EXPECT_TRUE(s.stamped.empty()) << k.what << ": " << describe(s);
         expectAgreement(p, s, k.what);
+        // Reading again (F5) finds nothing to list either, and says nothing more.
+        HauptForm->Follower()->refreshAll();
+        EXPECT_EQ(p.messages.texts(), QStringList{kFailedMove}) << k.what;
+        EXPECT_EQ(HauptForm->file1->count(), 0) << k.what;
+        EXPECT_EQ(HauptForm->dir->GetDirectory(), "?") << k.what;
     }
 }
 

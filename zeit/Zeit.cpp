@@ -176,6 +176,27 @@ void TForm1::BitBtn1Click(QObject*)
     setWindowTitle(zeit::stampedTimeText(ChosenDateTime));
 }
 
+bool TForm1::chooseDateTime(double value)
+{
+    const std::optional<platform::DateTimeFields> f = platform::dateTimeFieldsOf(value);
+    if (!f || f->year < kFirstYear || f->year > kLastYear)
+        return false;
+    // Through the 1st, which every month has, so no step passes a date that does not exist.
+    Calendar1->setDay(1);
+    Calendar1->setYear(f->year);
+    Calendar1->setMonth(f->month);
+    Calendar1->setDay(f->day);
+    TrackBar1->setPosition(f->year);
+    Label2->setCaption(QString::number(f->year));
+    Calendar1Change(this);
+    MaskEdit1->setMaskText(twoDigits(f->hour));
+    MaskEdit2->setMaskText(twoDigits(f->minute));
+    MaskEdit3->setMaskText(twoDigits(f->second));
+    ChosenDateTime = platform::dateTimeValueOf({f->year, f->month, f->day, f->hour, f->minute, f->second, 0});
+    setWindowTitle(zeit::stampedTimeText(ChosenDateTime));
+    return true;
+}
+
 void TForm1::BitBtn2Click(QObject*)
 {
     Close();

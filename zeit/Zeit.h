@@ -50,6 +50,10 @@ public:
     static QString monthName(int month);
     // The text OK reads: "15.6.1997 14:30:25" from the controls as they stand.
     QString composedText() const;
+    // Makes a date-time value within the dialog's years the chosen time, as OK does: the
+    // controls show it (to the second) and the caption tells it. A value outside those years
+    // changes nothing and gives false.
+    bool chooseDateTime(double value);
 };
 
 // The one dialog instance, created hidden at start.

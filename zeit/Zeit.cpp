@@ -188,4 +188,11 @@ QString dateTimeText(double value)
     return text;
 }
 
+QString stampedTimeText(double value)
+{
+    const auto [date, time] = decodeDateTime(value);
+    const QTime stamped(time.hour(), time.minute(), time.second() & ~1);
+    return date.toString(QStringLiteral("dd.MM.yyyy")) + ' ' + stamped.toString(QStringLiteral("HH:mm:ss"));
+}
+
 }  // namespace zeit

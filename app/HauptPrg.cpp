@@ -43,12 +43,13 @@ namespace {
 constexpr int kClientWidth = 634;
 constexpr int kClientHeight = 394;
 
-// The status line in the free strip below "Info" and "Hilfe", from the buttons' left edge; its
-// right edge keeps its distance from the window's.
-constexpr int kStatusLeft = 336;
+// The status line fills the free strip below "Info" and "Hilfe", from the file list to the
+// window's right edge (which it follows), so that "5 Dateien geändert, 1 nicht geändert – Strg+Z
+// nimmt zurück" fits in the designed font.
+constexpr int kStatusLeft = 332;
 constexpr int kStatusTop = 373;
 constexpr int kStatusHeight = 18;
-constexpr int kStatusRightMargin = 6;
+constexpr int kStatusRightMargin = 2;
 
 ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bounds, const QPixmap& glyph,
                        int numGlyphs)

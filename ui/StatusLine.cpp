@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <algorithm>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace ui {
 
@@ -19,11 +21,22 @@ StatusLine::StatusLine(QWidget* parent) : QLabel(parent)
 void StatusLine::setFullText(const QString& text)
 {
     fullText_ = text;
-    setToolTip(plainToolTipText(text));
     // A label reads its accessible name out; the name says what the line says, and changing it
     // tells a screen reader that the line changed.
     setAccessibleName(text);
     showElided();
+}
+
+bool StatusLine::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QLabel::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (text() != fullText_)
+        QToolTip::showText(help->globalPos(), plainToolTipText(fullText_), this, rect());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void StatusLine::resizeEvent(QResizeEvent* event)
@@ -41,10 +54,10 @@ void StatusLine::changeEvent(QEvent* event)
 
 void StatusLine::showElided()
 {
-    // A framed label indents its text by half an "x" (its default indent).
+    // A framed label indents its text by half an "x" (its default indent), on the aligned side.
     const QFontMetrics metrics = fontMetrics();
     const int indentation = indent() >= 0 ? indent() : metrics.horizontalAdvance(QLatin1Char('x')) / 2;
-    const int room = contentsRect().width() - 2 * margin() - 2 * indentation;
+    const int room = contentsRect().width() - 2 * margin() - indentation;
     QLabel::setText(metrics.elidedText(fullText_, Qt::ElideRight, std::max(room, 0)));
 }
 

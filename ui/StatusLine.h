@@ -1,6 +1,7 @@
 #pragma once
 // One line of text that tells what the window is about to do or has just done. Too long for its
-// width, it ends in "…"; the tool tip and what a screen reader reads are always the whole text.
+// width, it ends in "…" and its tool tip shows the whole text; a screen reader always reads the
+// whole text. The line answers tool tips itself, so the balloon hints leave it alone.
 
 #include <QLabel>
 
@@ -14,6 +15,7 @@ public:
     QString fullText() const { return fullText_; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 

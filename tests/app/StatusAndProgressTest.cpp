@@ -5,6 +5,7 @@
 #include "app/StampOutcome.h"
 #include "platform/LastWriteTime.h"
 #include "ui/Application.h"
+#include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
 #include "ui/CalendarGrid.h"
 #include "ui/FileListBox.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -160,6 +162,7 @@ TEST_F(StatusAndProgressTest, TheStatusLineSaysWhatIsChosenWhatACommandDidAndWha
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
     f.BitBtn2->click();
     EXPECT_EQ(status(), "5 Dateien geändert, 1 nicht geändert – Strg+Z nimmt zurück");
+    EXPECT_EQ(f.Status->text(), f.Status->fullText());  // fits whole in the designed font
     pressCtrlZ();
     EXPECT_EQ(status(), "5 Dateien zurückgesetzt");
     pressCtrlZ();
@@ -184,7 +187,17 @@ TEST_F(StatusAndProgressTest, ALineTooLongForItsWidthEndsInAnEllipsisAndGivesIts
     line.setFullText(longText);
     EXPECT_TRUE(line.text().endsWith(QStringLiteral("…"))) << line.text().toStdString();
     EXPECT_LE(line.fontMetrics().horizontalAdvance(line.text()), line.contentsRect().width());
-    EXPECT_EQ(line.toolTip(), longText);
+    // Its own tool tip, not the exit picture's balloon, shows the whole text.
+    const auto toolTipShown = [&line]() -> QString {
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        const QPoint at = line.rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, line.mapToGlobal(at));
+        QApplication::sendEvent(&line, &help);  // through the balloon's filter, as Qt delivers it
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(toolTipShown(), longText);
+    EXPECT_FALSE(HauptForm->DFHint1->isHintShown());
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&line);
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->text(QAccessible::Name), longText);
@@ -195,6 +208,7 @@ TEST_F(StatusAndProgressTest, ALineTooLongForItsWidthEndsInAnEllipsisAndGivesIts
     EXPECT_GT(line.text().size(), shownBefore);
     line.setFullText(QStringLiteral("5 Dateien zurückgesetzt"));
     EXPECT_EQ(line.text(), QStringLiteral("5 Dateien zurückgesetzt"));
+    EXPECT_EQ(toolTipShown(), QString());  // nothing cut off, nothing to add
     EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("5 Dateien zurückgesetzt"));
 }
 

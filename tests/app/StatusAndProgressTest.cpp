@@ -79,6 +79,15 @@ protected:
         for (const std::string& n : names)
             makeOldFile(fotos, n, "Bild " + n);
     }
+    // 80 files, enough for a slowed command to run long: bild00.jpg to bild79.jpg, in list order.
+    std::vector<std::string> makeManyFiles()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < 80; ++i)
+            names.push_back(QStringLiteral("bild%1.jpg").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+        makeFiles(names);
+        return names;
+    }
     void openWindow()
     {
         app = testing_support::createProgramForms();
@@ -242,10 +251,7 @@ TEST_F(StatusAndProgressTest, AlleUeberspringenAsksNoMoreStampsTheRestAndOneClos
 
 TEST_F(StatusAndProgressTest, ALongCommandShowsAModalProgressWindowWhoseAbbrechenStopsBeforeTheNextFile)
 {
-    std::vector<std::string> names;
-    for (int i = 0; i < 80; ++i)
-        names.push_back(QStringLiteral("bild%1.jpg").arg(i, 2, 10, QLatin1Char('0')).toStdString());
-    makeFiles(names);
+    const std::vector<std::string> names = makeManyFiles();
     openWindow();
     THauptForm& f = *HauptForm;
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
@@ -314,10 +320,7 @@ TEST_F(StatusAndProgressTest, ALongCommandShowsAModalProgressWindowWhoseAbbreche
 
 TEST_F(StatusAndProgressTest, ALongUndoShowsItsProgressTooAndAbbrechenLeavesTheRestToTheNextCtrlZ)
 {
-    std::vector<std::string> names;
-    for (int i = 0; i < 80; ++i)
-        names.push_back(QStringLiteral("bild%1.jpg").arg(i, 2, 10, QLatin1Char('0')).toStdString());
-    makeFiles(names);
+    const std::vector<std::string> names = makeManyFiles();
     openWindow();
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
     HauptForm->BitBtn2->click();

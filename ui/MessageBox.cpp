@@ -17,12 +17,14 @@ MessageRecorder* activeRecorder = nullptr;
 
 // Shows the plain box modally, centred on the screen, and gives the button that closed it. The
 // pointer is an arrow over it, also in the middle of an operation that shows the hourglass.
-// The buttons stand in the order given ("OK", then "Alle überspringen", then "Abbrechen").
+// "Alle überspringen" stands between "OK" and "Abbrechen"; which end "OK" takes is the desktop's
+// convention (right under GNOME's).
 MessageAnswer execPlainBox(const QString& caption, const QString& text, bool offerSkipAll, bool offerCancel)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton);
     box.setWindowModality(Qt::ApplicationModal);
-    // One role for all: the desktop's button order would otherwise reorder them.
+    // One role for all, so that the desktop's button order keeps them in a row as added (or
+    // reverses the row) and never splits them by role.
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     QPushButton* skipAll = offerSkipAll ? box.addButton(QStringLiteral("Alle überspringen"), QMessageBox::AcceptRole) : nullptr;
     QPushButton* cancel = offerCancel ? box.addButton(QStringLiteral("Abbrechen"), QMessageBox::AcceptRole) : nullptr;

@@ -103,10 +103,11 @@ TEST(MessageBox, RealBoxWithAlleUeberspringenOffersThreeButtonsInOrderAndEscOrTh
                 captions << button->text();
             EXPECT_EQ(captions, (QStringList{QStringLiteral("OK"), QStringLiteral("Alle überspringen"),
                                              QStringLiteral("Abbrechen")}));
-            // Left to right as listed.
+            // "Alle überspringen" between the two others, whichever end the desktop gives "OK".
             ASSERT_EQ(box->buttons().size(), 3);
-            EXPECT_LT(box->buttons().at(0)->x(), box->buttons().at(1)->x());
-            EXPECT_LT(box->buttons().at(1)->x(), box->buttons().at(2)->x());
+            const int ok = box->buttons().at(0)->x(), skip = box->buttons().at(1)->x(),
+                      cancel = box->buttons().at(2)->x();
+            EXPECT_TRUE((ok < skip && skip < cancel) || (cancel < skip && skip < ok));
             checked = true;
             k.dismiss(*box);
         });

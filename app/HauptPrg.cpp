@@ -1,6 +1,7 @@
 #include "HauptPrg.h"
 
 #include "CommandRun.h"
+#include "DiskFollower.h"
 #include "Help.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
@@ -21,6 +22,7 @@
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
+#include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
 
 #include <QApplication>
@@ -60,6 +62,13 @@ ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bou
     return button;
 }
 
+std::string withSeparator(std::string path)
+{
+    if (!path.empty() && path.back() != '\\')
+        path.push_back('\\');
+    return path;
+}
+
 }  // namespace
 
 THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
@@ -77,6 +86,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     Image1->move(376, 96);
     Image1->setToolTip(QStringLiteral("Ich beende das Programm"));
     Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setAccessibleName(QStringLiteral("Programm beenden"));
 
     Image2 = new ui::Image(this);
     Image2->setAutoSize(true);
@@ -93,8 +103,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     file1 = new ui::FileListBox(this);
     file1->setGeometry(153, 0, 177, kClientHeight);
+    file1->setAccessibleName(QStringLiteral("Dateiliste"));
 
     dir = new Tdirtree(this);
+    dir->setAccessibleName(QStringLiteral("Verzeichnisbaum"));
     dir->setGeometry(0, 0, 153, kClientHeight);
     dir->setReadOnStart(true);
     dir->SetDirType(dirtree::dirTypeOf(
@@ -102,6 +114,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir->SetAllowNetwork(true);
     dir->SetGoBelowRecycleBin(true);
     dir->setFastLoad(false);
+    // Captions are the names on disk: editing one in place would show a name that is not there.
+    dir->setReadonly(true);
 
     BitBtn1 = makeButton(this, QStringLiteral("Ausgewählte Datei ändern"), {376, 256, 201, 33},
                          pictures::glyph(pictures::Glyph::Wristwatch), 2);
@@ -159,6 +173,12 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
+
+    // The tree and the list follow the disk; F5 reads them again where no notice comes.
+    follower_ = new DiskFollower(*dir, *dir2, *file1, [this] { HighlightListedDirectory(); }, this);
+    dir->OnExpanded = [this](QObject*, dirtree::TTreeNode*) { follower_->watchShown(); };
+    refreshKey_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    ui::connectGuarded(refreshKey_, &QShortcut::activated, this, [this] { follower_->refreshAll(); });
 }
 
 THauptForm::~THauptForm()
@@ -184,7 +204,11 @@ void THauptForm::showEvent(QShowEvent* event)
     shown_ = true;
     // The lists show the start directory; the tree, whose roots its own first show built, now
     // highlights it too, opened down to it and scrolled into view.
-    ui::guarded(this, [this] { dir->SetDirectory(file1->directory()); });
+    ui::guarded(this, [this] {
+        // Of case twins the very directory the program started in, or none.
+        HighlightListedDirectory();
+        follower_->watchShown();
+    });
 }
 
 void THauptForm::FormCreate(QObject*) {}
@@ -219,11 +243,16 @@ void THauptForm::dirClick(QObject*)
         drive->setDrive(dir->GetDriveLetter());
         // A node stands for the very directory it was listed from: when that is gone, a case
         // twin of it is not taken instead.
-        dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        const bool moved = dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        // A click on the directory the list shows reads what the window shows again.
+        if (!moved)
+            follower_->refreshAll();
     } catch (...) {
         HighlightListedDirectory();
+        follower_->watchShown();
         throw;
     }
+    follower_->watchShown();
 }
 
 void THauptForm::CarryOutPendingMove()
@@ -234,9 +263,7 @@ void THauptForm::CarryOutPendingMove()
 
 void THauptForm::HighlightListedDirectory()
 {
-    std::string listed = file1->directory();
-    if (!listed.empty() && listed.back() != '\\')
-        listed.push_back('\\');
+    const std::string listed = withSeparator(file1->directory());
     dir->SetDirectory(listed);
     if (dir->GetSpelledDirectory() != listed)
         dir->ClearSelected();
@@ -279,7 +306,8 @@ void THauptForm::StampListed(std::size_t count, const std::function<std::string(
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
     StampOutcome outcome;
     {
-        CommandRun run(this, CommandRun::Kind::Stamping, count);
+        // The list stays as it is until the last name is done, also while a message waits.
+        CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
         undo_.begin(file1->directoryHandle());
         for (std::size_t i = 0; i < count; ++i) {
             if (!run.beforeFile(i)) {
@@ -315,7 +343,7 @@ void THauptForm::UndoLastStamp()
 {
     UndoOutcome outcome;
     {
-        CommandRun run(this, CommandRun::Kind::Undo, undo_.size());
+        CommandRun run(this, CommandRun::Kind::Undo, undo_.size(), follower_->schedule());
         outcome = undo_.takeBack([&run](std::size_t done) { return run.beforeFile(done); });
     }
     Status->setFullText(outcome.statusText());

@@ -61,8 +61,5 @@ namespace zeit {
 std::pair<QDate, QTime> decodeDateTime(double value);
 // The value as the regional settings write it: the date, and the time unless it is 00:00:00.
 QString dateTimeText(double value);
-// The date and time a value is stamped as, "17.05.2024 14:07:58": to the two seconds a file
-// stamp holds (an odd second is the even one below).
-QString stampedTimeText(double value);
 
 }  // namespace zeit

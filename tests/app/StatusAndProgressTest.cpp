@@ -150,22 +150,25 @@ TEST_F(StatusAndProgressTest, TheStatusLineSaysWhatIsChosenWhatACommandDidAndWha
     EXPECT_EQ(status(), "Noch keine Zeit gewählt");
 
     // Chosen in the dialog: the time as it is stamped, to two seconds.
-    const auto choose = [&](bool confirm) {
+    const auto choose = [&](bool confirm, int month, int day, const char* h, const char* m, const char* sec) {
         QTimer::singleShot(0, [&] {
             Form1->Calendar1->setDay(1);
             Form1->Calendar1->setYear(2024);
-            Form1->Calendar1->setMonth(5);
-            Form1->Calendar1->setDay(17);
-            Form1->MaskEdit1->setMaskText(QStringLiteral("14"));
-            Form1->MaskEdit2->setMaskText(QStringLiteral("07"));
-            Form1->MaskEdit3->setMaskText(QStringLiteral("59"));
+            Form1->Calendar1->setMonth(month);
+            Form1->Calendar1->setDay(day);
+            Form1->MaskEdit1->setMaskText(QString::fromLatin1(h));
+            Form1->MaskEdit2->setMaskText(QString::fromLatin1(m));
+            Form1->MaskEdit3->setMaskText(QString::fromLatin1(sec));
             (confirm ? Form1->BitBtn1 : Form1->BitBtn2)->click();
         });
         f.ZeitBtn->click();
     };
-    choose(false);
+    choose(false, 5, 17, "14", "07", "59");
     EXPECT_EQ(status(), "Noch keine Zeit gewählt");
-    choose(true);
+    // In the spring gap: the time it is really stamped as, marked.
+    choose(true, 3, 31, "02", "30", "00");
+    EXPECT_EQ(status(), "Zeit: 31.03.2024 03:30:00 (02:30 gibt es nicht)");
+    choose(true, 5, 17, "14", "07", "59");
     EXPECT_EQ(status(), "Zeit: 17.05.2024 14:07:58");
 
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});

@@ -6,6 +6,7 @@
 #include "InfoFenster.h"
 #include "Pictures.h"
 #include "StampFile.h"
+#include "TimeFromFiles.h"
 #include "StampOutcome.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
@@ -229,7 +230,12 @@ void THauptForm::ChooseTime()
     const int result = Form1->ShowModal();
     // A confirmed choice shows, also the same time again; a cancelled one leaves the line alone.
     if (ChosenDateTime != 0 && (result == ui::mrOk || ChosenDateTime != before))
-        Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
+        ShowChosenTime();
+}
+
+void THauptForm::ShowChosenTime()
+{
+    Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
 }
 
 void THauptForm::dirClick(QObject*)
@@ -337,6 +343,18 @@ void THauptForm::StampListed(std::size_t count, const std::function<std::string(
     Status->setFullText(outcome.statusText());
     if (outcome.skippedAll)
         ui::showMessage(outcome.skippedMessage());
+}
+
+void THauptForm::TakeTimeOfFile()
+{
+    CarryOutPendingMove();
+    const int selected = file1->itemIndex();
+    if (selected < 0) {
+        ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
+        return;
+    }
+    if (TakeTimeOfListedFile(file1->directoryHandle(), file1->name(selected), *Form1))
+        ShowChosenTime();
 }
 
 void THauptForm::UndoLastStamp()

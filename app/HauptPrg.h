@@ -68,6 +68,10 @@ public:
     // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
     void UndoLastStamp();
 
+    // The file list's commands that take the time from the files (see TimeFromFiles.h).
+    // "Zeit dieser Datei übernehmen": the current file's modification time becomes the chosen time.
+    void TakeTimeOfFile();
+
     // The status line's text before anything is chosen.
     static QString nothingChosenText();
 
@@ -87,6 +91,7 @@ private:
     void HighlightListedDirectory();
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
+    void ShowChosenTime();
     // Stamps `count` names of the file list, `nameAt` giving each, with the chosen time, in one
     // run (see CommandRun); the outcome goes to the status line.
     void StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,

@@ -226,8 +226,8 @@ void THauptForm::BitBtn1Click(QObject*)
         return;
     }
     undo_.begin(file1->directoryHandle());
-    StampFile(file1->directoryHandle(), file1->name(selected), ChosenDateTime, StampFailureChoice::OkOnly, nullptr,
-              &undo_);
+    StampFile(file1->directoryHandle(), file1->name(selected), file1->identity(selected), ChosenDateTime,
+              StampFailureChoice::OkOnly, nullptr, &undo_);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
@@ -245,8 +245,8 @@ void THauptForm::BitBtn2Click(QObject*)
     const int count = file1->count();
     for (int i = 0; i < count; ++i) {
         bool cancelled = false;
-        StampFile(file1->directoryHandle(), file1->name(i), chosen, StampFailureChoice::OkOrCancel, &cancelled,
-                  &undo_);
+        StampFile(file1->directoryHandle(), file1->name(i), file1->identity(i), chosen,
+                  StampFailureChoice::OkOrCancel, &cancelled, &undo_);
         if (cancelled)
             break;
     }

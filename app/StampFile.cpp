@@ -8,13 +8,14 @@
 
 #include <QFile>
 
-int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
+int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
+              const platform::FileIdentity& listed, double value,
               StampFailureChoice choice, bool* cancelled, StampUndo* undo)
 {
     if (cancelled)
         *cancelled = false;
     platform::StampedFile stamped;
-    const int result = platform::setLastWriteTime(directory, name, platform::fileStampFromDateTime(value), stamped);
+    const int result = platform::setLastWriteTime(directory, name, listed, platform::fileStampFromDateTime(value), stamped);
     if (result == 0) {
         if (undo)
             undo->record(name, stamped);

@@ -72,12 +72,12 @@ void DirectoryHandle::close()
     handle_ = kNoHandle;
 }
 
-int DirectoryHandle::listFiles(std::vector<std::string>& names) const
+int DirectoryHandle::listFiles(std::vector<std::string>& names, std::vector<FileIdentity>* identities) const
 {
     ++hostCalls().listings;
     if (!isOpen())
         return error::BadHandle;
-    return host::listFiles(handle_, names);
+    return host::listFiles(handle_, names, identities);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // An open handle on a directory, so that names are reached relative to the very directory that
 // was listed, even when it is renamed or replaced behind our back.
 
+#include "FileTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,8 +44,9 @@ public:
 
     // The names of the visible regular files in the directory (links followed), in the order the
     // directory gives them: no hidden names, no FIFOs, sockets, devices or dangling links, and
-    // no name holding a backslash. 0 or an error code.
-    int listFiles(std::vector<std::string>& names) const;
+    // no name holding a backslash. 0 or an error code. `identities`, when given, gains each
+    // name's identity beside it (the same index).
+    int listFiles(std::vector<std::string>& names, std::vector<FileIdentity>* identities = nullptr) const;
 
     // Neither a valid descriptor nor a valid HANDLE.
     static constexpr std::intptr_t kNoHandle = -1;

@@ -15,7 +15,8 @@ constexpr int NotDirectory = 20;
 constexpr int IsDirectory = 21;
 constexpr int InvalidArgument = 22;   // no valid path form, name or stamp
 constexpr int NoMoreFiles = 61;       // a search has no more entries
-constexpr int Stale = 116;            // the name was replaced between the look and the open
+constexpr int Stale = 116;            // the name no longer is the entry that was listed or stamped
+                                      // (replaced since it was shown), or was replaced during an open
 constexpr int NoMedium = 123;         // the drive has no medium
 constexpr int OtherHostError = 0x10000;
 

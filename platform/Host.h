@@ -4,6 +4,7 @@
 
 #include "DirectoryHandle.h"
 #include "FileStamp.h"
+#include "FileTypes.h"
 #include "LastWriteTime.h"
 
 #include <cstdint>
@@ -39,14 +40,15 @@ int enterDirectory(std::intptr_t handle);
 // A second handle on the same directory; `copy` is set only on success.
 int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy);
 void closeDirectory(std::intptr_t handle);
-// DirectoryHandle::listFiles of a held directory.
-int listFiles(std::intptr_t handle, std::vector<std::string>& names);
+// DirectoryHandle::listFiles of a held directory; `identities`, when given, gains each name's.
+int listFiles(std::intptr_t handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities);
 
 // Sets the last-write time of the file `name` in `directory` to `time`, by LastWriteTime.h's
-// rules. When `expected` is given, a stamp is being taken back: the name must still reach the
-// file it stamped, with the time it gave (else Stale). `done` learns what was changed.
+// rules. When `listed` is given, the name must still be the entry listed (else Stale). When
+// `expected` is given, a stamp is being taken back: the name must still be the entry stamped
+// and reach the file it stamped, with the time it gave (else Stale). `done` learns what was changed.
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileTime& time,
-                     const StampedFile* expected, StampedFile* done);
+                     const FileIdentity* listed, const StampedFile* expected, StampedFile* done);
 // getLastWriteTime of LastWriteTime.h.
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time);
 // Runs the test step that setBetweenLookAndStamp set, if any (shared, in LastWriteTime.cpp):

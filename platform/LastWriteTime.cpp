@@ -36,19 +36,26 @@ void host::stepBetweenLookAndStamp()
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp)
 {
     const auto time = instantOf(stamp);
-    return time ? host::setLastWriteTime(directory, name, *time, nullptr, nullptr) : error::InvalidArgument;
+    return time ? host::setLastWriteTime(directory, name, *time, nullptr, nullptr, nullptr) : error::InvalidArgument;
 }
 
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp,
                      StampedFile& stamped)
 {
     const auto time = instantOf(stamp);
-    return time ? host::setLastWriteTime(directory, name, *time, nullptr, &stamped) : error::InvalidArgument;
+    return time ? host::setLastWriteTime(directory, name, *time, nullptr, nullptr, &stamped) : error::InvalidArgument;
+}
+
+int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
+                     FileStamp stamp, StampedFile& stamped)
+{
+    const auto time = instantOf(stamp);
+    return time ? host::setLastWriteTime(directory, name, *time, &listed, nullptr, &stamped) : error::InvalidArgument;
 }
 
 int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& name, const StampedFile& stamped)
 {
-    return host::setLastWriteTime(directory, name, stamped.previous, &stamped, nullptr);
+    return host::setLastWriteTime(directory, name, stamped.previous, nullptr, &stamped, nullptr);
 }
 
 void setBetweenLookAndStamp(std::function<void()> step)

@@ -55,16 +55,27 @@ void closeDirectory(std::intptr_t handle)
     CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
-int listFiles(std::intptr_t handle, std::vector<std::string>& names)
+int listFiles(std::intptr_t handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities)
 {
-    win32::DirectoryRecords records(reinterpret_cast<HANDLE>(handle));
+    const HANDLE directory = reinterpret_cast<HANDLE>(handle);
+    BY_HANDLE_FILE_INFORMATION here{};
+    if (identities && !GetFileInformationByHandle(directory, &here))
+        return win32::lastError();
+    win32::DirectoryRecords records(directory);
     std::string name;
     DWORD a = 0;
+    std::uint64_t index = 0;
     int err = 0;
-    while ((err = records.next(name, a)) == 0) {
+    while ((err = records.next(name, a, index)) == 0) {
         const bool hidden = (a & FILE_ATTRIBUTE_HIDDEN) || (!name.empty() && name[0] == '.');
-        if (!(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) && !hidden)
-            names.push_back(name);
+        if ((a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) || hidden)
+            continue;
+        names.push_back(name);
+        if (identities) {
+            // A link's target is not known from its record: only the link itself is kept.
+            const bool link = (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            identities->push_back({here.dwVolumeSerialNumber, index, 0, 0, link, true});
+        }
     }
     return err == error::NoMoreFiles ? 0 : err;
 }

@@ -265,11 +265,12 @@ TEST_F(LastWriteTimeTest, RefusesWhatIsNoWritableRegularFileWithoutOpeningAnythi
     }
 }
 
-TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampIsNeverOpenedAndAtMostGetsItsOwnTime)
+TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampChangesNothingButTheFileThatWasLookedAt)
 {
-    // The stamp looks at `name`; before it sets the time, the entry `swapIn` takes that name and
-    // the looked-at entry moves to `swapIn`. Whatever came in may get its own time set, nothing
-    // more; the entry that was looked at and everything a link points to stay as they were.
+    // The stamp (or its undo) looks at `name`; before it sets the time, the entry `swapIn` takes
+    // that name and the looked-at entry moves to `swapIn`. What came in stays as it was, times
+    // included, and so does everything a link points to; the time lands on the looked-at file
+    // only, under its new name, and nothing is opened.
     struct Case {
         const char* what;
         std::function<void(const std::string& dir)> setUp;
@@ -278,6 +279,12 @@ TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampIsNeverOpenedAndAtMostG
     };
     const auto file = [](const char* n) { return [n](const std::string& d) { makeOldFile(d, n, "Inhalt"); }; };
     const Case cases[] = {
+        {"a read-only file for a file",
+         [&](const std::string& d) {
+             file("brief.txt")(d);
+             makeOldFile(d, "alt.txt", "schreibgeschützt", 0444);
+         },
+         "brief.txt", "alt.txt"},
         {"a FIFO without reader for a file",
          [&](const std::string& d) {
              file("brief.txt")(d);
@@ -318,41 +325,45 @@ TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampIsNeverOpenedAndAtMostG
          "verweis", "rohr"},
     };
     int n = 0;
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
-        k.setUp(dir);
-        const DirectoryHandle handle = handleOn(dir);
-        // The target of the looked-at link is what a link case swaps.
-        std::string looked = k.name;
-        if (std::filesystem::is_symlink(dir + "/" + looked))
-            looked = std::filesystem::read_symlink(dir + "/" + looked).string();
-        std::map<std::string, FileSnapshot> swapped;
-        DirectoryWatch watch(dir);
-        watch.add(dir + "/anderswo");
-        std::vector<std::string> lookEvents;
-        platform::setBetweenLookAndStamp([&] {
-            lookEvents = watch.take();
-            ASSERT_EQ(::renameat2(AT_FDCWD, (dir + "/" + looked).c_str(), AT_FDCWD, (dir + "/" + k.swapIn).c_str(),
-                                  RENAME_EXCHANGE),
-                      0);
-            swapped = snapshotTree(dir);
-            watch.take();  // the swap's and the snapshot's own
-        });
+    for (const bool takingBack : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (takingBack ? ", taking a stamp back" : ", stamping"));
+            const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+            k.setUp(dir);
+            const DirectoryHandle handle = handleOn(dir);
+            // The target of the looked-at link is what a link case swaps.
+            std::string looked = k.name;
+            if (std::filesystem::is_symlink(dir + "/" + looked))
+                looked = std::filesystem::read_symlink(dir + "/" + looked).string();
+            platform::StampedFile stamped;
+            if (takingBack)
+                ASSERT_EQ(platform::setLastWriteTime(handle, k.name, stamp, stamped), 0);
+            std::map<std::string, FileSnapshot> swapped;
+            DirectoryWatch watch(dir);
+            watch.add(dir + "/anderswo");
+            std::vector<std::string> lookEvents;
+            platform::setBetweenLookAndStamp([&] {
+                lookEvents = watch.take();
+                ASSERT_EQ(::renameat2(AT_FDCWD, (dir + "/" + looked).c_str(), AT_FDCWD,
+                                      (dir + "/" + k.swapIn).c_str(), RENAME_EXCHANGE),
+                          0);
+                swapped = snapshotTree(dir);
+                watch.take();  // the swap's and the snapshot's own
+            });
 
-        const std::optional<int> result = stampWithinDeadline(handle, k.name, stamp, dir);
-        platform::setBetweenLookAndStamp({});
+            const int result = takingBack ? platform::restoreLastWriteTime(handle, k.name, stamped)
+                                          : platform::setLastWriteTime(handle, k.name, stamp);
+            platform::setBetweenLookAndStamp({});
 
-        EXPECT_TRUE(result.has_value()) << "blocked";
-        ASSERT_FALSE(swapped.empty()) << "not swapped";
-        EXPECT_EQ(lookEvents, std::vector<std::string>{});
-        EXPECT_EQ(testing_support::opens(watch.take()), std::vector<std::string>{});
-        // Only the entry now under the looked-at name may carry the stamp.
-        auto stamped = swapped;
-        stamped[looked] = stamped[looked].modifiedAt(stampedUtc);
-        const auto after = snapshotTree(dir);
-        EXPECT_TRUE(after == swapped || after == stamped) << testing::PrintToString(after);
-        EXPECT_EQ(after.at(k.swapIn), swapped.at(k.swapIn));
+            EXPECT_EQ(result, 0);
+            ASSERT_FALSE(swapped.empty()) << "not swapped";
+            EXPECT_EQ(lookEvents, std::vector<std::string>{});
+            EXPECT_EQ(testing_support::opens(watch.take()), std::vector<std::string>{});
+            auto expected = swapped;
+            expected[k.swapIn].modificationNs =
+                takingBack ? testing_support::kOldModificationNs : stampedUtc * 1'000'000'000;
+            EXPECT_EQ(snapshotTree(dir), expected);
+        }
     }
 }
 

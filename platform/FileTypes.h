@@ -1,0 +1,55 @@
+#pragma once
+// Plain values that the platform's calls and their callers share: a file's last-write time,
+// which object a listed name stood for, and what one stamp changed. Includes nothing of ours.
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+// A last-write time to the nanosecond: seconds since 1 January 1970 00:00 UTC and the
+// nanoseconds within that second.
+struct FileTime {
+    std::int64_t seconds = 0;
+    std::int32_t nanoseconds = 0;
+    bool operator==(const FileTime&) const = default;
+};
+
+// Which object a directory entry was when it was listed: the entry itself (for a link, the link's
+// own inode) and, for a link, the file it reached then. The file list keeps one for every name it
+// shows, so it stays small (40 bytes).
+struct FileIdentity {
+    std::uint64_t device = 0;  // on Windows the volume's serial number
+    std::uint64_t inode = 0;   // on Windows the file index
+    std::uint64_t targetDevice = 0;  // a link's target; 0 for an entry that is no link
+    std::uint64_t targetInode = 0;
+    bool isLink = false;
+    bool known = false;  // false: nothing was recorded, and nothing is compared
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// What tells a file apart beyond device and inode: the file handle the kernel gives for it
+// (name_to_handle_at), which carries the inode's generation, so an inode number used again for
+// a new file does not pass for the old one. Empty where the file system gives none, or one
+// longer than kept here.
+struct FileHandleId {
+    std::int32_t type = 0;
+    std::uint8_t size = 0;  // 0: no handle
+    std::array<std::uint8_t, 40> bytes{};
+    bool operator==(const FileHandleId&) const = default;
+};
+
+// What one stamp changed: the entry the name was (its identity as the stamp found it) and the
+// file it reached (a link's target), that file's last-write time before and the time the stamp
+// gave it. Taking the stamp back requires the same entry, the same file and the stamped time.
+struct StampedFile {
+    std::uint64_t device = 0;  // the file reached; on Windows the volume's serial number
+    std::uint64_t inode = 0;   // on Windows the file index
+    FileHandleId handle;       // where the file system gives one
+    std::int64_t size = 0;     // compared instead where no handle is had
+    FileIdentity entry;        // the name's entry when it was stamped
+    FileTime previous;
+    FileTime stamped;
+};
+
+}  // namespace platform

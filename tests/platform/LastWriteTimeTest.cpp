@@ -367,6 +367,90 @@ TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampChangesNothingButTheFil
     }
 }
 
+TEST_F(LastWriteTimeTest, AStampActsOnlyOnTheObjectTheListingShowed)
+{
+    // "hier" is listed with brief.txt and verweis (a link to ziel.txt); then the case changes it
+    // behind the listing's back and both names are stamped with the identities listed. A name
+    // that is no longer the object listed is refused with Stale and nothing changes.
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& here, const std::string& elsewhere)> afterListing;
+        int briefResult;
+        int linkResult;
+    };
+    const auto exchange = [](const std::string& a, const std::string& b) {
+        ASSERT_EQ(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE), 0);
+    };
+    const Case cases[] = {
+        {"nothing changed", [](const std::string&, const std::string&) {}, 0, 0},
+        {"contents written in place", [](const std::string& d, const std::string&) {
+             FixtureVolumes::makeFile(d, "brief.txt", "neuer Inhalt");
+         }, 0, 0},
+        {"file swapped for a link to a file elsewhere",
+         [&](const std::string& d, const std::string& elsewhere) {
+             ::symlink((elsewhere + "/geheim.txt").c_str(), (d + "/fremd").c_str());
+             exchange(d + "/brief.txt", d + "/fremd");
+         },
+         ESTALE, 0},
+        {"file replaced by a new one under its name, as editors save",
+         [](const std::string& d, const std::string&) {
+             makeOldFile(d, "brief.neu", "Neuling");
+             std::filesystem::rename(d + "/brief.neu", d + "/brief.txt");
+         },
+         ESTALE, 0},
+        {"link turned to a file elsewhere",
+         [](const std::string& d, const std::string& elsewhere) {
+             std::filesystem::remove(d + "/verweis");
+             ::symlink((elsewhere + "/geheim.txt").c_str(), (d + "/verweis").c_str());
+         },
+         0, ESTALE},
+        {"link's target replaced under its name",
+         [](const std::string& d, const std::string&) {
+             makeOldFile(d, "ziel.neu", "Neuling");
+             std::filesystem::rename(d + "/ziel.neu", d + "/ziel.txt");
+         },
+         0, ESTALE},
+        {"link replaced by the file it pointed to",
+         [](const std::string& d, const std::string&) {
+             std::filesystem::rename(d + "/ziel.txt", d + "/verweis");
+         },
+         0, ESTALE},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+        const std::string here = FixtureVolumes::makeDir(dir, "hier");
+        const std::string elsewhere = FixtureVolumes::makeDir(dir, "anderswo");
+        makeOldFile(here, "brief.txt", "Inhalt");
+        makeOldFile(here, "ziel.txt", "Ziel");
+        ::symlink("ziel.txt", (here + "/verweis").c_str());
+        makeOldFile(elsewhere, "geheim.txt", "geheim");
+        const DirectoryHandle handle = handleOn(here);
+        std::vector<std::string> names;
+        std::vector<platform::FileIdentity> identities;
+        ASSERT_EQ(handle.listFiles(names, &identities), 0);
+        ASSERT_EQ(names.size(), identities.size());
+        std::map<std::string, platform::FileIdentity> listed;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            listed[names[i]] = identities[i];
+        ASSERT_TRUE(listed["verweis"].isLink);
+        ASSERT_EQ(listed["verweis"].targetInode, listed["ziel.txt"].inode);
+        k.afterListing(here, elsewhere);
+        auto expected = snapshotTree(dir);
+        if (k.briefResult == 0)
+            expected["hier/brief.txt"] = expected["hier/brief.txt"].modifiedAt(stampedUtc);
+        if (k.linkResult == 0)
+            expected["hier/ziel.txt"] = expected["hier/ziel.txt"].modifiedAt(stampedUtc);
+
+        platform::StampedFile stamped;
+        EXPECT_EQ(platform::setLastWriteTime(handle, "brief.txt", listed["brief.txt"], stamp, stamped), k.briefResult);
+        EXPECT_EQ(platform::setLastWriteTime(handle, "verweis", listed["verweis"], stamp, stamped), k.linkResult);
+
+        EXPECT_EQ(snapshotTree(dir), expected);
+    }
+}
+
 TEST_F(LastWriteTimeTest, AStampTellsWhatItChangedAndIsTakenBackToTheNanosecond)
 {
     const std::string dir = FixtureVolumes::makeDir(root, "zurueck");
@@ -474,6 +558,49 @@ TEST_F(LastWriteTimeTest, AStampIsTakenBackOnlyFromTheSameFileStillCarryingTheSt
         for (const std::string& event : watch.take())
             EXPECT_EQ(event.find("IN_OPEN"), std::string::npos) << event;
         EXPECT_EQ(snapshotTree(dir), expected);
+    }
+}
+
+TEST_F(LastWriteTimeTest, TakingBackRequiresTheFileHandleOrWithoutOneTheSize)
+{
+    // The record as the stamp made it, then altered as a file on the same inode number would
+    // differ: another generation in its file handle, or, where no handle was had, another size.
+    struct Case {
+        const char* what;
+        std::function<void(platform::StampedFile&)> alter;
+        int error;
+    };
+    const Case cases[] = {
+        {"as stamped", [](platform::StampedFile&) {}, 0},
+        {"another file handle (another generation of the inode)",
+         [](platform::StampedFile& s) { s.handle.bytes[s.handle.size - 1] ^= 0x5a; }, ESTALE},
+        {"no file handle, the same size", [](platform::StampedFile& s) { s.handle = {}; }, 0},
+        {"no file handle, another size",
+         [](platform::StampedFile& s) {
+             s.handle = {};
+             ++s.size;
+         },
+         ESTALE},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+        const std::string brief = makeOldFile(dir, "brief.txt", "Inhalt");
+        const DirectoryHandle handle = handleOn(dir);
+        platform::StampedFile stamped;
+        ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", stamp, stamped), 0);
+        if (stamped.handle.size == 0) {
+            std::printf("not built on this machine: the file system gives no file handle\n");
+            return;
+        }
+        EXPECT_EQ(stamped.size, 6);
+        k.alter(stamped);
+
+        EXPECT_EQ(platform::restoreLastWriteTime(handle, "brief.txt", stamped), k.error);
+
+        EXPECT_EQ(FileSnapshot::of(brief).modificationNs,
+                  k.error ? stampedUtc * 1'000'000'000 : testing_support::kOldModificationNs);
     }
 }
 

@@ -19,12 +19,7 @@ public:
     DirectoryHandle(const DirectoryHandle&) = delete;
     DirectoryHandle& operator=(const DirectoryHandle&) = delete;
 
-    // What a directory is opened for.
-    enum class Use {
-        Enter,  // entering and names relative to it; one that may be entered but not read is held
-                // all the same, and its listing then fails with AccessDenied
-        Read,   // reading its entries
-    };
+    using Use = DirectoryUse;
     // Opens the process's current directory, for entering. 0 or an error code.
     int openCurrent();
     // Opens a host directory. 0 or an error code.
@@ -48,8 +43,7 @@ public:
     // name's identity beside it (the same index).
     int listFiles(std::vector<std::string>& names, std::vector<FileIdentity>* identities = nullptr) const;
 
-    // Neither a valid descriptor nor a valid HANDLE.
-    static constexpr std::intptr_t kNoHandle = -1;
+    static constexpr std::intptr_t kNoHandle = platform::kNoHandle;
 
 private:
     std::intptr_t handle_ = kNoHandle;

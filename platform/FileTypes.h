@@ -1,11 +1,24 @@
 #pragma once
-// Plain values that the platform's calls and their callers share: a file's last-write time,
-// which object a listed name stood for, and what one stamp changed. Includes nothing of ours.
+// Plain values that the platform's calls and their callers share, above and below the host seam
+// (Host.h): a host's handle on a directory, what a directory is opened for, a file's last-write
+// time, which object a listed name stood for, and what one stamp changed. Includes nothing of ours.
 
 #include <array>
 #include <cstdint>
 
 namespace platform {
+
+// A host's handle on an open directory: a descriptor on POSIX, a HANDLE on Windows.
+using NativeHandle = std::intptr_t;
+// Neither a valid descriptor nor a valid HANDLE.
+inline constexpr NativeHandle kNoHandle = -1;
+
+// What a directory is opened for.
+enum class DirectoryUse {
+    Enter,  // entering and names relative to it; one that may be entered but not read is held
+            // all the same, and its listing then fails with AccessDenied
+    Read,   // reading its entries
+};
 
 // A last-write time to the nanosecond: seconds since 1 January 1970 00:00 UTC and the
 // nanoseconds within that second.

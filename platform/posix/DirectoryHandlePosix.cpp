@@ -11,11 +11,11 @@
 
 namespace platform::host {
 
-int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr_t& handle)
+int openDirectory(const std::string& path, DirectoryUse use, NativeHandle& handle)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A directory that may be entered but not read is still held, for names relative to it.
-    if (fd < 0 && errno == EACCES && use == DirectoryHandle::Use::Enter)
+    if (fd < 0 && errno == EACCES && use == DirectoryUse::Enter)
         fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -23,12 +23,12 @@ int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr
     return 0;
 }
 
-int enterDirectory(std::intptr_t handle)
+int enterDirectory(NativeHandle handle)
 {
     return ::fchdir(static_cast<int>(handle)) == 0 ? 0 : errno;
 }
 
-int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy)
+int duplicateDirectory(NativeHandle handle, NativeHandle& copy)
 {
     const int fd = ::fcntl(static_cast<int>(handle), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
@@ -37,7 +37,7 @@ int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy)
     return 0;
 }
 
-void closeDirectory(std::intptr_t handle)
+void closeDirectory(NativeHandle handle)
 {
     ::close(static_cast<int>(handle));
 }
@@ -96,7 +96,7 @@ bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& e
 
 }  // namespace
 
-int listFiles(std::intptr_t handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities)
+int listFiles(NativeHandle handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities)
 {
     // A directory stream of its own, so the held handle's position stays untouched.
     const int fd = ::openat(static_cast<int>(handle), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

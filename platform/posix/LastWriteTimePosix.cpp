@@ -132,16 +132,19 @@ int setTimeThrough(int fd, const FileTime& time)
 
 }  // namespace
 
-int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileTime& time,
-                     const FileIdentity* listed, const StampedFile* expected, StampedFile* done)
+int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
+                     const StampRequest& request)
 {
     if (!isBareName(name))
         return EINVAL;
-    if (!directory.isOpen())
+    if (directory == kNoHandle)
         return EBADF;
     if (time.nanoseconds < 0 || time.nanoseconds > 999'999'999)
         return EINVAL;
-    const int dir = static_cast<int>(directory.native());
+    const int dir = static_cast<int>(directory);
+    const FileIdentity* listed = request.listed;
+    const StampedFile* expected = request.expected;
+    StampedFile* done = request.done;
 
     // Look and stamp one object: the entry is taken as a path-only handle, judged through it, and
     // its time set through it, so a name swapped meanwhile changes nothing of what is stamped.
@@ -182,7 +185,8 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
         return ESTALE;
     if (expected && !stillStamped(file->fd(), looked, *expected))
         return ESTALE;
-    stepBetweenLookAndStamp();
+    if (request.betweenLookAndStamp)
+        (*request.betweenLookAndStamp)();
     StampedFile record;
     if (done) {
         record = {static_cast<std::uint64_t>(looked.st_dev), static_cast<std::uint64_t>(looked.st_ino),
@@ -196,14 +200,14 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
     return 0;
 }
 
-int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time)
+int getLastWriteTime(NativeHandle directory, const std::string& name, FileTime& time)
 {
     if (!isBareName(name))
         return EINVAL;
-    if (!directory.isOpen())
+    if (directory == kNoHandle)
         return EBADF;
     struct stat looked {};
-    if (::fstatat(static_cast<int>(directory.native()), name.c_str(), &looked, 0) != 0)
+    if (::fstatat(static_cast<int>(directory), name.c_str(), &looked, 0) != 0)
         return errno;
     time = modificationOf(looked);
     return 0;

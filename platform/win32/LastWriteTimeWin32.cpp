@@ -190,11 +190,11 @@ int stampOpenFile(HANDLE file, const std::wstring& name, const FileTime& time, c
 }
 
 // The name as the system calls take it, or an error code.
-int wideName(const DirectoryHandle& directory, const std::string& name, std::wstring& wide)
+int wideName(NativeHandle directory, const std::string& name, std::wstring& wide)
 {
     if (!isBareName(name))
         return error::InvalidArgument;
-    if (!directory.isOpen())
+    if (directory == kNoHandle)
         return error::BadHandle;
     auto converted = win32::toWide(name);
     if (!converted)
@@ -205,34 +205,37 @@ int wideName(const DirectoryHandle& directory, const std::string& name, std::wst
 
 }  // namespace
 
-int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileTime& time,
-                     const FileIdentity* listed, const StampedFile* expected, StampedFile* done)
+int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
+                     const StampRequest& request)
 {
+    const FileIdentity* listed = request.listed;
+    const StampedFile* expected = request.expected;
     std::wstring wide;
     if (const int err = wideName(directory, name, wide))
         return err;
-    RelativeName relative(reinterpret_cast<HANDLE>(directory.native()), wide);
+    RelativeName relative(reinterpret_cast<HANDLE>(directory), wide);
 
     // Look before opening for writing, through a handle that may only read the attributes: a
     // directory, a device or a read-only file is never opened for writing.
     if (const int refused = look(relative, wide, listed, expected))
         return refused;
-    stepBetweenLookAndStamp();
+    if (request.betweenLookAndStamp)
+        (*request.betweenLookAndStamp)();
     HANDLE file = nullptr;
     if (const int err = open(relative, GENERIC_WRITE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              FILE_NON_DIRECTORY_FILE, file))
         return err;
-    const int result = stampOpenFile(file, wide, time, listed, expected, done);
+    const int result = stampOpenFile(file, wide, time, listed, expected, request.done);
     CloseHandle(file);
     return result;
 }
 
-int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time)
+int getLastWriteTime(NativeHandle directory, const std::string& name, FileTime& time)
 {
     std::wstring wide;
     if (const int err = wideName(directory, name, wide))
         return err;
-    RelativeName relative(reinterpret_cast<HANDLE>(directory.native()), wide);
+    RelativeName relative(reinterpret_cast<HANDLE>(directory), wide);
     HANDLE file = nullptr;
     if (const int err = openForLooking(relative, file))
         return err;

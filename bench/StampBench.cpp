@@ -6,7 +6,6 @@
 #include "BenchSupport.h"
 #include "app/HauptPrg.h"
 #include "platform/FileSystem.h"
-#include "platform/MountTable.h"
 #include "ui/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"

@@ -1,12 +1,24 @@
 #pragma once
 // Plain values that the platform's calls and their callers share, above and below the host seam
-// (Host.h): a host's handle on a directory, what a directory is opened for, a file's last-write
-// time, which object a listed name stood for, and what one stamp changed. Includes nothing of ours.
+// (Host.h): attribute bits, a host's handle on a directory, what a directory is opened for, a
+// file's last-write time, which object a listed name stood for, and what one stamp changed.
+// Includes nothing of ours.
 
 #include <array>
 #include <cstdint>
 
 namespace platform {
+
+// Attribute bits, valued as the Windows file attributes are.
+namespace attr {
+constexpr std::uint32_t ReadOnly = 0x01;
+constexpr std::uint32_t Hidden = 0x02;
+constexpr std::uint32_t System = 0x04;
+constexpr std::uint32_t Directory = 0x10;
+constexpr std::uint32_t Archive = 0x20;
+constexpr std::uint32_t Normal = 0x80;
+constexpr std::uint32_t Invalid = 0xFFFFFFFFu;
+}  // namespace attr
 
 // A host's handle on an open directory: a descriptor on POSIX, a HANDLE on Windows.
 using NativeHandle = std::intptr_t;

@@ -1,7 +1,6 @@
 #include "Host.h"
 
 #include "Errors.h"
-#include "FileSystem.h"
 #include "HostPath.h"
 #include "PosixAttributes.h"
 

@@ -1,6 +1,5 @@
 #include "Host.h"
 
-#include "FileSystem.h"
 #include "PosixAttributes.h"
 
 #include <atomic>

@@ -1,5 +1,5 @@
 #pragma once
-// The path by which Windows now reaches what a handle holds.
+// Host paths that Windows gives back: for a handle, or from its own calls.
 
 #include <windows.h>
 
@@ -7,7 +7,10 @@
 
 namespace platform::win32 {
 
-// A host path without the "\\?\" prefix; empty when the system cannot tell.
+// The path by which the system now reaches what a handle holds, without the "\\?\" prefix;
+// empty when the system cannot tell.
 std::string finalPath(HANDLE h);
+// A path the system gave back, without its "\\?\" prefix.
+std::string plainPath(const std::wstring& path);
 
 }  // namespace platform::win32

@@ -77,8 +77,6 @@ std::string lastHostName(const std::string& path)
 
 namespace platform::win32 {
 
-namespace {
-
 // A path the system gave back, without its "\\?\" prefix.
 std::string plainPath(const std::wstring& path)
 {
@@ -88,8 +86,6 @@ std::string plainPath(const std::wstring& path)
         return win32::fromWide(path.substr(4));
     return win32::fromWide(path);
 }
-
-}  // namespace
 
 // The path by which the system now reaches what a handle holds; empty when it cannot tell.
 std::string finalPath(HANDLE h)

@@ -2,7 +2,6 @@
 
 #include "DirectoryRecords.h"
 #include "Errors.h"
-#include "FileSystem.h"
 #include "HostPath.h"
 #include "FinalPath.h"
 #include "Utf16.h"
@@ -57,7 +56,7 @@ std::string currentDirectory()
             return {};
         if (n < buffer.size()) {
             buffer.resize(n);
-            return normaliseHostPath(plainPath(buffer));
+            return normaliseHostPath(win32::plainPath(buffer));
         }
         buffer.resize(n);
     }

@@ -82,18 +82,16 @@ int followLink(int directory, const PathHandle& link, PathHandle& target)
 // The file handle of what a path-only handle holds; empty where the file system gives none.
 FileHandleId fileHandleOf(int fd)
 {
-    struct {
-        file_handle head;
-        unsigned char bytes[sizeof(FileHandleId::bytes)];
-    } buffer{};
-    buffer.head.handle_bytes = sizeof buffer.bytes;
+    alignas(file_handle) unsigned char storage[sizeof(file_handle) + sizeof(FileHandleId::bytes)];
+    auto* handle = reinterpret_cast<file_handle*>(storage);
+    handle->handle_bytes = sizeof(FileHandleId::bytes);
     int mountId = 0;
     FileHandleId id;
-    if (::name_to_handle_at(fd, "", &buffer.head, &mountId, AT_EMPTY_PATH) != 0)
+    if (::name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH) != 0)
         return id;  // EOPNOTSUPP, or EOVERFLOW for a handle longer than we keep
-    id.type = buffer.head.handle_type;
-    id.size = static_cast<std::uint8_t>(buffer.head.handle_bytes);
-    std::memcpy(id.bytes.data(), buffer.bytes, id.size);
+    id.type = handle->handle_type;
+    id.size = static_cast<std::uint8_t>(handle->handle_bytes);
+    std::memcpy(id.bytes.data(), handle->f_handle, id.size);
     return id;
 }
 

@@ -156,8 +156,9 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
     if (required && !required->known)
         required = nullptr;
     const bool isLink = S_ISLNK(own.st_mode);
-    // A link is followed only where the name was a link before.
-    if (required && isLink != required->isLink)
+    // A link is followed only where the name was that very link before.
+    if (required && (isLink != required->isLink ||
+                     (isLink && (own.st_dev != required->device || own.st_ino != required->inode))))
         return ESTALE;
 
     FileIdentity found{static_cast<std::uint64_t>(own.st_dev), static_cast<std::uint64_t>(own.st_ino), 0, 0, isLink,

@@ -66,6 +66,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     Image1->move(376, 96);
     Image1->setToolTip(QStringLiteral("Ich beende das Programm"));
     Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setAccessibleName(QStringLiteral("Programm beenden"));
 
     Image2 = new ui::Image(this);
     Image2->setAutoSize(true);
@@ -82,8 +83,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     file1 = new ui::FileListBox(this);
     file1->setGeometry(153, 0, 177, kClientHeight);
+    file1->setAccessibleName(QStringLiteral("Dateiliste"));
 
     dir = new Tdirtree(this);
+    dir->setAccessibleName(QStringLiteral("Verzeichnisbaum"));
     dir->setGeometry(0, 0, 153, kClientHeight);
     dir->setReadOnStart(true);
     dir->SetDirType(dirtree::dirTypeOf(

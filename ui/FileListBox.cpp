@@ -13,6 +13,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace ui {
@@ -190,6 +191,27 @@ void FileListBox::setItemIndex(int index)
         return;
     }
     setCurrentIndex(model_->index(index));
+}
+
+std::vector<std::string> FileListBox::selectNames(const std::vector<std::string>& names)
+{
+    const std::vector<std::string>& listed = model_->names();
+    std::vector<std::string> missing;
+    int first = -1;
+    for (const std::string& n : names) {
+        const auto at = std::find(listed.begin(), listed.end(), n);
+        if (at == listed.end()) {
+            missing.push_back(n);
+            continue;
+        }
+        const int row = static_cast<int>(at - listed.begin());
+        if (first < 0 || row < first)
+            first = row;
+    }
+    setItemIndex(first);
+    if (first >= 0)
+        scrollTo(model_->index(first));
+    return missing;
 }
 
 }  // namespace ui

@@ -62,6 +62,9 @@ public:
     // Index of the selected name, -1 when none; setting -1 clears the selection.
     int itemIndex() const;
     void setItemIndex(int index);
+    // Selects the listed files among `names` and scrolls to the first of them in list order; the
+    // single selection takes that first one only. Returns the names the list does not show.
+    std::vector<std::string> selectNames(const std::vector<std::string>& names);
     // The directory held open while the list shows it; names are opened relative to it.
     const platform::DirectoryHandle& directoryHandle() const { return handle_; }
 

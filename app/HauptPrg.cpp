@@ -306,6 +306,8 @@ void THauptForm::BitBtn2Click(QObject*)
 void THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
                              StampFailureChoice ask, double chosen)
 {
+    // The chosen time becomes an instant once, for every file.
+    const std::optional<platform::StampTimes> times = chosenStampTimes(chosen);
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
     StampOutcome outcome;
@@ -321,7 +323,7 @@ void THauptForm::StampListed(std::size_t count, const std::function<int(std::siz
             const int row = rowAt(i);
             const std::string& name = file1->name(row);
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(file1->directoryHandle(), name, file1->identity(row), chosen, ask, &answer, &undo_) == 0) {
+            if (StampFile(file1->directoryHandle(), name, file1->identity(row), times, ask, &answer, &undo_) == 0) {
                 ++outcome.changed;
                 continue;
             }

@@ -1,13 +1,11 @@
 #pragma once
 // Stamping one listed file with a date and time.
 
-#include <QString>
-#include <string>
+#include "platform/LastWriteTime.h"
 
-namespace platform {
-class DirectoryHandle;
-struct FileIdentity;
-}
+#include <QString>
+#include <optional>
+#include <string>
 class StampUndo;
 
 // What the message of a failed stamp offers.
@@ -21,8 +19,9 @@ enum class StampFailureChoice {
 // The button that dismissed the message of a failed stamp.
 enum class StampFailureAnswer { Ok, SkipAll, Cancel };
 
-// Sets the last-write time of the file `name` in the listed directory `directory` to a date-time
-// value, at two-second resolution. The name is the bare name the file list shows, taken exactly
+// Sets the last-write time of the file `name` in the listed directory `directory` to the times
+// given (see platform::StampTimes): none, for a chosen time outside the years a stamp holds, is
+// refused as "kein gültiges Datum". The name is the bare name the file list shows, taken exactly
 // and reached through the directory the list holds open, so a renamed directory cannot redirect
 // it; `listed` is the name's identity as the list read it, and a name that is no longer that object
 // (replaced since it was shown) is refused with Stale. On failure shows "Kann Datei nicht ändern !"
@@ -30,9 +29,14 @@ enum class StampFailureAnswer { Ok, SkipAll, Cancel };
 // `answer`, when given, tells which button did. The result is 0 or the system's nonzero error
 // code. A file stamped is recorded in `undo`, when given, so that the command can be taken back.
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
-              const platform::FileIdentity& listed, double value,
+              const platform::FileIdentity& listed, const std::optional<platform::StampTimes>& times,
               StampFailureChoice choice = StampFailureChoice::OkOnly, StampFailureAnswer* answer = nullptr,
               StampUndo* undo = nullptr);
+
+// The times a chosen date-time value gives every file: its instant at two-second resolution
+// (see platform::instantOfDateTime), worked out once for a whole command; none outside the years
+// a stamp holds.
+std::optional<platform::StampTimes> chosenStampTimes(double value);
 
 // Why a file could not be stamped, from the platform's error code (platform/Errors.h), as the
 // third line of "Kann Datei nicht ändern !": "schreibgeschützt", "nicht mehr vorhanden", ...

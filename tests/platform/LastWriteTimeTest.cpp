@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/FileStamp.h"
 #include "platform/LastWriteTime.h"
+#include "platform/LocalTime.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -446,8 +447,9 @@ TEST_F(LastWriteTimeTest, AStampActsOnlyOnTheObjectTheListingShowed)
             expected["hier/ziel.txt"] = expected["hier/ziel.txt"].modifiedAt(stampedUtc);
 
         platform::StampedFile stamped;
-        EXPECT_EQ(platform::setLastWriteTime(handle, "brief.txt", listed["brief.txt"], stamp, stamped), k.briefResult);
-        EXPECT_EQ(platform::setLastWriteTime(handle, "verweis", listed["verweis"], stamp, stamped), k.linkResult);
+        const platform::StampTimes times{{platform::instantOfLocalTime(*platform::unpackFileStamp(stamp)), 0}, {}, {}};
+        EXPECT_EQ(platform::setLastWriteTime(handle, "brief.txt", listed["brief.txt"], times, stamped), k.briefResult);
+        EXPECT_EQ(platform::setLastWriteTime(handle, "verweis", listed["verweis"], times, stamped), k.linkResult);
 
         EXPECT_EQ(snapshotTree(dir), expected);
     }

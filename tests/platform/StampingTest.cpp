@@ -253,7 +253,8 @@ TEST_F(StampingTest, ANameListedAndReplacedSinceIsRefusedAsStale)
     for (std::size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
         platform::StampedFile stamped;
-        EXPECT_EQ(platform::setLastWriteTime(handle, names[i], identities[i], stamp, stamped),
+        const platform::StampTimes times{{platform::instantOfLocalTime(*platform::unpackFileStamp(stamp)), 0}, {}, {}};
+        EXPECT_EQ(platform::setLastWriteTime(handle, names[i], identities[i], times, stamped),
                   names[i] == "brief.txt" ? error::Stale : 0);
     }
     platform::FileTime now{};

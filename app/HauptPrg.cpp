@@ -24,6 +24,7 @@
 #include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
 #include "zeit/StampedTime.h"
+#include "zeit/TimeSpanDialog.h"
 #include "zeit/Zeit.h"
 
 #include <QApplication>
@@ -288,7 +289,9 @@ void THauptForm::BitBtn1Click(QObject*)
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    StampListed(1, [selected](std::size_t) { return selected; }, StampFailureChoice::OkOnly, ChosenDateTime);
+    const std::optional<platform::StampTimes> times = chosenStampTimes(ChosenDateTime);
+    StampListed(1, [selected](std::size_t) { return selected; }, StampFailureChoice::OkOnly,
+                [&times](int) { return ListedFileTimes{times}; });
 }
 
 void THauptForm::BitBtn2Click(QObject*)
@@ -299,18 +302,20 @@ void THauptForm::BitBtn2Click(QObject*)
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file
-    StampListed(static_cast<std::size_t>(file1->count()), [](std::size_t i) { return static_cast<int>(i); },
-                StampFailureChoice::OkSkipAllOrCancel, chosen);
-}
-
-void THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
-                             StampFailureChoice ask, double chosen)
-{
     // The chosen time becomes an instant once, for every file.
     const std::optional<platform::StampTimes> times = chosenStampTimes(chosen);
+    StampListed(static_cast<std::size_t>(file1->count()), [](std::size_t i) { return static_cast<int>(i); },
+                StampFailureChoice::OkSkipAllOrCancel, [&times](int) { return ListedFileTimes{times}; });
+}
+
+StampOutcome THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
+                                     StampFailureChoice ask, const std::function<ListedFileTimes(int row)>& timesFor,
+                                     const QString& changed)
+{
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
     StampOutcome outcome;
+    outcome.changedClause = changed;
     {
         // The list stays as it is until the last name is done, also while a message waits.
         CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
@@ -322,8 +327,14 @@ void THauptForm::StampListed(std::size_t count, const std::function<int(std::siz
             }
             const int row = rowAt(i);
             const std::string& name = file1->name(row);
+            const ListedFileTimes times = timesFor(row);
+            if (times.withoutDate) {
+                outcome.leftWithoutDate(name);
+                continue;
+            }
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(file1->directoryHandle(), name, file1->identity(row), times, ask, &answer, &undo_) == 0) {
+            if (StampFile(file1->directoryHandle(), name, file1->identity(row), times.times, ask, &answer, &undo_) ==
+                0) {
                 ++outcome.changed;
                 continue;
             }
@@ -344,6 +355,7 @@ void THauptForm::StampListed(std::size_t count, const std::function<int(std::siz
     Status->setFullText(outcome.statusText());
     if (outcome.skippedAll)
         ui::showMessage(outcome.skippedMessage());
+    return outcome;
 }
 
 void THauptForm::TakeTimeOfFile()
@@ -356,6 +368,56 @@ void THauptForm::TakeTimeOfFile()
     }
     if (TakeTimeOfListedFile(file1->directoryHandle(), file1->name(selected), *Form1))
         ShowChosenTime();
+}
+
+std::vector<int> THauptForm::ChosenRows()
+{
+    const int selected = file1->itemIndex();
+    if (selected < 0) {
+        ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
+        return {};
+    }
+    return {selected};
+}
+
+void THauptForm::StampRows(const std::vector<int>& rows, const std::function<ListedFileTimes(int row)>& timesFor,
+                           const QString& changed)
+{
+    const StampOutcome outcome =
+        StampListed(rows.size(), [&rows](std::size_t i) { return rows[i]; },
+                    rows.size() == 1 ? StampFailureChoice::OkOnly : StampFailureChoice::OkSkipAllOrCancel, timesFor,
+                    changed);
+    if (outcome.withoutDate > 0)
+        ui::showMessage(outcome.withoutDateMessage());
+}
+
+void THauptForm::UseCaptureDates()
+{
+#ifdef STEMPELIX_HAVE_CAPTURE_DATE
+    CarryOutPendingMove();
+    const std::vector<int> rows = ChosenRows();
+    if (rows.empty())
+        return;
+    StampRows(
+        rows,
+        [this](int row) { return captureDateTimes(file1->directoryHandle(), file1->name(row), file1->identity(row)); },
+        QStringLiteral("auf ihr Aufnahmedatum gesetzt"));
+#endif
+}
+
+void THauptForm::ShiftByTimeSpan()
+{
+    CarryOutPendingMove();
+    const std::vector<int> rows = ChosenRows();
+    if (rows.empty())
+        return;
+    if (!shiftDialog_)
+        shiftDialog_ = new zeit::TimeSpanDialog(this);
+    const std::optional<platform::TimeSpan> span = shiftDialog_->ask();
+    if (!span)
+        return;  // cancelled: nothing stamped, and what Ctrl+Z takes back stays
+    const ListedFileTimes shifted = shiftedTimes(*span);
+    StampRows(rows, [&shifted](int) { return shifted; }, QStringLiteral("verschoben"));
 }
 
 void THauptForm::UndoLastStamp()

@@ -3,16 +3,22 @@
 // command buttons on the right.
 
 #include "StampFile.h"
+#include "StampOutcome.h"
 #include "StampUndo.h"
 
 #include <QWidget>
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 class DiskFollower;
 class QShortcut;
 class QTimer;
+
+namespace zeit {
+class TimeSpanDialog;
+}
 
 namespace dirtree {
 class Tdirtree;
@@ -71,6 +77,10 @@ public:
     // The file list's commands that take the time from the files (see TimeFromFiles.h).
     // "Zeit dieser Datei übernehmen": the current file's modification time becomes the chosen time.
     void TakeTimeOfFile();
+    // "Aufnahmedatum verwenden": each selected file gets its own capture date.
+    void UseCaptureDates();
+    // "Um Zeitspanne verschieben…": asks for a span and moves each selected file's own time by it.
+    void ShiftByTimeSpan();
 
     // The status line's text before anything is chosen.
     static QString nothingChosenText();
@@ -92,10 +102,19 @@ private:
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
     void ShowChosenTime();
-    // Stamps `count` names of the file list, `rowAt` giving the row of each, with the chosen time, in one
-    // run (see CommandRun); the outcome goes to the status line.
-    void StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
-                     StampFailureChoice ask, double chosen);
+    // Stamps `count` names of the file list, `rowAt` giving the row of each, with the times
+    // `timesFor` gives each row, in one run (see CommandRun); the outcome goes to the status line,
+    // saying `changed` of the files changed, and is handed back.
+    StampOutcome StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt, StampFailureChoice ask,
+                             const std::function<ListedFileTimes(int row)>& timesFor,
+                             const QString& changed = QStringLiteral("geändert"));
+    // Stamps the chosen rows by `timesFor`, asking on failure as the count of rows asks; tells of
+    // the files left without a capture date in one message at the end.
+    void StampRows(const std::vector<int>& rows, const std::function<ListedFileTimes(int row)>& timesFor,
+                   const QString& changed);
+    // The rows a command of the file list's menu acts on; empty after "Es ist keine Datei
+    // ausgewählt !".
+    std::vector<int> ChosenRows();
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;
@@ -103,6 +122,7 @@ private:
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
     DiskFollower* follower_;
     StampUndo undo_;      // what the last stamping command changed
+    zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span
     bool shown_ = false;
 };
 

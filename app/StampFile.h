@@ -33,6 +33,13 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
               StampFailureChoice choice = StampFailureChoice::OkOnly, StampFailureAnswer* answer = nullptr,
               StampUndo* undo = nullptr);
 
+// What a command gives one listed file: the times to stamp it with (none: refused as "kein
+// gültiges Datum"), or, `withoutDate`, nothing: the file is left alone and named once at the end.
+struct ListedFileTimes {
+    std::optional<platform::StampTimes> times;
+    bool withoutDate = false;
+};
+
 // The times a chosen date-time value gives every file: its instant at two-second resolution
 // (see platform::instantOfDateTime), worked out once for a whole command; none outside the years
 // a stamp holds.

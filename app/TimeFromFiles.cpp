@@ -8,6 +8,10 @@
 
 #include <QFile>
 
+#ifdef STEMPELIX_HAVE_CAPTURE_DATE
+#include "photo/CaptureDate.h"
+#endif
+
 namespace {
 
 QString shownName(const std::string& name)
@@ -33,4 +37,29 @@ bool TakeTimeOfListedFile(const platform::DirectoryHandle& directory, const std:
         text += QLatin1Char('\n') + zeit::dateTimeText(value);
     ui::showMessage(text);
     return false;
+}
+
+#ifdef STEMPELIX_HAVE_CAPTURE_DATE
+ListedFileTimes captureDateTimes(const platform::DirectoryHandle& directory, const std::string& name,
+                                 const platform::FileIdentity& listed)
+{
+    photo::CaptureLook look;
+    if (photo::lookAtCaptureDate(directory, name, look) != 0 || !look.captured)
+        return {std::nullopt, true};
+    // The file read must be the one the list showed (a link's target for a link).
+    if (listed.known) {
+        const std::uint64_t device = listed.isLink ? listed.targetDevice : listed.device;
+        const std::uint64_t inode = listed.isLink ? listed.targetInode : listed.inode;
+        if (look.device != device || look.inode != inode)
+            return {std::nullopt, true};
+    }
+    return {platform::StampTimes{look.captured->instant, {}, look.accessed}, false};
+}
+#endif
+
+ListedFileTimes shiftedTimes(const platform::TimeSpan& span)
+{
+    platform::StampTimes times;
+    times.fromOwn = [span](const platform::FileTime& own) { return platform::shiftedBy(own, span); };
+    return {times, false};
 }

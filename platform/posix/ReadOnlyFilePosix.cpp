@@ -16,11 +16,15 @@ bool isBareName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// By the stamping rules: only a regular file that a stamp would not refuse as read-only is read,
+// so reading is never left without the stamp that puts its access time back.
 int refusalOf(mode_t mode)
 {
     if (S_ISDIR(mode))
         return EISDIR;
-    return S_ISREG(mode) ? 0 : EINVAL;
+    if (!S_ISREG(mode))
+        return EINVAL;
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -372,12 +373,14 @@ void THauptForm::TakeTimeOfFile()
 
 std::vector<int> THauptForm::ChosenRows()
 {
-    const int selected = file1->itemIndex();
-    if (selected < 0) {
+    // Every selected row, in list order.
+    std::vector<int> rows;
+    for (const QModelIndex& index : file1->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.empty())
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
-        return {};
-    }
-    return {selected};
+    return rows;
 }
 
 void THauptForm::StampRows(const std::vector<int>& rows, const std::function<ListedFileTimes(int row)>& timesFor,

@@ -91,6 +91,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir->SetAllowNetwork(true);
     dir->SetGoBelowRecycleBin(true);
     dir->setFastLoad(false);
+    dir->setProbeByLinkCount(true);
 
     BitBtn1 = makeButton(this, QStringLiteral("Ausgewählte Datei ändern"), {376, 256, 201, 33},
                          pictures::glyph(pictures::Glyph::Wristwatch), 2);

@@ -53,8 +53,11 @@ void AttachDirName(TTreeNode* Node, const std::string& Path, bool Loaded)
     Node->setData(std::make_unique<tdirname>(Path, Loaded));
 }
 
-Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(this))
+Tdirtree::Tdirtree(QWidget* parent)
+    : QTreeView(parent), FItems(new TTreeNodes(this)), FLinkCheckTimer(new QTimer(this))
 {
+    FLinkCheckTimer->setSingleShot(true);
+    connect(FLinkCheckTimer, &QTimer::timeout, this, [this] { ui::guarded(this, [this] { RunLinkCheckSlice(); }); });
     FFastLoad = false;
     FItems->OnDeletion = [this](TTreeNode* node) { NodeDeleted(this, node); };
     FItems->OnEdited = [this](TTreeNode* node, QString& text) {
@@ -95,7 +98,11 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(t
                 // current node without selecting (the focus arriving by Tab).
                 if (current.isValid() && !selectionModel()->isSelected(current))
                     selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
-                ui::guarded(this, [&] { SelectionChanged(FItems->nodeAt(current)); });
+                ui::guarded(this, [&] {
+                    // The node arrived at shows its button as it will stay, before anyone acts on it.
+                    FinishLinkCheck(FItems->nodeAt(current));
+                    SelectionChanged(FItems->nodeAt(current));
+                });
             });
     // The current node stays highlighted: nothing may take the highlight off it alone (a click
     // with Ctrl, a click beside the nodes).
@@ -326,6 +333,7 @@ bool Tdirtree::IsExpanded(const TTreeNode* node) const
 
 void Tdirtree::NodeDeleted(QObject* Sender, TTreeNode* Node)
 {
+    FLinkChecks.erase(Node);
     Node->releaseData();
     if (OnDeleteItem)
         OnDeleteItem(Sender, Node);

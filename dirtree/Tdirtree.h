@@ -5,15 +5,19 @@
 #include "ImageList.h"
 #include "TreeNodes.h"
 #include "TreeRules.h"
+#include "platform/LinkCountProbe.h"
 #include "platform/SubdirectorySearch.h"
 #include "ui/NameCollator.h"
 
+#include <QTimer>
 #include <QTreeView>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace dirtree {
@@ -65,6 +69,13 @@ public:
     // Give every root an expand button without reading any drive.
     bool FastLoad() const { return FFastLoad; }
     void setFastLoad(bool on) { FFastLoad = on; }
+    // Take a directory whose link count says it holds no subdirectory as a leaf without reading
+    // it, and read it for links to directories later, while the control rests (off by default:
+    // until then a probe reads every directory at once).
+    bool ProbeByLinkCount() const { return FProbeByLinkCount; }
+    void setProbeByLinkCount(bool on) { FProbeByLinkCount = on; }
+    // Reads now every directory that the link count took as a leaf and that waits for its check.
+    void FinishLinkChecks();
     // The attributes a listed directory may carry.
     tDirType DirType() const { return FDirType; }
     void SetDirType(tDirType value);
@@ -172,6 +183,15 @@ private:
     static int FindNextDir(TDirRec& Rec);
 
     void NodeDeleted(QObject* Sender, TTreeNode* Node);
+    // The probe itself: reads the directory until its first acceptable subdirectory.
+    void ProbeByReading(TTreeNode* Node);
+    void ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts);
+    // Checks of leaves by link count: one is kept for later, run now if still waiting, or all of
+    // them run a slice at a time once the control has been painted and rests.
+    void DeferLinkCheck(TTreeNode* Node);
+    void FinishLinkCheck(TTreeNode* Node);
+    void ScheduleLinkChecks();
+    void RunLinkCheckSlice();
     // Records a selection in the per-drive memory and raises OnChange; silent while the roots
     // are built or the control is destroyed.
     void SelectionChanged(TTreeNode* Node);
@@ -211,6 +231,11 @@ private:
     bool FBuildingRoots = false;
     int FUpdateCount = 0;
     QPersistentModelIndex FCaptionToShow;  // shown sideways again once the column has its width
+    bool FProbeByLinkCount = false;
+    bool FPainted = false;
+    std::unordered_set<const TTreeNode*> FLinkChecks;  // leaves by link count still to be read
+    std::deque<TTreeNode*> FLinkCheckOrder;           // the same in probing order; may hold gone ones
+    QTimer* FLinkCheckTimer;
 };
 
 // A batch of changes to the nodes: the control is not repainted until the outermost batch ends,

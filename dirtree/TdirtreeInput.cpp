@@ -49,6 +49,7 @@ bool Tdirtree::PressSelectsNothing(QMouseEvent* event)
 void Tdirtree::mousePressEvent(QMouseEvent* event)
 {
     ui::guarded(this, [&] {
+        FinishLinkCheck(FItems->nodeAt(indexAt(event->position().toPoint())));
         if (!PressSelectsNothing(event))
             QTreeView::mousePressEvent(event);
     });
@@ -79,6 +80,7 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
 void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event)
 {
     ui::guarded(this, [&] {
+        FinishLinkCheck(FItems->nodeAt(indexAt(event->position().toPoint())));
         if (PressSelectsNothing(event))
             return;
         const QPoint pos = event->position().toPoint();
@@ -95,6 +97,7 @@ void Tdirtree::keyPressEvent(QKeyEvent* event)
 {
     ui::guarded(this, [&] {
         TTreeNode* node = FItems->nodeAt(currentIndex());
+        FinishLinkCheck(node);
         if (state() != QAbstractItemView::EditingState) {
             if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
                 event->accept();

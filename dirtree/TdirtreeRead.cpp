@@ -9,11 +9,17 @@
 #include "ui/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace dirtree {
 
 namespace {
+
+// How long the control rests after a reading before the leaves by link count are read, and the
+// longest stretch of them read at a time, in milliseconds.
+constexpr int kLinkCheckRestMs = 30;
+constexpr int kLinkCheckSliceMs = 4;
 
 bool isDotOrDotDot(const std::string& name)
 {
@@ -145,6 +151,26 @@ void Tdirtree::LoadChildren(TTreeNode* Node)
 
 void Tdirtree::ProbeNode(TTreeNode* Node)
 {
+    platform::LinkCountProbe counts;
+    ProbeNode(Node, counts);
+    ScheduleLinkChecks();
+}
+
+void Tdirtree::ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts)
+{
+    if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
+        return;
+    // A leaf by its link count shows no button at once; only a link to a directory could still
+    // give it one, and that is looked for later.
+    if (FProbeByLinkCount && counts.holdsNoSubdirectory(Node->Data()->Path)) {
+        DeferLinkCheck(Node);
+        return;
+    }
+    ProbeByReading(Node);
+}
+
+void Tdirtree::ProbeByReading(TTreeNode* Node)
+{
     if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
         return;
     const std::string P = Node->Data()->Path;
@@ -169,8 +195,54 @@ void Tdirtree::ProbeChildren(TTreeNode* Node)
 {
     if (!Node)
         return;
+    platform::LinkCountProbe counts;
     for (TTreeNode* child = Node->getFirstChild(); child; child = child->getNextSibling())
-        ProbeNode(child);
+        ProbeNode(child, counts);
+    ScheduleLinkChecks();
+}
+
+void Tdirtree::DeferLinkCheck(TTreeNode* Node)
+{
+    if (FLinkChecks.insert(Node).second)
+        FLinkCheckOrder.push_back(Node);
+}
+
+void Tdirtree::FinishLinkCheck(TTreeNode* Node)
+{
+    if (Node && FLinkChecks.erase(Node))
+        ProbeByReading(Node);
+}
+
+void Tdirtree::FinishLinkChecks()
+{
+    while (!FLinkCheckOrder.empty()) {
+        TTreeNode* node = FLinkCheckOrder.front();
+        FLinkCheckOrder.pop_front();
+        FinishLinkCheck(node);
+    }
+    FLinkCheckTimer->stop();
+}
+
+void Tdirtree::ScheduleLinkChecks()
+{
+    // The checks wait for the first frame and a moment of rest after the reading that asked for them.
+    if (FPainted && !FLinkChecks.empty())
+        FLinkCheckTimer->start(kLinkCheckRestMs);
+}
+
+void Tdirtree::RunLinkCheckSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!FLinkCheckOrder.empty() && slice.elapsed() < kLinkCheckSliceMs) {
+        TTreeNode* node = FLinkCheckOrder.front();
+        FLinkCheckOrder.pop_front();
+        FinishLinkCheck(node);
+    }
+    if (FLinkChecks.empty())
+        FLinkCheckOrder.clear();
+    else
+        FLinkCheckTimer->start(0);
 }
 
 int Tdirtree::FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading)

@@ -19,6 +19,11 @@ bool isDirectory(const std::string& path);
 // True when a directory holds a subdirectory of exactly this name (links followed), not merely
 // one that the host's own lookup takes for it (Windows ignores the case of names).
 bool hasSubdirectoryNamed(const std::string& directory, const std::string& name);
+// A directory's link count and the device of its file system, links followed. 0 or an error code.
+int directoryLinks(const std::string& path, std::uint64_t& device, std::uint64_t& links);
+// True when the file system holding a path keeps each directory's link count at two plus its
+// number of subdirectories (ext2/3/4, XFS, tmpfs); false for every other one and on failure.
+bool countsSubdirectoryLinks(const std::string& path);
 // The process's current directory; empty when the host cannot tell.
 std::string currentDirectory();
 // The path with every link resolved; the path itself when that fails.

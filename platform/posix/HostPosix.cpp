@@ -12,7 +12,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -64,6 +66,33 @@ bool isDirectory(const std::string& path)
 bool hasSubdirectoryNamed(const std::string& directory, const std::string& name)
 {
     return isDirectory(joinHost(directory, name));
+}
+
+int directoryLinks(const std::string& path, std::uint64_t& device, std::uint64_t& links)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno ? errno : ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    links = static_cast<std::uint64_t>(st.st_nlink);
+    return 0;
+}
+
+bool countsSubdirectoryLinks(const std::string& path)
+{
+    struct statfs fs {};
+    if (::statfs(path.c_str(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string currentDirectory()

@@ -187,7 +187,7 @@ private:
     void ProbeByReading(TTreeNode* Node);
     void ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts);
     // Checks of leaves by link count: one is kept for later, run now if still waiting, or all of
-    // them run a slice at a time once the control has been painted and rests.
+    // them run a slice at a time while the control rests.
     void DeferLinkCheck(TTreeNode* Node);
     void FinishLinkCheck(TTreeNode* Node);
     void ScheduleLinkChecks();
@@ -232,7 +232,6 @@ private:
     int FUpdateCount = 0;
     QPersistentModelIndex FCaptionToShow;  // shown sideways again once the column has its width
     bool FProbeByLinkCount = false;
-    bool FPainted = false;
     std::unordered_set<const TTreeNode*> FLinkChecks;  // leaves by link count still to be read
     std::deque<TTreeNode*> FLinkCheckOrder;           // the same in probing order; may hold gone ones
     QTimer* FLinkCheckTimer;

@@ -120,10 +120,6 @@ bool Tdirtree::viewportEvent(QEvent* event)
                               index.data(Qt::DisplayRole).toString());
         return true;
     }
-    if (event->type() == QEvent::Paint && !FPainted) {
-        FPainted = true;
-        ScheduleLinkChecks();
-    }
     return QTreeView::viewportEvent(event);
 }
 

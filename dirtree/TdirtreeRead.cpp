@@ -225,8 +225,9 @@ void Tdirtree::FinishLinkChecks()
 
 void Tdirtree::ScheduleLinkChecks()
 {
-    // The checks wait for the first frame and a moment of rest after the reading that asked for them.
-    if (FPainted && !FLinkChecks.empty())
+    // The checks wait for a moment of rest after the reading that asked for them, so that the
+    // nodes it made are shown first.
+    if (!FLinkChecks.empty())
         FLinkCheckTimer->start(kLinkCheckRestMs);
 }
 

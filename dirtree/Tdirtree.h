@@ -197,6 +197,8 @@ private:
     void SelectionChanged(TTreeNode* Node);
     void Select(TTreeNode* Node);
     std::unique_ptr<TTreeNode> NewNode(std::string Path, bool Root);
+    // A node for a subdirectory that a listing of its parent just gave, by its name on disk.
+    std::unique_ptr<TTreeNode> NewListedNode(const std::string& ParentSpelling, const std::string& Name);
     bool AllowEditing(TTreeNode* Node);
     void Toggle(TTreeNode* Node);
     TTreeNode* ExpandButtonAt(const QPoint& pos) const;

@@ -64,6 +64,21 @@ std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
     return node;
 }
 
+std::unique_ptr<TTreeNode> Tdirtree::NewListedNode(const std::string& ParentSpelling, const std::string& Name)
+{
+    // The listing gave the name as the disk spells it, which is all the shell would look up.
+    const platform::ShellFileInfo info =
+        platform::listedDirectoryInfo(Name, platform::ShellDisplayName | platform::ShellIconIndex);
+    std::string spelling;
+    spelling.reserve(ParentSpelling.size() + Name.size() + 1);
+    spelling.append(ParentSpelling).append(Name).push_back('\\');
+    auto node = std::make_unique<TTreeNode>(info.displayName);
+    node->ImageIndex = info.iconIndex;
+    node->SelectedIndex = platform::listedDirectoryInfo(Name, platform::ShellIconIndex | platform::ShellOpenIcon).iconIndex;
+    node->setData(std::make_unique<tdirname>(platform::upperAscii(spelling), false, std::move(spelling)));
+    return node;
+}
+
 TTreeNode* Tdirtree::AddRootNode(const std::string& Path)
 {
     return FItems->AddChild(nullptr, NewNode(Path, true));
@@ -145,7 +160,7 @@ void Tdirtree::LoadChildren(TTreeNode* Node)
     std::vector<std::unique_ptr<TTreeNode>> children;
     children.reserve(FSubDirs.size());
     for (const std::string& name : FSubDirs)
-        children.push_back(NewNode(spelling + name, false));
+        children.push_back(NewListedNode(spelling, name));
     FItems->AddChildren(Node, std::move(children));
 }
 

@@ -68,13 +68,23 @@ bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
         std::string host;
         if (fs.lookUpDirectory(path, host) != 0)
             return false;
-        info.displayName = decodeName(lastHostName(host));
+        info = listedDirectoryInfo(lastHostName(host), query);
     } else if (!parsePathForm(path)) {
         return false;
+    } else {
+        info = listedDirectoryInfo({}, query);
     }
+    return true;
+}
+
+ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query)
+{
+    ShellFileInfo info;
+    if (query & ShellDisplayName)
+        info.displayName = decodeName(name);
     if (query & ShellIconIndex)
         info.iconIndex = static_cast<int>(query & ShellOpenIcon ? ShellIcon::OpenFolder : ShellIcon::Folder);
-    return true;
+    return info;
 }
 
 }  // namespace platform

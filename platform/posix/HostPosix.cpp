@@ -131,7 +131,9 @@ static_assert(sizeof(ino_t) == 8 && sizeof(off_t) == 8 && offsetof(dirent, d_rec
 // system calls per directory, and the tree opens tens of thousands of them.
 struct DirectoryReader::State {
     int fd = -1;
-    std::vector<char> buffer = std::vector<char>(32 * 1024);
+    // Not cleared first: getdents64 writes what is read, and a probe reads tens of thousands.
+    static constexpr std::size_t kBufferSize = 32 * 1024;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     std::size_t position = 0;
     std::size_t filled = 0;
     ~State()
@@ -143,7 +145,7 @@ struct DirectoryReader::State {
     const dirent* nextEntry()
     {
         if (position >= filled) {
-            const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
+            const ssize_t n = ::getdents64(fd, buffer.get(), kBufferSize);
             if (n <= 0) {
                 if (n == 0)
                     errno = 0;
@@ -152,7 +154,7 @@ struct DirectoryReader::State {
             filled = static_cast<std::size_t>(n);
             position = 0;
         }
-        const auto* e = reinterpret_cast<const dirent*>(buffer.data() + position);
+        const auto* e = reinterpret_cast<const dirent*>(buffer.get() + position);
         position += e->d_reclen;
         return e;
     }

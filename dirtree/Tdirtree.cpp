@@ -354,6 +354,7 @@ void Tdirtree::EndUpdate()
 void Tdirtree::showEvent(QShowEvent* event)
 {
     QTreeView::showEvent(event);
+    ScheduleLinkChecks();  // those that waited while the tree was hidden
     if (FWindowCreated)
         return;
     FWindowCreated = true;

@@ -237,6 +237,7 @@ private:
     std::unordered_set<const TTreeNode*> FLinkChecks;  // leaves by link count still to be read
     std::deque<TTreeNode*> FLinkCheckOrder;           // the same in probing order; may hold gone ones
     QTimer* FLinkCheckTimer;
+    bool FLinkChecksOnScreen = false;  // the window was on screen when the checks last looked
 };
 
 // A batch of changes to the nodes: the control is not repainted until the outermost batch ends,

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QWindow>
 
 namespace dirtree {
 
@@ -18,7 +19,7 @@ namespace {
 
 // How long the control rests after a reading before the leaves by link count are read, and the
 // longest stretch of them read at a time, in milliseconds.
-constexpr int kLinkCheckRestMs = 30;
+constexpr int kLinkCheckRestMs = 50;
 constexpr int kLinkCheckSliceMs = 4;
 
 bool isDotOrDotDot(const std::string& name)
@@ -248,6 +249,20 @@ void Tdirtree::ScheduleLinkChecks()
 
 void Tdirtree::RunLinkCheckSlice()
 {
+    // Not before the window is on screen, and then a rest later, so that the checks never hold
+    // up its first frame; a hidden tree waits for its next show.
+    const QWindow* shown = window()->windowHandle();
+    if (!shown || !shown->isExposed()) {
+        FLinkChecksOnScreen = false;
+        if (isVisible())
+            FLinkCheckTimer->start(kLinkCheckRestMs);
+        return;
+    }
+    if (!FLinkChecksOnScreen) {
+        FLinkChecksOnScreen = true;
+        FLinkCheckTimer->start(kLinkCheckRestMs);
+        return;
+    }
     QElapsedTimer slice;
     slice.start();
     while (!FLinkCheckOrder.empty() && slice.elapsed() < kLinkCheckSliceMs) {

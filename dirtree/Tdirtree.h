@@ -170,6 +170,12 @@ private:
     class NodeDelegate;
     class BatchUpdate;
 
+    // The directory whose children are being probed, held open so that each child is reached by
+    // its name as listed, without resolving its path again.
+    struct ProbeParent {
+        platform::DirectoryHandle handle;
+        std::string host;
+    };
     // The state of one directory scan.
     struct TDirRec {
         std::uint32_t Attr = 0;                    // attribute bits of the current entry
@@ -181,11 +187,13 @@ private:
     // after the last entry). Closing the scan is up to the caller (Rec.FindHandle.close()).
     static int FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading);
     static int FindNextDir(TDirRec& Rec);
+    // A streaming scan of the child `Name` of a directory held open.
+    static int FindFirstChildDir(const ProbeParent& Parent, const std::string& Name, TDirRec& Rec);
 
     void NodeDeleted(QObject* Sender, TTreeNode* Node);
     // The probe itself: reads the directory until its first acceptable subdirectory.
-    void ProbeByReading(TTreeNode* Node);
-    void ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts);
+    void ProbeByReading(TTreeNode* Node, const ProbeParent* Parent = nullptr);
+    void ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts, const ProbeParent* Parent);
     // Checks of leaves by link count: one is kept for later, run now if still waiting, or all of
     // them run a slice at a time while the control rests.
     void DeferLinkCheck(TTreeNode* Node);

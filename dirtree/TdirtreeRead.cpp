@@ -168,34 +168,53 @@ void Tdirtree::LoadChildren(TTreeNode* Node)
 void Tdirtree::ProbeNode(TTreeNode* Node)
 {
     platform::LinkCountProbe counts;
-    ProbeNode(Node, counts);
+    ProbeNode(Node, counts, nullptr);
     ScheduleLinkChecks();
 }
 
-void Tdirtree::ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts)
+namespace {
+
+// The last name of a node path ("C:\A\Name\" gives "Name").
+std::string lastName(const std::string& path)
+{
+    if (path.size() < 2)
+        return {};
+    const std::size_t end = path.size() - 1;
+    const std::size_t cut = path.rfind('\\', end - 1);
+    return cut == std::string::npos ? std::string() : path.substr(cut + 1, end - cut - 1);
+}
+
+}  // namespace
+
+void Tdirtree::ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts, const ProbeParent* Parent)
 {
     if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
         return;
     // A leaf by its link count shows no button at once; only a link to a directory could still
     // give it one, and that is looked for later.
-    if (FProbeByLinkCount && counts.holdsNoSubdirectory(Node->Data()->Path)) {
+    if (FProbeByLinkCount &&
+        (Parent ? counts.holdsNoSubdirectory(Parent->handle, Parent->host, lastName(Node->Data()->Spelling))
+                : counts.holdsNoSubdirectory(Node->Data()->Path))) {
         DeferLinkCheck(Node);
         return;
     }
-    ProbeByReading(Node);
+    ProbeByReading(Node, Parent);
 }
 
-void Tdirtree::ProbeByReading(TTreeNode* Node)
+void Tdirtree::ProbeByReading(TTreeNode* Node, const ProbeParent* Parent)
 {
     if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
         return;
-    const std::string P = Node->Data()->Path;
+    const std::string& P = Node->Data()->Path;
     // Case twins pass the path and attribute rules alike, so without an owner's veto the scan can
     // stop at the first directory; a veto may tell twins apart, and then only the one that
     // loading would list may count.
     const Reading reading = OnAddDir ? Reading::Whole : Reading::Streaming;
     TDirRec rec;
-    if (FindFirstDir(P + "*.*", rec, reading) == 0) {
+    const int found = Parent && reading == Reading::Streaming
+                          ? FindFirstChildDir(*Parent, lastName(Node->Data()->Spelling), rec)
+                          : FindFirstDir(P + "*.*", rec, reading);
+    if (found == 0) {
         do {
             if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name) &&
                 CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr)) {
@@ -211,9 +230,13 @@ void Tdirtree::ProbeChildren(TTreeNode* Node)
 {
     if (!Node)
         return;
+    // The children were just listed from this directory: each is reached by its name through it.
+    ProbeParent parent;
+    const bool held = Node->Data() && platform::FileSystem::instance().openDirectory(
+                                          Node->Data()->Path, parent.handle, parent.host) == 0;
     platform::LinkCountProbe counts;
     for (TTreeNode* child = Node->getFirstChild(); child; child = child->getNextSibling())
-        ProbeNode(child, counts);
+        ProbeNode(child, counts, held ? &parent : nullptr);
     ScheduleLinkChecks();
 }
 
@@ -283,6 +306,19 @@ int Tdirtree::FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading rea
     Rec.Name.clear();
     Rec.FindData = platform::DirEntry{};
     if (const int err = Rec.FindHandle.first(Pattern, Rec.FindData, reading))
+        return err;
+    Rec.Attr = Rec.FindData.attributes;
+    Rec.Name = Rec.FindData.name;
+    return 0;
+}
+
+int Tdirtree::FindFirstChildDir(const ProbeParent& Parent, const std::string& Name, TDirRec& Rec)
+{
+    Rec.FindHandle.close();
+    Rec.Attr = 0;
+    Rec.Name.clear();
+    Rec.FindData = platform::DirEntry{};
+    if (const int err = Rec.FindHandle.first(Parent.handle, Parent.host, Name, Rec.FindData))
         return err;
     Rec.Attr = Rec.FindData.attributes;
     Rec.Name = Rec.FindData.name;

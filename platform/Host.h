@@ -38,6 +38,12 @@ std::uint32_t attributes(const std::string& path);
 // Opens a directory ("." the current one). For Use::Enter, one that may be entered but not read
 // is held all the same; its listing then fails with AccessDenied.
 int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr_t& handle);
+// Opens the subdirectory `name` (exactly as spelt, links followed) of a held directory whose host
+// path is `directoryPath`, without resolving the path again where the host can.
+int openSubdirectory(std::intptr_t directory, const std::string& directoryPath, const std::string& name,
+                     DirectoryHandle::Use use, std::intptr_t& handle);
+// directoryLinks for the subdirectory `name` of a held directory.
+int subdirectoryLinks(std::intptr_t directory, const std::string& name, std::uint64_t& device, std::uint64_t& links);
 // Makes a held directory the process's current one, wherever it is now; Stale where the host can
 // no longer tell a path that reaches it (Wine after a rename).
 int enterDirectory(std::intptr_t handle);

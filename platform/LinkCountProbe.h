@@ -4,6 +4,8 @@
 // to a directory is no subdirectory to the file system, so callers that count links must still
 // read what this calls empty of subdirectories, only not at once.
 
+#include "DirectoryHandle.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,7 +18,13 @@ public:
     // its count says it may, its file system keeps no such count, or anything fails.
     bool holdsNoSubdirectory(const std::string& pathForm);
 
+    // The same for the subdirectory `name`, exactly as spelt, of an open directory whose host
+    // path is `parentHost`.
+    bool holdsNoSubdirectory(const DirectoryHandle& parent, const std::string& parentHost, const std::string& name);
+
 private:
+    bool countsOn(std::uint64_t device, const std::string& hostPath);
+
     // Whether each device seen so far counts subdirectories; a probe is meant to live for one
     // batch of directories, so a device mounted anew later is asked again.
     std::vector<std::pair<std::uint64_t, bool>> devices_;

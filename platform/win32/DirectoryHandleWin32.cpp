@@ -2,6 +2,7 @@
 
 #include "DirectoryRecords.h"
 #include "Errors.h"
+#include "HostPath.h"
 #include "Utf16.h"
 #include "Win32Errors.h"
 
@@ -37,6 +38,17 @@ int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr
     }
     handle = reinterpret_cast<std::intptr_t>(h);
     return 0;
+}
+
+int openSubdirectory(std::intptr_t, const std::string& directoryPath, const std::string& name,
+                     DirectoryHandle::Use use, std::intptr_t& handle)
+{
+    return openDirectory(joinHost(directoryPath, name), use, handle);
+}
+
+int subdirectoryLinks(std::intptr_t, const std::string&, std::uint64_t&, std::uint64_t&)
+{
+    return error::InvalidArgument;  // NTFS keeps no count of subdirectories
 }
 
 int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy)

@@ -1,5 +1,6 @@
 #include "HauptPrg.h"
 
+#include "DiskFollower.h"
 #include "Help.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
@@ -49,6 +50,13 @@ ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bou
     return button;
 }
 
+std::string withSeparator(std::string path)
+{
+    if (!path.empty() && path.back() != '\\')
+        path.push_back('\\');
+    return path;
+}
+
 }  // namespace
 
 THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
@@ -66,6 +74,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     Image1->move(376, 96);
     Image1->setToolTip(QStringLiteral("Ich beende das Programm"));
     Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setAccessibleName(QStringLiteral("Programm beenden"));
 
     Image2 = new ui::Image(this);
     Image2->setAutoSize(true);
@@ -82,8 +91,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     file1 = new ui::FileListBox(this);
     file1->setGeometry(153, 0, 177, kClientHeight);
+    file1->setAccessibleName(QStringLiteral("Dateiliste"));
 
     dir = new Tdirtree(this);
+    dir->setAccessibleName(QStringLiteral("Verzeichnisbaum"));
     dir->setGeometry(0, 0, 153, kClientHeight);
     dir->setReadOnStart(true);
     dir->SetDirType(dirtree::dirTypeOf(
@@ -92,6 +103,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir->SetGoBelowRecycleBin(true);
     dir->setFastLoad(false);
     dir->setProbeByLinkCount(true);
+    // Captions are the names on disk: editing one in place would show a name that is not there.
+    dir->setReadonly(true);
 
     BitBtn1 = makeButton(this, QStringLiteral("Ausgewählte Datei ändern"), {376, 256, 201, 33},
                          pictures::glyph(pictures::Glyph::Wristwatch), 2);
@@ -145,6 +158,12 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
+
+    // The tree and the list follow the disk; F5 reads them again where no notice comes.
+    follower_ = new DiskFollower(*dir, *dir2, *file1, [this] { HighlightListedDirectory(); }, this);
+    dir->OnExpanded = [this](QObject*, dirtree::TTreeNode*) { follower_->watchShown(); };
+    refreshKey_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    ui::connectGuarded(refreshKey_, &QShortcut::activated, this, [this] { follower_->refreshAll(); });
 }
 
 THauptForm::~THauptForm()
@@ -169,7 +188,11 @@ void THauptForm::showEvent(QShowEvent* event)
     shown_ = true;
     // The lists show the start directory; the tree, whose roots its own first show built, now
     // highlights it too, opened down to it and scrolled into view.
-    ui::guarded(this, [this] { dir->SetDirectory(file1->directory()); });
+    ui::guarded(this, [this] {
+        // Of case twins the very directory the program started in, or none.
+        HighlightListedDirectory();
+        follower_->watchShown();
+    });
 }
 
 void THauptForm::FormCreate(QObject*) {}
@@ -190,11 +213,16 @@ void THauptForm::dirClick(QObject*)
         drive->setDrive(dir->GetDriveLetter());
         // A node stands for the very directory it was listed from: when that is gone, a case
         // twin of it is not taken instead.
-        dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        const bool moved = dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        // A click on the directory the list shows reads what the window shows again.
+        if (!moved)
+            follower_->refreshAll();
     } catch (...) {
         HighlightListedDirectory();
+        follower_->watchShown();
         throw;
     }
+    follower_->watchShown();
 }
 
 void THauptForm::CarryOutPendingMove()
@@ -205,9 +233,7 @@ void THauptForm::CarryOutPendingMove()
 
 void THauptForm::HighlightListedDirectory()
 {
-    std::string listed = file1->directory();
-    if (!listed.empty() && listed.back() != '\\')
-        listed.push_back('\\');
+    const std::string listed = withSeparator(file1->directory());
     dir->SetDirectory(listed);
     if (dir->GetSpelledDirectory() != listed)
         dir->ClearSelected();
@@ -226,6 +252,7 @@ void THauptForm::BitBtn1Click(QObject*)
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
+    const ui::RefreshSchedule::Hold listStays(follower_->schedule());
     undo_.begin(file1->directoryHandle());
     StampFile(file1->directoryHandle(), file1->name(selected), ChosenDateTime, StampFailureChoice::OkOnly, nullptr,
               &undo_);
@@ -242,6 +269,8 @@ void THauptForm::BitBtn2Click(QObject*)
     // Each failure shows its own message: "OK" goes on with the next name, "Abbrechen" stamps
     // none of the rest.
     ui::WaitCursor hourglass;
+    // The list stays as it is until the last name is done, also while a message waits.
+    const ui::RefreshSchedule::Hold listStays(follower_->schedule());
     undo_.begin(file1->directoryHandle());
     const int count = file1->count();
     for (int i = 0; i < count; ++i) {
@@ -255,6 +284,7 @@ void THauptForm::BitBtn2Click(QObject*)
 
 void THauptForm::UndoLastStamp()
 {
+    const ui::RefreshSchedule::Hold listStays(follower_->schedule());
     undo_.takeBack();
 }
 

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QWindow>
+#include <unordered_map>
 
 namespace dirtree {
 
@@ -134,20 +135,18 @@ void Tdirtree::BuildRoots()
     }
 }
 
-void Tdirtree::LoadChildren(TTreeNode* Node)
+std::string Tdirtree::ReadPath(const TTreeNode* Node)
 {
-    if (!Node)
-        return;
-    FSubDirs.clear();
-    if (!Node->Data() || Node->Data()->Loaded)
-        return;
-    const std::string P = Node->Data()->Path;
-    const std::string spelling = Node->Data()->Spelling;
-    FItems->DeleteChildren(Node);
-    Node->Data()->Loaded = true;
+    return Node->Data()->BySpelling ? Node->Data()->Spelling : Node->Data()->Path;
+}
 
+void Tdirtree::ReadSubDirs(TTreeNode* Node)
+{
+    FSubDirs.clear();
+    FTwinNames.clear();
+    const std::string P = Node->Data()->Path;
     TDirRec rec;
-    if (FindFirstDir(P + "*.*", rec, Reading::Whole) == 0) {
+    if (FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Whole) == 0) {
         do {
             if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name)) {
                 if (CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr))
@@ -156,12 +155,35 @@ void Tdirtree::LoadChildren(TTreeNode* Node)
         } while (FindNextDir(rec) == 0);
     }
     rec.FindHandle.close();
-
     FCollator.sort(FSubDirs);
+    // Case twins share their upper-case path: each is then read through its own spelling.
+    std::unordered_map<std::string, int> seen;
+    for (const std::string& name : FSubDirs)
+        if (++seen[platform::upperAscii(name)] == 2)
+            FTwinNames.insert(platform::upperAscii(name));
+}
+
+std::unique_ptr<TTreeNode> Tdirtree::NewChildNode(TTreeNode* Parent, const std::string& Name)
+{
+    auto node = NewListedNode(Parent->Data()->Spelling, Name);
+    node->Data()->BySpelling = Parent->Data()->BySpelling || FTwinNames.count(platform::upperAscii(Name)) > 0;
+    return node;
+}
+
+void Tdirtree::LoadChildren(TTreeNode* Node)
+{
+    if (!Node)
+        return;
+    FSubDirs.clear();
+    if (!Node->Data() || Node->Data()->Loaded)
+        return;
+    FItems->DeleteChildren(Node);
+    Node->Data()->Loaded = true;
+    ReadSubDirs(Node);
     std::vector<std::unique_ptr<TTreeNode>> children;
     children.reserve(FSubDirs.size());
     for (const std::string& name : FSubDirs)
-        children.push_back(NewListedNode(spelling, name));
+        children.push_back(NewChildNode(Node, name));
     FItems->AddChildren(Node, std::move(children));
 }
 
@@ -194,7 +216,7 @@ void Tdirtree::ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts, cons
     // give it one, and that is looked for later.
     if (FProbeByLinkCount &&
         (Parent ? counts.holdsNoSubdirectory(Parent->handle, Parent->host, lastName(Node->Data()->Spelling))
-                : counts.holdsNoSubdirectory(Node->Data()->Path))) {
+                : counts.holdsNoSubdirectory(ReadPath(Node)))) {
         DeferLinkCheck(Node);
         return;
     }
@@ -206,14 +228,11 @@ void Tdirtree::ProbeByReading(TTreeNode* Node, const ProbeParent* Parent)
     if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
         return;
     const std::string& P = Node->Data()->Path;
-    // Case twins pass the path and attribute rules alike, so without an owner's veto the scan can
-    // stop at the first directory; a veto may tell twins apart, and then only the one that
-    // loading would list may count.
-    const Reading reading = OnAddDir ? Reading::Whole : Reading::Streaming;
+    // Loading lists every case twin, so the scan can stop at the first directory that passes.
+    // A child just listed is reached by its name on disk through its parent, held open.
     TDirRec rec;
-    const int found = Parent && reading == Reading::Streaming
-                          ? FindFirstChildDir(*Parent, lastName(Node->Data()->Spelling), rec)
-                          : FindFirstDir(P + "*.*", rec, reading);
+    const int found = Parent ? FindFirstChildDir(*Parent, lastName(Node->Data()->Spelling), rec)
+                             : FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Streaming);
     if (found == 0) {
         do {
             if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name) &&
@@ -233,7 +252,7 @@ void Tdirtree::ProbeChildren(TTreeNode* Node)
     // The children were just listed from this directory: each is reached by its name through it.
     ProbeParent parent;
     const bool held = Node->Data() && platform::FileSystem::instance().openDirectory(
-                                          Node->Data()->Path, parent.handle, parent.host) == 0;
+                                          ReadPath(Node), parent.handle, parent.host) == 0;
     platform::LinkCountProbe counts;
     for (TTreeNode* child = Node->getFirstChild(); child; child = child->getNextSibling())
         ProbeNode(child, counts, held ? &parent : nullptr);

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 
 namespace platform {
 
@@ -13,6 +14,9 @@ namespace {
 
 QString decodeName(const std::string& bytes)
 {
+    // Most names are plain ASCII, which reads the same in every encoding and needs no decoder.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 

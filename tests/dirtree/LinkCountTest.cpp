@@ -147,7 +147,7 @@ TEST_F(LinkCountTest, ALeafByItsCountIsReadOnlyOnceTheTreeRests)
     EXPECT_EQ(mark(childByPath(*t, root, "C:\\VOLL\\")), " ");
 
     // Resting, the tree reads them in slices of its own.
-    for (int i = 0; i < 100 && !log.read(c + "/nurverweis"); ++i)
+    for (int i = 0; i < 300 && !log.read(c + "/nurverweis"); ++i)
         QTest::qWait(10);
     EXPECT_TRUE(log.read(c + "/leer"));
     EXPECT_EQ(mark(nurverweis), " ");

@@ -60,7 +60,7 @@ int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Readi
     if (const int err = fs.openDirectory(directory, handle, host, NameMatch::ByRule, DirectoryHandle::Use::Read))
         return err;
     auto state = std::make_unique<State>();
-    int err = state->reader.open(std::move(handle));
+    int err = state->reader.open(handle.release());
     if (err)
         return err;
     if (readObserver())
@@ -110,7 +110,7 @@ int SubdirectorySearch::first(const DirectoryHandle& parent, const std::string& 
     if (const int err = parent.openSubdirectory(parentHost, name, handle, DirectoryHandle::Use::Read))
         return err;
     auto state = std::make_unique<State>();
-    if (const int err = state->reader.open(std::move(handle)))
+    if (const int err = state->reader.open(handle.release()))
         return err;
     if (readObserver())
         readObserver()(joinHost(parentHost, name));

@@ -264,8 +264,7 @@ void THauptForm::Image1Click(QObject*)
 
 void THauptForm::BitBtn4Click(QObject*)
 {
-    const std::string program = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    ui::Application::setHelpFile(help::locateHelpFile(program));
+    ui::Application::setHelpFile(help::locateHelpFile(help::programFile()));
     ui::Application::HelpCommand(3, 0);  // HELP_CONTENTS; the viewer reports a missing file itself
 }
 

@@ -4,8 +4,9 @@
 #include "Pictures.h"
 #include "ui/Application.h"
 #include "ui/Fonts.h"
+#include "shell/NameText.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -23,7 +24,25 @@ std::unique_ptr<HelpViewer>& viewerSlot()
     return viewer;
 }
 
+// Paths are UTF-8 bytes, as every name in the program; std::filesystem takes them as such on
+// both hosts (a plain std::string would go through the ANSI code page on Windows).
+std::filesystem::path fsPath(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8String(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace
+
+std::string programFile()
+{
+    return QCoreApplication::applicationFilePath().toUtf8().toStdString();
+}
 
 std::string helpFileFor(const std::string& programFile)
 {
@@ -34,13 +53,13 @@ std::string helpFileFor(const std::string& programFile)
 
 std::vector<std::string> helpFileCandidates(const std::string& programFile)
 {
-    const std::filesystem::path program(programFile);
+    const std::filesystem::path program = fsPath(programFile);
     if (!program.is_absolute() || !program.has_parent_path())
         return {};
     // The program's path is canonical (the kernel's own), so ".." may be resolved lexically.
     const std::filesystem::path installed =
         (program.parent_path() / STEMPELIX_DATADIR_FROM_BINDIR / "stempelix" / "Stempelix.HLP").lexically_normal();
-    return {helpFileFor(programFile), installed.string()};
+    return {helpFileFor(programFile), utf8String(installed)};
 }
 
 std::string locateHelpFile(const std::string& programFile)
@@ -48,7 +67,7 @@ std::string locateHelpFile(const std::string& programFile)
     const std::vector<std::string> candidates = helpFileCandidates(programFile);
     for (const std::string& candidate : candidates) {
         std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
+        if (std::filesystem::is_regular_file(fsPath(candidate), error))
             return candidate;
     }
     return candidates.empty() ? std::string() : candidates.back();
@@ -68,7 +87,7 @@ HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
 
 bool HelpViewer::showContents(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(fsPath(file), std::ios::binary);
     std::ostringstream text;
     const bool ok = in && (text << in.rdbuf());
     // The caption tells at a glance which file is shown, or that none could be read.
@@ -80,7 +99,7 @@ bool HelpViewer::showContents(const std::string& file)
         setWindowTitle(QStringLiteral("Stempelix – Hilfe nicht gefunden"));
         browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2><p>Die Hilfedatei <tt>%1</tt> kann nicht "
                                          "gelesen werden.</p>")
-                              .arg(QFile::decodeName(QByteArray::fromStdString(file)).toHtmlEscaped()));
+                              .arg(platform::nameText(file).toHtmlEscaped()));
     }
     browser_->moveCursor(QTextCursor::Start);
     show();

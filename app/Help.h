@@ -10,6 +10,9 @@ class QTextBrowser;
 
 namespace help {
 
+// The running program's file, as UTF-8 bytes like every name the program handles.
+std::string programFile();
+
 // The help file beside the program file: the program's path cut after its last "/", "\" or
 // ":" (which stays), then "Stempelix.HLP".
 std::string helpFileFor(const std::string& programFile);

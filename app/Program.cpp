@@ -24,6 +24,10 @@ int runStempelix(int argc, char** argv)
                      why.c_str());
         return 1;
     }
+    // Under Wine, Qt's GDI font engine leaves letters out ("nfo" for "Info"); Qt's FreeType engine
+    // draws them. Windows itself keeps Qt's default engine; a platform the user chose stays.
+    if (platform::runsUnderWine() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     pictures::registerResources();
     ui::Application application(argc, argv);
     // The desktop's menu entry and the window belong together by this name (Wayland's app id).

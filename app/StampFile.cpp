@@ -5,8 +5,8 @@
 #include "platform/FileStamp.h"
 #include "platform/LastWriteTime.h"
 #include "ui/MessageBox.h"
+#include "shell/NameText.h"
 
-#include <QFile>
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
               StampFailureChoice choice, bool* cancelled, StampUndo* undo)
@@ -21,7 +21,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
         return 0;
     }
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+                         platform::nameText(name);
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);
     } else {

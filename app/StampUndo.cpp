@@ -2,8 +2,8 @@
 
 #include "ui/MessageBox.h"
 #include "ui/WaitCursor.h"
+#include "shell/NameText.h"
 
-#include <QFile>
 #include <algorithm>
 
 void StampUndo::begin(const platform::DirectoryHandle& directory)
@@ -46,7 +46,7 @@ QString StampUndo::notResetMessage(const std::vector<std::string>& names)
                                      : QStringLiteral("%1 Dateien nicht zurückgesetzt").arg(names.size());
     const std::size_t shown = std::min(names.size(), kNamesShown);
     for (std::size_t i = 0; i < shown; ++i)
-        text += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(names[i]));
+        text += QLatin1Char('\n') + platform::nameText(names[i]);
     if (names.size() > shown)
         text += QStringLiteral("\nund %1 weitere").arg(names.size() - shown);
     return text;

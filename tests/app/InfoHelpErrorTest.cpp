@@ -144,8 +144,7 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
 {
     ui::MessageRecorder recorder;
     HauptForm->BitBtn4->click();
-    const std::string expected =
-        help::helpFileFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    const std::string expected = help::helpFileFor(help::programFile());
     EXPECT_EQ(ui::Application::HelpFile(), expected);
     help::HelpViewer& viewer = help::HelpViewer::instance();
     EXPECT_TRUE(viewer.isVisible());

@@ -1,0 +1,16 @@
+#pragma once
+// A name as text. The platform layer gives every name as UTF-8 bytes, on Linux as on Windows;
+// this is the one place where such bytes become text, to show or to sort. (QFile::decodeName
+// would read them in the ANSI code page on Windows.)
+
+#include <QString>
+#include <string_view>
+
+namespace platform {
+
+inline QString nameText(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace platform

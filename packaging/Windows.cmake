@@ -10,8 +10,14 @@ endforeach()
 # Qt looks for its plugins in these folders beside the program.
 install(FILES ${qt_plugin_dir}/platforms/qwindows.dll DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
 install(DIRECTORY ${qt_plugin_dir}/styles/ DESTINATION ${CMAKE_INSTALL_BINDIR}/styles FILES_MATCHING PATTERN "*.dll")
-if(STEMPELIX_MINGW_RUNTIME_DLLS)
-  install(FILES ${STEMPELIX_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${STEMPELIX_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Debian ships the runtime DLLs with their debugging symbols (libstdc++ alone is 23 MB so).
+if(CMAKE_STRIP)
+  foreach(dll IN LISTS STEMPELIX_MINGW_RUNTIME_DLLS)
+    get_filename_component(name ${dll} NAME)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")")
+  endforeach()
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME LICENSE.txt)
 

@@ -152,7 +152,12 @@ export WINEPREFIX="$PWD/$build/wine-prefix"
 export WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-"$wineserver" -p </dev/null >"$build/wineserver.log" 2>&1
+# (Its streams go to a file: a caller such as CTest would otherwise wait for the pipes it
+# inherited.) A caller that keeps the server itself says so with STEMPELIX_WINE_SERVER=kept.
+if [ "${STEMPELIX_WINE_SERVER:-}" != kept ]; then
+  "$wineserver" -p </dev/null >"$build/wineserver.log" 2>&1 || true  # fails when one runs already
+  trap '"$wineserver" -k </dev/null >/dev/null 2>&1 || true' EXIT
+fi
 [ -f "$WINEPREFIX/system.reg" ] || cmake/wine-run.sh wineboot --init </dev/null >"$build/wineboot.log" 2>&1
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \

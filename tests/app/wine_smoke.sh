@@ -58,25 +58,35 @@ window() {  # waits for a window by name; prints its id
   done
   return 1
 }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.4; }
+# Clicks at a point of a window's client area (Qt's coordinates). Wine draws the frame of some
+# windows itself, inside their X window: its width is told by the X window's size beside the
+# client size the program gives the window.
+click() {  # WINDOW CLIENT-WIDTH CLIENT-HEIGHT X Y
+  local geometry w h bx by
+  geometry=$(xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}')
+  w=${geometry%x*} h=${geometry#*x}
+  bx=$(( (w - $2) / 2 )) by=$(( h - $3 - (w - $2) / 2 ))
+  xdotool mousemove --window "$1" $(( $4 + bx )) $(( $5 + by )) click 1
+  sleep 0.4
+}
 main=$(window "^Stempelix Version 1.5$") || fail "no main window; $(tail -5 "$work/program.log")"
 sleep 2
 [ -n "$shots" ] && import -window root "$shots/wine-main.png"
 
-click "$main" 476 232  # "Zeit und Datum für Dateien ändern"
+click "$main" 634 394 476 232  # "Zeit und Datum für Dateien ändern"
 dialog=$(window "^Zeiteinstellung$") || fail "no dialog Zeiteinstellung"
 sleep 0.5
-for edit in "88 12" "128 34" "168 56"; do
+for edit in "88 12" "128 34" "168 56"; do  # hours, minutes, seconds
   read -r x digits <<<"$edit"
-  click "$dialog" "$x" 208
+  click "$dialog" 269 262 "$x" 208
   xdotool key Home; xdotool type "$digits"; sleep 0.2
 done
 [ -n "$shots" ] && import -window root "$shots/wine-dialog.png"
-click "$dialog" 220 244  # OK
+click "$dialog" 269 262 220 244  # OK
 sleep 0.5
 
-click "$main" 200 8  # the first file: Ärger.txt sorts before Zebra.txt
-click "$main" 476 272  # "Ausgewählte Datei ändern"
+click "$main" 634 394 200 8  # the first file: Ärger.txt sorts before Zebra.txt
+click "$main" 634 394 476 272  # "Ausgewählte Datei ändern"
 sleep 1
 [ -n "$shots" ] && import -window root "$shots/wine-stamped.png"
 expected=$(date -d "$(date +%F) 12:34:56" +%s)
@@ -85,11 +95,10 @@ got=$(stat -c %Y "$fotos/Ärger.txt")
 [ "$(stat -c %Y "$fotos/Zebra.txt")" = "$old" ] || fail "Zebra.txt was stamped too"
 [ "$(cat "$fotos/Ärger.txt")" = eins ] || fail "the contents changed"
 
-xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-xdotool key ctrl+z; sleep 1
+xdotool key ctrl+z; sleep 1  # the main window has the keyboard since the click
 [ "$(stat -c %Y "$fotos/Ärger.txt")" = "$old" ] || fail "Ctrl+Z did not bring back the old time"
 
-click "$main" 392 112  # the exit picture
+click "$main" 634 394 392 112  # the exit picture
 for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && fail "the program did not end after the exit picture was clicked"
 wait $app; rc=$?

@@ -158,7 +158,11 @@ if [ "${STEMPELIX_WINE_SERVER:-}" != kept ]; then
   "$wineserver" -p </dev/null >"$build/wineserver.log" 2>&1 || true  # fails when one runs already
   trap '"$wineserver" -k </dev/null >/dev/null 2>&1 || true' EXIT
 fi
-[ -f "$WINEPREFIX/system.reg" ] || cmake/wine-run.sh wineboot --init </dev/null >"$build/wineboot.log" 2>&1
+# wineboot also starts Wine's own services for this server: started later by a test instead, they
+# would hold that test's output pipes open, and CTest would wait for them.
+wineboot=(wineboot)
+[ -f "$WINEPREFIX/system.reg" ] || wineboot=(wineboot --init)
+cmake/wine-run.sh "${wineboot[@]}" </dev/null >"$build/wineboot.log" 2>&1
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_PREFIX_PATH="$qt_prefix" -DSTEMPELIX_GUI=ON -DSTEMPELIX_BENCH=OFF \

@@ -20,6 +20,49 @@ QString displayName(const std::string& hostPath)
     return QString::fromWCharArray(info.szDisplayName);
 }
 
+namespace {
+
+QPixmap pixmapOf(HICON icon)
+{
+    const QImage image = QImage::fromHICON(icon);
+    DestroyIcon(icon);
+    return QPixmap::fromImage(image);
+}
+
+// The shell's small icon of a path as Explorer draws it; for a folder, open or closed.
+QIcon fileIcon(const wchar_t* path, DWORD attributes, UINT flags)
+{
+    SHFILEINFOW info{};
+    if (!SHGetFileInfoW(path, attributes, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON | flags) || !info.hIcon)
+        return {};
+    const QPixmap pixmap = pixmapOf(info.hIcon);
+    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+}
+
+// The icon Explorer gives the folders and the system drive, where the stock icons are missing
+// (Wine has none).
+QIcon fallbackIcon(ShellIcon which)
+{
+    switch (which) {
+    case ShellIcon::Folder:
+        return fileIcon(L"Ordner", FILE_ATTRIBUTE_DIRECTORY, SHGFI_USEFILEATTRIBUTES);
+    case ShellIcon::OpenFolder:
+        return fileIcon(L"Ordner", FILE_ATTRIBUTE_DIRECTORY, SHGFI_USEFILEATTRIBUTES | SHGFI_OPENICON);
+    case ShellIcon::HardDisk: {
+        wchar_t windows[MAX_PATH] = {};
+        const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+        if (length < 3 || length >= MAX_PATH || windows[1] != L':')
+            return {};
+        const wchar_t root[] = {windows[0], L':', L'\\', 0};
+        return fileIcon(root, 0, 0);
+    }
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
 QIcon stockIcon(ShellIcon which)
 {
     SHSTOCKICONID id = SIID_FOLDER;
@@ -50,12 +93,11 @@ QIcon stockIcon(ShellIcon which)
         info.cbSize = sizeof info;
         if (FAILED(SHGetStockIconInfo(id, SHGSI_ICON | size, &info)) || !info.hIcon)
             continue;
-        const QImage image = QImage::fromHICON(info.hIcon);
-        DestroyIcon(info.hIcon);
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
+        const QPixmap pixmap = pixmapOf(info.hIcon);
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
     }
-    return icon;
+    return icon.isNull() ? fallbackIcon(which) : icon;
 }
 
 }  // namespace platform::shellwin32

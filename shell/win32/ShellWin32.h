@@ -14,7 +14,7 @@ namespace platform::shellwin32 {
 QString displayName(const std::string& hostPath);
 
 // The shell's small icon for a place of the icon list (the system's folder, open folder and drive
-// icons); null when the shell has none.
+// icons); null when the shell has none (Wine has only those of folders and of the system drive).
 QIcon stockIcon(ShellIcon which);
 
 }  // namespace platform::shellwin32

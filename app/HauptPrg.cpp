@@ -1,9 +1,12 @@
 #include "HauptPrg.h"
 
+#include "CommandRun.h"
+#include "DiskFollower.h"
 #include "Help.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
 #include "StampFile.h"
+#include "StampOutcome.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BalloonHint.h"
@@ -17,8 +20,9 @@
 #include "ui/Exceptions.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
-#include "ui/WaitCursor.h"
+#include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
+#include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
 
 #include <QApplication>
@@ -28,6 +32,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 
 using dirtree::Tdirtree;
@@ -40,6 +45,14 @@ namespace {
 constexpr int kClientWidth = 634;
 constexpr int kClientHeight = 394;
 
+// The status line fills the free strip below "Info" and "Hilfe", from the file list to the
+// window's right edge (which it follows), so that "5 Dateien geändert, 1 nicht geändert – Strg+Z
+// nimmt zurück" fits in the designed font.
+constexpr int kStatusLeft = 332;
+constexpr int kStatusTop = 373;
+constexpr int kStatusHeight = 18;
+constexpr int kStatusRightMargin = 2;
+
 ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bounds, const QPixmap& glyph,
                        int numGlyphs)
 {
@@ -47,6 +60,13 @@ ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bou
     button->setGeometry(bounds);
     button->setGlyph(glyph, numGlyphs);
     return button;
+}
+
+std::string withSeparator(std::string path)
+{
+    if (!path.empty() && path.back() != '\\')
+        path.push_back('\\');
+    return path;
 }
 
 }  // namespace
@@ -66,6 +86,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     Image1->move(376, 96);
     Image1->setToolTip(QStringLiteral("Ich beende das Programm"));
     Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setAccessibleName(QStringLiteral("Programm beenden"));
 
     Image2 = new ui::Image(this);
     Image2->setAutoSize(true);
@@ -82,8 +103,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     file1 = new ui::FileListBox(this);
     file1->setGeometry(153, 0, 177, kClientHeight);
+    file1->setAccessibleName(QStringLiteral("Dateiliste"));
 
     dir = new Tdirtree(this);
+    dir->setAccessibleName(QStringLiteral("Verzeichnisbaum"));
     dir->setGeometry(0, 0, 153, kClientHeight);
     dir->setReadOnStart(true);
     dir->SetDirType(dirtree::dirTypeOf(
@@ -91,6 +114,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir->SetAllowNetwork(true);
     dir->SetGoBelowRecycleBin(true);
     dir->setFastLoad(false);
+    // Captions are the names on disk: editing one in place would show a name that is not there.
+    dir->setReadonly(true);
 
     BitBtn1 = makeButton(this, QStringLiteral("Ausgewählte Datei ändern"), {376, 256, 201, 33},
                          pictures::glyph(pictures::Glyph::Wristwatch), 2);
@@ -98,6 +123,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
                          pictures::glyph(pictures::Glyph::AlarmClock), 2);
     BitBtn3 = makeButton(this, QStringLiteral("Info"), {376, 336, 97, 33}, pictures::glyph(pictures::Glyph::Info), 1);
     BitBtn4 = makeButton(this, QStringLiteral("Hilfe"), {480, 336, 97, 33}, pictures::glyph(pictures::Glyph::Help), 1);
+
+    Status = new ui::StatusLine(this);
+    Status->setGeometry(kStatusLeft, kStatusTop, kClientWidth - kStatusLeft - kStatusRightMargin, kStatusHeight);
+    Status->setFullText(nothingChosenText());
 
     // The balloon hints and the application's exception event hold from here to the end.
     DFHint1 = new ui::TDFHint(this);
@@ -144,6 +173,12 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
+
+    // The tree and the list follow the disk; F5 reads them again where no notice comes.
+    follower_ = new DiskFollower(*dir, *dir2, *file1, [this] { HighlightListedDirectory(); }, this);
+    dir->OnExpanded = [this](QObject*, dirtree::TTreeNode*) { follower_->watchShown(); };
+    refreshKey_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    ui::connectGuarded(refreshKey_, &QShortcut::activated, this, [this] { follower_->refreshAll(); });
 }
 
 THauptForm::~THauptForm()
@@ -158,6 +193,7 @@ void THauptForm::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     dir->resize(dir->width(), height());
     file1->resize(file1->width(), height());
+    Status->resize(std::max(width() - kStatusLeft - kStatusRightMargin, 0), kStatusHeight);
 }
 
 void THauptForm::showEvent(QShowEvent* event)
@@ -168,14 +204,32 @@ void THauptForm::showEvent(QShowEvent* event)
     shown_ = true;
     // The lists show the start directory; the tree, whose roots its own first show built, now
     // highlights it too, opened down to it and scrolled into view.
-    ui::guarded(this, [this] { dir->SetDirectory(file1->directory()); });
+    ui::guarded(this, [this] {
+        // Of case twins the very directory the program started in, or none.
+        HighlightListedDirectory();
+        follower_->watchShown();
+    });
 }
 
 void THauptForm::FormCreate(QObject*) {}
 
 void THauptForm::ZeitBtnClick(QObject*)
 {
-    Form1->ShowModal();
+    ChooseTime();
+}
+
+QString THauptForm::nothingChosenText()
+{
+    return QStringLiteral("Noch keine Zeit gewählt");
+}
+
+void THauptForm::ChooseTime()
+{
+    const double before = ChosenDateTime;
+    const int result = Form1->ShowModal();
+    // A confirmed choice shows, also the same time again; a cancelled one leaves the line alone.
+    if (ChosenDateTime != 0 && (result == ui::mrOk || ChosenDateTime != before))
+        Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
 }
 
 void THauptForm::dirClick(QObject*)
@@ -189,11 +243,16 @@ void THauptForm::dirClick(QObject*)
         drive->setDrive(dir->GetDriveLetter());
         // A node stands for the very directory it was listed from: when that is gone, a case
         // twin of it is not taken instead.
-        dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        const bool moved = dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        // A click on the directory the list shows reads what the window shows again.
+        if (!moved)
+            follower_->refreshAll();
     } catch (...) {
         HighlightListedDirectory();
+        follower_->watchShown();
         throw;
     }
+    follower_->watchShown();
 }
 
 void THauptForm::CarryOutPendingMove()
@@ -204,9 +263,7 @@ void THauptForm::CarryOutPendingMove()
 
 void THauptForm::HighlightListedDirectory()
 {
-    std::string listed = file1->directory();
-    if (!listed.empty() && listed.back() != '\\')
-        listed.push_back('\\');
+    const std::string listed = withSeparator(file1->directory());
     dir->SetDirectory(listed);
     if (dir->GetSpelledDirectory() != listed)
         dir->ClearSelected();
@@ -216,7 +273,7 @@ void THauptForm::BitBtn1Click(QObject*)
 {
     CarryOutPendingMove();
     if (ChosenDateTime == 0)
-        Form1->ShowModal();
+        ChooseTime();
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
     if (ChosenDateTime == 0)
         return;
@@ -225,36 +282,71 @@ void THauptForm::BitBtn1Click(QObject*)
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    undo_.begin(file1->directoryHandle());
-    StampFile(file1->directoryHandle(), file1->name(selected), ChosenDateTime, StampFailureChoice::OkOnly, nullptr,
-              &undo_);
+    const std::string name = file1->name(selected);
+    StampListed(1, [&name](std::size_t) { return name; }, StampFailureChoice::OkOnly, ChosenDateTime);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
 {
     CarryOutPendingMove();
     if (ChosenDateTime == 0)
-        Form1->ShowModal();
+        ChooseTime();
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file
-    // Each failure shows its own message: "OK" goes on with the next name, "Abbrechen" stamps
-    // none of the rest.
-    ui::WaitCursor hourglass;
-    undo_.begin(file1->directoryHandle());
-    const int count = file1->count();
-    for (int i = 0; i < count; ++i) {
-        bool cancelled = false;
-        StampFile(file1->directoryHandle(), file1->name(i), chosen, StampFailureChoice::OkOrCancel, &cancelled,
-                  &undo_);
-        if (cancelled)
-            break;
+    StampListed(static_cast<std::size_t>(file1->count()),
+                [this](std::size_t i) { return file1->name(static_cast<int>(i)); },
+                StampFailureChoice::OkSkipAllOrCancel, chosen);
+}
+
+void THauptForm::StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
+                             StampFailureChoice ask, double chosen)
+{
+    // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
+    // goes on and asks no more, "Abbrechen" stamps none of the rest.
+    StampOutcome outcome;
+    {
+        // The list stays as it is until the last name is done, also while a message waits.
+        CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
+        undo_.begin(file1->directoryHandle());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!run.beforeFile(i)) {
+                outcome.notTried = count - i;
+                break;
+            }
+            const std::string name = nameAt(i);
+            StampFailureAnswer answer = StampFailureAnswer::Ok;
+            if (StampFile(file1->directoryHandle(), name, chosen, ask, &answer, &undo_) == 0) {
+                ++outcome.changed;
+                continue;
+            }
+            outcome.refused(name);
+            if (ask == StampFailureChoice::NoMessage)
+                continue;
+            run.waitedForUser();
+            if (answer == StampFailureAnswer::Cancel) {
+                outcome.notTried = count - i - 1;
+                break;
+            }
+            if (answer == StampFailureAnswer::SkipAll) {
+                ask = StampFailureChoice::NoMessage;
+                outcome.skippedAll = true;
+            }
+        }
     }
+    Status->setFullText(outcome.statusText());
+    if (outcome.skippedAll)
+        ui::showMessage(outcome.skippedMessage());
 }
 
 void THauptForm::UndoLastStamp()
 {
-    undo_.takeBack();
+    UndoOutcome outcome;
+    {
+        CommandRun run(this, CommandRun::Kind::Undo, undo_.size(), follower_->schedule());
+        outcome = undo_.takeBack([&run](std::size_t done) { return run.beforeFile(done); });
+    }
+    Status->setFullText(outcome.statusText());
 }
 
 void THauptForm::Image1Click(QObject*)
@@ -264,7 +356,7 @@ void THauptForm::Image1Click(QObject*)
 
 void THauptForm::BitBtn4Click(QObject*)
 {
-    ui::Application::setHelpFile(help::locateHelpFile(help::programFile()));
+    ui::Application::setHelpFile(help::locateHelpFile(help::HelpViewer::runningProgram()));
     ui::Application::HelpCommand(3, 0);  // HELP_CONTENTS; the viewer reports a missing file itself
 }
 

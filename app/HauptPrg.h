@@ -2,12 +2,15 @@
 // The main window: directory tree and file list on the left, logo, exit picture and the five
 // command buttons on the right.
 
+#include "StampFile.h"
 #include "StampUndo.h"
 
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 
+class DiskFollower;
 class QShortcut;
 class QTimer;
 
@@ -23,6 +26,7 @@ class DirectoryList;
 class DriveBox;
 class FileListBox;
 class Image;
+class StatusLine;
 }  // namespace ui
 
 class THauptForm : public QWidget {
@@ -44,6 +48,8 @@ public:
     ui::TDFHint* DFHint1;
     ui::TDFApp* DFApp1;
     ui::Image* Image2;
+    // Below "Info" and "Hilfe": the time that will be stamped, or what the last command did.
+    ui::StatusLine* Status;
 
     void ZeitBtnClick(QObject* sender);
     void FormCreate(QObject* sender);
@@ -62,6 +68,13 @@ public:
     // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
     void UndoLastStamp();
 
+    // The status line's text before anything is chosen.
+    static QString nothingChosenText();
+
+    // Watches what the tree and the list show and reads them again after changes on disk; the
+    // stamping commands hold its reads back while they run.
+    DiskFollower* Follower() const { return follower_; }
+
     // How long the keys must rest before a move by keyboard reads the new directory.
     static constexpr int kKeyboardMoveDelayMs = 300;
 
@@ -72,10 +85,18 @@ protected:
 private:
     // After a move that failed: the tree highlights the directory the file list shows, or none.
     void HighlightListedDirectory();
+    // Shows the date and time dialog; once a time is chosen, the status line shows it.
+    void ChooseTime();
+    // Stamps `count` names of the file list, `nameAt` giving each, with the chosen time, in one
+    // run (see CommandRun); the outcome goes to the status line.
+    void StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
+                     StampFailureChoice ask, double chosen);
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;
     QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
+    QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
+    DiskFollower* follower_;
     StampUndo undo_;      // what the last stamping command changed
     bool shown_ = false;
 };

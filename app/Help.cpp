@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,11 +40,6 @@ std::string utf8String(const std::filesystem::path& path)
 
 }  // namespace
 
-std::string programFile()
-{
-    return QCoreApplication::applicationFilePath().toUtf8().toStdString();
-}
-
 std::string helpFileFor(const std::string& programFile)
 {
     const std::size_t cut = programFile.find_last_of("/\\:");
@@ -73,6 +69,19 @@ std::string locateHelpFile(const std::string& programFile)
     return candidates.empty() ? std::string() : candidates.back();
 }
 
+std::vector<std::string> searchedPlaces(const std::string& file, const std::string& programFile)
+{
+    const std::vector<std::string> places = helpFileCandidates(programFile);
+    if (std::find(places.begin(), places.end(), file) != places.end())
+        return places;
+    return {file};
+}
+
+std::string HelpViewer::runningProgram()
+{
+    return platform::nameBytes(QCoreApplication::applicationFilePath());
+}
+
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
 {
     setWindowTitle(QStringLiteral("Stempelix – Hilfe"));
@@ -85,7 +94,7 @@ HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
     resize(520, 560);
 }
 
-bool HelpViewer::showContents(const std::string& file)
+bool HelpViewer::showContents(const std::string& file, const std::string& programFile)
 {
     std::ifstream in(fsPath(file), std::ios::binary);
     std::ostringstream text;
@@ -97,9 +106,16 @@ bool HelpViewer::showContents(const std::string& file)
         setWindowTitle(title.isEmpty() ? QStringLiteral("Stempelix – Hilfe") : title);
     } else {
         setWindowTitle(QStringLiteral("Stempelix – Hilfe nicht gefunden"));
-        browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2><p>Die Hilfedatei <tt>%1</tt> kann nicht "
-                                         "gelesen werden.</p>")
-                              .arg(platform::nameText(file).toHtmlEscaped()));
+        const std::vector<std::string> places = searchedPlaces(file, programFile);
+        QString list;
+        for (const std::string& place : places)
+            list += QStringLiteral("<li><tt>%1</tt></li>").arg(platform::nameText(place).toHtmlEscaped());
+        browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2><p>Die Hilfedatei kann nicht gelesen werden. "
+                                         "Gesucht wurde %1:</p><ul>%2</ul>")
+                              .arg(places.size() > 1 ? QStringLiteral("in dieser Reihenfolge: neben dem Programm, "
+                                                                      "dann am Ort der Installation")
+                                                     : QStringLiteral("hier"),
+                                   list));
     }
     browser_->moveCursor(QTextCursor::Start);
     show();

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "CommandLine.h"
 #include "Help.h"
 #include "HauptPrg.h"
 #include "InfoFenster.h"
@@ -16,6 +17,20 @@ namespace app {
 
 int runStempelix(int argc, char** argv)
 {
+    CommandLine commandLine(CommandLine::argumentsOf(argc, argv));
+    switch (commandLine.action()) {
+    case CommandLine::Action::PrintHelp:
+        CommandLine::print(CommandLine::helpText());
+        return 0;
+    case CommandLine::Action::PrintVersion:
+        CommandLine::print(CommandLine::versionText());
+        return 0;
+    case CommandLine::Action::Refuse:
+        CommandLine::print(commandLine.refusal(), true);
+        return 2;
+    case CommandLine::Action::Start:
+        break;
+    }
     std::string why;
     if (!platform::displayAvailable(why)) {
         std::fprintf(stderr,
@@ -29,15 +44,19 @@ int runStempelix(int argc, char** argv)
     if (platform::runsUnderWine() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     pictures::registerResources();
-    ui::Application application(argc, argv);
+    // Qt sees the program's name only: the names given are the program's, never Qt's options.
+    static int qtArgc = 1;
+    ui::Application application(qtArgc, argv);
     // The desktop's menu entry and the window belong together by this name (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stempelix.Stempelix"));
     pictures::addInstalledIconPath(QCoreApplication::applicationDirPath());
     QApplication::setWindowIcon(pictures::programIcon());
     help::HelpViewer::install();
+    commandLine.enterStartDirectory();
     application.createForm(HauptForm);
     application.createForm(Form1);
     application.createForm(AboutBox);
+    commandLine.finishStartOnceShown(*HauptForm);
     const int exitCode = application.run();
     help::HelpViewer::destroy();
     return exitCode;

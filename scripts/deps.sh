@@ -5,11 +5,12 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev
+  qt6-base-dev libgl-dev libxcb1-dev qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core tzdata
   xvfb xauth xdotool x11-utils
   desktop-file-utils appstream man-db
+  libexiv2-dev exiv2
   "$@"
 )
 if [ "${1:-}" = "--windows" ]; then

@@ -4,6 +4,7 @@
 // would read them in the ANSI code page on Windows.)
 
 #include <QString>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -11,6 +12,13 @@ namespace platform {
 inline QString nameText(std::string_view name)
 {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// Text as name bytes: the inverse, for names that come from Qt (a watcher's path, the program's
+// own file).
+inline std::string nameBytes(const QString& text)
+{
+    return text.toUtf8().toStdString();
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace ui {
@@ -63,7 +64,7 @@ void FileListBox::setDirectory(const std::string& path)
     std::string host;
     if (const int err = fs.openDirectory(path, handle, host))
         throw EInOutError(err);
-    if (host == host_)
+    if (handle.isSameDirectory(handle_))
         return;
     std::vector<std::string> names = readNames(handle);
     const std::string pathForm = fs.toPathForm(host);
@@ -100,6 +101,45 @@ void FileListBox::reread()
         return;
     }
     takeNames(readNames(handle_));
+}
+
+void FileListBox::refresh()
+{
+    const int selected = itemIndex();
+    const std::string kept = selected < 0 ? std::string() : name(selected);
+    const int top = indexAt(QPoint(0, 0)).row();
+    reread();
+    if (top > 0 && top < count())
+        scrollTo(model_->index(top), QAbstractItemView::PositionAtTop);
+    if (kept.empty())
+        return;
+    const auto& names = model_->names();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == kept) {
+            setItemIndex(static_cast<int>(i));
+            break;
+        }
+}
+
+FileListBox::Whereabouts FileListBox::locate()
+{
+    if (!handle_.isOpen())
+        return Whereabouts::Gone;
+    auto& fs = platform::FileSystem::instance();
+    // Entering the held directory asks the host where it lies now; the process's current
+    // directory stays with the list in any case.
+    if (handle_.enter() != 0)
+        return Whereabouts::Gone;
+    const std::string now = fs.currentDirectory();
+    std::string host;
+    if (now.empty() || fs.resolveDirectoryExactly(now, host) != 0)
+        return Whereabouts::Gone;
+    if (now == directory_)
+        return Whereabouts::Same;
+    fs.enterDirectory(handle_, now);
+    directory_ = now;
+    host_ = host;
+    return Whereabouts::Moved;
 }
 
 std::vector<std::string> FileListBox::readNames(const platform::DirectoryHandle& handle) const
@@ -178,6 +218,27 @@ void FileListBox::setItemIndex(int index)
         return;
     }
     setCurrentIndex(model_->index(index));
+}
+
+std::vector<std::string> FileListBox::selectNames(const std::vector<std::string>& names)
+{
+    const std::vector<std::string>& listed = model_->names();
+    std::vector<std::string> missing;
+    int first = -1;
+    for (const std::string& n : names) {
+        const auto at = std::find(listed.begin(), listed.end(), n);
+        if (at == listed.end()) {
+            missing.push_back(n);
+            continue;
+        }
+        const int row = static_cast<int>(at - listed.begin());
+        if (first < 0 || row < first)
+            first = row;
+    }
+    setItemIndex(first);
+    if (first >= 0)
+        scrollTo(model_->index(first));
+    return missing;
 }
 
 }  // namespace ui

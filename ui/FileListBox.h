@@ -43,6 +43,15 @@ public:
     void showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host);
     // Reads the list's directory again; nothing is selected afterwards.
     void reread();
+    // Reads the list's directory again, keeping the selection on its name if that remains and
+    // the names in view where they were.
+    void refresh();
+    // Where the held directory lies now: under the same path, moved (the list takes its new
+    // path form and enters it), or gone (removed, or out of every drive's reach).
+    enum class Whereabouts { Same, Moved, Gone };
+    Whereabouts locate();
+    // The host directory of directory(); empty until the list has read one.
+    const std::string& hostDirectory() const { return host_; }
 
     // The directory joined to the selected name by one backslash, or empty when none is selected.
     std::string selectedFilePath() const;
@@ -51,6 +60,9 @@ public:
     // Index of the selected name, -1 when none; setting -1 clears the selection.
     int itemIndex() const;
     void setItemIndex(int index);
+    // Selects the listed files among `names` and scrolls to the first of them in list order; the
+    // single selection takes that first one only. Returns the names the list does not show.
+    std::vector<std::string> selectNames(const std::vector<std::string>& names);
     // The directory held open while the list shows it; names are opened relative to it.
     const platform::DirectoryHandle& directoryHandle() const { return handle_; }
 

@@ -166,11 +166,13 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
 {
     ui::MessageRecorder recorder;
     HauptForm->BitBtn4->click();
-    const std::string expected = help::helpFileFor(help::programFile());
+    const std::string expected = help::helpFileFor(help::HelpViewer::runningProgram());
     EXPECT_EQ(ui::Application::HelpFile(), expected);
     help::HelpViewer& viewer = help::HelpViewer::instance();
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Kann Datei nicht ändern !")));
+    // A year out of range can no longer be chosen, so the help gives it as no reason.
+    EXPECT_FALSE(viewer.browser()->toPlainText().contains(QStringLiteral("außerhalb von 1980 bis 2099")));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe"));
 
     ui::Application::setHelpFile(volumes.base() + "/nirgends/Stempelix.HLP");
@@ -178,6 +180,28 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("kann nicht gelesen werden")));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe nicht gefunden"));
     EXPECT_TRUE(recorder.messages().empty());
+}
+
+TEST_F(InfoHelpErrorTest, AMissingHelpNamesThePlaceBesideTheProgramFirstThenTheInstalledPlace)
+{
+    // An install without its help: neither place holds the file.
+    const std::string bin = FixtureVolumes::makeDir(volumes.base(), "bin");
+    const std::string program = bin + "/Stempelix";
+    const std::string beside = bin + "/Stempelix.HLP";
+    const std::string installed = volumes.base() + "/share/stempelix/Stempelix.HLP";
+    ASSERT_EQ(help::locateHelpFile(program), installed);
+    EXPECT_EQ(help::searchedPlaces(installed, program), (std::vector<std::string>{beside, installed}));
+    EXPECT_EQ(help::searchedPlaces(volumes.base() + "/anderswo.HLP", program),
+              std::vector<std::string>{volumes.base() + "/anderswo.HLP"});
+
+    help::HelpViewer& viewer = help::HelpViewer::instance();
+    EXPECT_FALSE(viewer.showContents(installed, program));
+    const QString shown = viewer.browser()->toPlainText();
+    const qsizetype besideAt = shown.indexOf(QString::fromStdString(beside));
+    const qsizetype installedAt = shown.indexOf(QString::fromStdString(installed));
+    EXPECT_GE(besideAt, 0) << shown.toStdString();
+    EXPECT_GT(installedAt, besideAt) << shown.toStdString();
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe nicht gefunden"));
 }
 
 TEST_F(InfoHelpErrorTest, InfoIsOneCentredBoxThatEnterAndTheCloseBoxCloseButEscDoesNot)
@@ -260,6 +284,24 @@ TEST(BalloonPlacement, AboveRightByPreferenceElseLeftOrBelowAlwaysOnScreen)
     // A balloon larger than the screen still starts on it.
     const ui::BalloonPlacement huge = ui::placeBalloon({10, 10}, {2000, 2000}, screen);
     EXPECT_EQ(huge.window.topLeft(), QPoint(0, 0));
+}
+
+TEST(BalloonHint, TheTextStandsOutFromTheYellowBalloonUnderALightAndADarkPalette)
+{
+    const QColor yellow(255, 255, 0);
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    for (const QPalette& palette : {light, dark}) {
+        const QColor text = ui::balloonTextColour(yellow, palette);
+        EXPECT_GT(std::abs(qGray(text.rgb()) - qGray(yellow.rgb())), 150) << text.name().toStdString();
+    }
+    EXPECT_EQ(ui::balloonTextColour(yellow, light), QColor(Qt::black));
 }
 
 TEST_F(InfoHelpErrorTest, TheExitPictureHintIsAYellowBalloonThatAnyMoveHides)

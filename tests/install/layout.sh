@@ -21,7 +21,8 @@ for f in bin/Stempelix share/stempelix/Stempelix.HLP "$desktop" "$metainfo" \
   [ -f "$f" ] || fail "missing $f"
 done
 [ -x bin/Stempelix ] || fail "bin/Stempelix is not executable"
-[ "$(ls bin)" = Stempelix ] || fail "bin/ holds more than the program: $(ls bin | tr '\n' ' ')"
+[ "$(LC_ALL=C ls bin | tr '\n' ' ')" = "Stempelix stempelix " ] || fail "bin/ holds more than the program and its lower-case name: $(ls bin | tr '\n' ' ')"
+[ "$(readlink bin/stempelix)" = Stempelix ] || fail "bin/stempelix is no link to Stempelix"
 
 # Each theme icon is a PNG of the size its directory names (width and height from the IHDR chunk).
 for size in 16 24 32 48 64 128 256; do
@@ -32,11 +33,11 @@ for size in 16 24 32 48 64 128 256; do
   [ "$w" -eq "$size" ] && [ "$h" -eq "$size" ] || fail "$png is ${w}x${h}"
 done
 
-# The menu entry: German name and comment, started without arguments, the icon by its theme name,
+# The menu entry: German name and comment, started with the chosen files or folder, the icon by its theme name,
 # the window's class.
 if [ -f "$desktop" ]; then
   for line in "Name=Stempelix" "Comment=Setzt Datum und Uhrzeit der letzten Änderung von Dateien" \
-              "Exec=Stempelix" "Icon=stempelix" "Categories=Utility;" "StartupWMClass=Stempelix" "Type=Application"; do
+              "Exec=Stempelix %F" "Icon=stempelix" "Categories=Utility;" "MimeType=inode/directory;" "StartupWMClass=Stempelix" "Type=Application"; do
     grep -qxF "$line" "$desktop" || fail "$desktop lacks the line $line"
   done
   if command -v desktop-file-validate >/dev/null; then

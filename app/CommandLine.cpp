@@ -3,11 +3,11 @@
 #include "HauptPrg.h"
 #include "platform/CommandLineName.h"
 #include "platform/FileSystem.h"
+#include "shell/NameText.h"
 #include "ui/FileListBox.h"
 #include "ui/MessageBox.h"
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 #include "photo/CaptureDate.h"
-#include "shell/NameText.h"
 #endif
 
 #include <QEvent>

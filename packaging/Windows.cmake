@@ -19,6 +19,16 @@ if(CMAKE_STRIP)
                   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")")
   endforeach()
 endif()
+# Qt's own German texts (standard buttons, context menus of edits) from Debian's
+# qt6-translations-l10n: the program looks for them in translations/ beside itself, in the build
+# tree as in the zip.
+find_file(STEMPELIX_QT_GERMAN qtbase_de.qm PATHS /usr/share/qt6/translations NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+if(STEMPELIX_QT_GERMAN)
+  file(COPY ${STEMPELIX_QT_GERMAN} DESTINATION ${CMAKE_BINARY_DIR}/translations)
+  install(FILES ${STEMPELIX_QT_GERMAN} DESTINATION ${CMAKE_INSTALL_BINDIR}/translations)
+else()
+  message(WARNING "qtbase_de.qm not found (Debian: qt6-translations-l10n): Qt's texts stay English")
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME LICENSE.txt)
 
 set(CPACK_GENERATOR ZIP)

@@ -13,7 +13,7 @@ qt_only=0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 # The host Qt gives the tools (moc, rcc, uic) and must be the very version whose source is built.
-bash scripts/deps.sh --windows qt6-base-dev qt6-base-dev-tools dpkg-dev ninja-build perl xz-utils
+bash scripts/deps.sh --windows qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev ninja-build perl xz-utils
 
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 host_cmake_dir=$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo$')")

@@ -282,8 +282,7 @@ void THauptForm::BitBtn1Click(QObject*)
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    const std::string name = file1->name(selected);
-    StampListed(1, [&name](std::size_t) { return name; }, StampFailureChoice::OkOnly, ChosenDateTime);
+    StampListed(1, [selected](std::size_t) { return selected; }, StampFailureChoice::OkOnly, ChosenDateTime);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
@@ -294,12 +293,11 @@ void THauptForm::BitBtn2Click(QObject*)
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file
-    StampListed(static_cast<std::size_t>(file1->count()),
-                [this](std::size_t i) { return file1->name(static_cast<int>(i)); },
+    StampListed(static_cast<std::size_t>(file1->count()), [](std::size_t i) { return static_cast<int>(i); },
                 StampFailureChoice::OkSkipAllOrCancel, chosen);
 }
 
-void THauptForm::StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
+void THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
                              StampFailureChoice ask, double chosen)
 {
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
@@ -314,9 +312,10 @@ void THauptForm::StampListed(std::size_t count, const std::function<std::string(
                 outcome.notTried = count - i;
                 break;
             }
-            const std::string name = nameAt(i);
+            const int row = rowAt(i);
+            const std::string& name = file1->name(row);
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(file1->directoryHandle(), name, chosen, ask, &answer, &undo_) == 0) {
+            if (StampFile(file1->directoryHandle(), name, file1->identity(row), chosen, ask, &answer, &undo_) == 0) {
                 ++outcome.changed;
                 continue;
             }

@@ -87,9 +87,9 @@ private:
     void HighlightListedDirectory();
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
-    // Stamps `count` names of the file list, `nameAt` giving each, with the chosen time, in one
+    // Stamps `count` names of the file list, `rowAt` giving the row of each, with the chosen time, in one
     // run (see CommandRun); the outcome goes to the status line.
-    void StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
+    void StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
                      StampFailureChoice ask, double chosen);
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest

@@ -6,8 +6,8 @@
 #include "platform/LastWriteTime.h"
 #include "platform/LocalTime.h"
 #include "ui/MessageBox.h"
+#include "shell/NameText.h"
 
-#include <QFile>
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, const std::optional<platform::StampTimes>& times,
@@ -29,7 +29,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     // none, so this reason is only ever met by a caller's value.
     const QString reason = times ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))) +
+                         platform::nameText(name) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);

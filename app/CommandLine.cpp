@@ -3,7 +3,7 @@
 #include "HauptPrg.h"
 #include "platform/CommandLineName.h"
 #include "platform/FileSystem.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 #include "photo/CaptureDate.h"

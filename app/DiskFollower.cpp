@@ -3,9 +3,9 @@
 #include "dirtree/Tdirtree.h"
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
-#include "ui/DirectoryList.h"
+#include "lists/DirectoryList.h"
 #include "ui/Exceptions.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 
 #include <QFile>
 #include <QFileSystemWatcher>

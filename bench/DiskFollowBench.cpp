@@ -7,7 +7,7 @@
 #include "app/DiskFollower.h"
 #include "app/HauptPrg.h"
 #include "platform/HostCalls.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

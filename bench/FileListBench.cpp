@@ -2,7 +2,7 @@
 // readdir plus std::sort of the same names, measured in the same run.
 #include "BenchSupport.h"
 #include "platform/FileSystem.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "ui/Application.h"
 #include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"

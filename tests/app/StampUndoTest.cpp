@@ -5,7 +5,7 @@
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
 

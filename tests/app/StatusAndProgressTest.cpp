@@ -8,7 +8,7 @@
 #include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
 #include "ui/CalendarGrid.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MaskEdit.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"

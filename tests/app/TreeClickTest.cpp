@@ -4,9 +4,9 @@
 #include "app/HauptPrg.h"
 #include "platform/HostCalls.h"
 #include "dirtree/Tdirtree.h"
-#include "ui/DirectoryList.h"
-#include "ui/DriveBox.h"
-#include "ui/FileListBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/DriveBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 
 #include <QTest>

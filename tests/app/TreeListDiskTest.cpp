@@ -11,8 +11,8 @@
 #include "dirtree/Tdirtree.h"
 #include "platform/LastWriteTime.h"
 #include "ui/BitBtn.h"
-#include "ui/DirectoryList.h"
-#include "ui/FileListBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
 

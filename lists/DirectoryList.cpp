@@ -1,7 +1,7 @@
 #include "DirectoryList.h"
 
 #include "DriveBox.h"
-#include "Exceptions.h"
+#include "ui/Exceptions.h"
 #include "FileListBox.h"
 
 #include <cerrno>

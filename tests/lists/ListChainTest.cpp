@@ -1,10 +1,10 @@
 #include "FixtureVolumes.h"
 #include "platform/FileSystem.h"
-#include "ui/DirectoryList.h"
-#include "ui/DriveBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/DriveBox.h"
 #include "ui/EventGuard.h"
 #include "ui/Exceptions.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "DriveBox.h"
 
-#include "Exceptions.h"
+#include "ui/Exceptions.h"
 #include "platform/DriveTable.h"
 #include "platform/FileSystem.h"
 

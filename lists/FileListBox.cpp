@@ -1,9 +1,9 @@
 #include "FileListBox.h"
 
-#include "CutOffToolTip.h"
-#include "EventGuard.h"
-#include "Exceptions.h"
-#include "WaitCursor.h"
+#include "ui/CutOffToolTip.h"
+#include "ui/EventGuard.h"
+#include "ui/Exceptions.h"
+#include "ui/WaitCursor.h"
 #include "platform/FileSystem.h"
 #include "platform/LastWriteTime.h"
 #include "platform/PathForm.h"

@@ -2,7 +2,7 @@
 // The file list: the visible regular files of one directory, sorted as the locale collates them
 // without regard to case, single selection. Names stay bytes; they are decoded only for display.
 
-#include "NameCollator.h"
+#include "ui/NameCollator.h"
 #include "platform/DirectoryHandle.h"
 
 #include <QAbstractListModel>

@@ -1,7 +1,7 @@
 #include "FixtureVolumes.h"
 #include "StampTestSupport.h"
 #include "platform/FileSystem.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 
 #include <QApplication>
 #include <QHelpEvent>

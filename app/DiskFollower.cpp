@@ -42,7 +42,7 @@ void collectRead(dirtree::TTreeNode* node, std::vector<std::string>& spelled)
 
 }  // namespace
 
-DiskFollower::DiskFollower(dirtree::Tdirtree& tree, ui::DirectoryList& directories, ui::FileListBox& files,
+DiskFollower::DiskFollower(dirtree::Tdirtree& tree, lists::DirectoryList& directories, lists::FileListBox& files,
                            std::function<void()> highlightListed, QObject* parent)
     : QObject(parent),
       tree_(tree),
@@ -134,7 +134,7 @@ void DiskFollower::refresh()
     const bool agreed = tree_.GetSpelledDirectory() == withSeparator(listedBefore);
     // A list that never read a directory (a failed move at start) has nothing to follow.
     const bool listing = files_.directoryHandle().isOpen();
-    const ui::FileListBox::Whereabouts where = listing ? files_.locate() : ui::FileListBox::Whereabouts::Same;
+    const lists::FileListBox::Whereabouts where = listing ? files_.locate() : lists::FileListBox::Whereabouts::Same;
 
     // The tree first: the nodes whose directories changed, or all that were read.
     std::vector<std::string> nodes;
@@ -149,7 +149,7 @@ void DiskFollower::refresh()
     }
     everything_ = false;
     changed_.clear();
-    if (listing && where != ui::FileListBox::Whereabouts::Same) {
+    if (listing && where != lists::FileListBox::Whereabouts::Same) {
         // The listed directory's old and new parents, whether or not their notices came.
         for (const std::string& p : {listedBefore, files_.directory()}) {
             const std::string trimmed = platform::withoutTrailingSeparator(p);
@@ -168,18 +168,18 @@ void DiskFollower::refresh()
     // Then the list, and the highlight on the directory it shows; a highlight already there
     // stays as it is, scrolled where the user left it.
     switch (where) {
-    case ui::FileListBox::Whereabouts::Same:
+    case lists::FileListBox::Whereabouts::Same:
         files_.refresh();
         break;
-    case ui::FileListBox::Whereabouts::Moved:
+    case lists::FileListBox::Whereabouts::Moved:
         directories_.followFileList();
         files_.refresh();
         break;
-    case ui::FileListBox::Whereabouts::Gone:
+    case lists::FileListBox::Whereabouts::Gone:
         moveToNearestAncestor(listedBefore);
         break;
     }
-    if ((agreed || where == ui::FileListBox::Whereabouts::Gone) &&
+    if ((agreed || where == lists::FileListBox::Whereabouts::Gone) &&
         tree_.GetSpelledDirectory() != withSeparator(files_.directory()))
         highlightListed_();
     watchShown();

@@ -16,18 +16,22 @@ class QTimer;
 
 namespace dirtree {
 class Tdirtree;
-}
+class TTreeNode;
+}  // namespace dirtree
 
 namespace ui {
 class BitBtn;
 class TDFApp;
 class TDFHint;
-class DirectoryList;
-class DriveBox;
-class FileListBox;
 class Image;
 class StatusLine;
 }  // namespace ui
+
+namespace lists {
+class DirectoryList;
+class DriveBox;
+class FileListBox;
+}  // namespace lists
 
 class THauptForm : public QWidget {
     Q_OBJECT
@@ -37,9 +41,9 @@ public:
 
     ui::BitBtn* ZeitBtn;
     dirtree::Tdirtree* dir;
-    ui::DriveBox* drive;
-    ui::DirectoryList* dir2;
-    ui::FileListBox* file1;
+    lists::DriveBox* drive;
+    lists::DirectoryList* dir2;
+    lists::FileListBox* file1;
     ui::BitBtn* BitBtn1;
     ui::BitBtn* BitBtn2;
     ui::Image* Image1;
@@ -53,7 +57,8 @@ public:
 
     void ZeitBtnClick(QObject* sender);
     void FormCreate(QObject* sender);
-    void dirClick(QObject* sender);
+    // Moves the lists to the directory of `node`, the tree's selected node; none does nothing.
+    void dirClick(QObject* sender, dirtree::TTreeNode* node);
     void BitBtn1Click(QObject* sender);
     void BitBtn2Click(QObject* sender);
     void Image1Click(QObject* sender);

@@ -2,10 +2,11 @@
 // The drive box: which drive the directory list is on. State without a window.
 
 #include <QObject>
-#include <exception>
 #include <vector>
 
-namespace ui {
+namespace lists {
+
+class DirectoryList;
 
 class DriveBox : public QObject {
     Q_OBJECT
@@ -14,25 +15,20 @@ public:
 
     // The selected drive letter, upper case; at start the drive of the current directory.
     char drive() const { return drive_; }
-    // Selects another drive (ignoring case) and tells the listeners, who move to that drive's
-    // own current directory; the same letter does nothing. Throws EInOutError when the letter
-    // names no drive, or the error a listener handed to refuseChange, the box then already
-    // showing the new drive.
+    // Selects another drive (ignoring case) and moves the directory list to that drive's own
+    // current directory; the same letter does nothing. Throws EInOutError when the letter names
+    // no drive or the list cannot move there, the box then already showing the new drive.
     void setDrive(char letter);
-    // Shows another drive without telling anyone: the directory list has moved there itself.
+    // Shows another drive and moves nothing: the directory list has moved there itself.
     void showDrive(char letter);
-    // A listener of driveChanged that cannot follow hands its error here; setDrive throws it.
-    void refuseChange(std::exception_ptr error);
     // The letters of the drives present.
     std::vector<char> drives() const;
-
-signals:
-    // The user chose another drive.
-    void driveChanged(char letter);
+    // The directory list that follows the box's choices (DirectoryList::setDriveBox links both).
+    void setDirectoryList(DirectoryList* list) { directoryList_ = list; }
 
 private:
     char drive_;
-    std::exception_ptr refusal_;
+    DirectoryList* directoryList_ = nullptr;
 };
 
-}  // namespace ui
+}  // namespace lists

@@ -16,7 +16,12 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace ui {
+namespace lists {
+
+using ui::EInOutError;
+using ui::guarded;
+using ui::plainToolTipText;
+using ui::WaitCursor;
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -253,4 +258,4 @@ std::vector<std::string> FileListBox::selectNames(const std::vector<std::string>
     return missing;
 }
 
-}  // namespace ui
+}  // namespace lists

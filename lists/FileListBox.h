@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace lists {
 
 // What the list shows of one directory: its file names in order and, beside each (the same index),
 // the identity the name had when it was read.
@@ -82,7 +82,7 @@ public:
     // directory, never opened.
     QString toolTipText(int index) const;
 
-    void setCollator(const NameCollator& collator) { collator_ = collator; }
+    void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,8 +98,8 @@ private:
     std::string host_;  // the host directory of directory_, empty until it was opened
     platform::DirectoryHandle handle_;
     FileListModel* model_;
-    NameCollator collator_;
+    ui::NameCollator collator_;
     bool read_ = false;
 };
 
-}  // namespace ui
+}  // namespace lists

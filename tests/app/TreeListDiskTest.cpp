@@ -372,7 +372,7 @@ TEST(TreeListDisk, TheListAndTheOpenedNodesFollowTheDisk)
         },
         "Fotos");
     Tdirtree& tree = *HauptForm->dir;
-    ui::FileListBox& list = *HauptForm->file1;
+    lists::FileListBox& list = *HauptForm->file1;
     const std::string fotos = FixtureVolumes::join(p.c, "Fotos");
     list.setItemIndex(1);
     ASSERT_EQ(list.name(1), "b.jpg");

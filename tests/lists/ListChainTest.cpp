@@ -17,9 +17,9 @@ namespace {
 
 // The three linked controls as the main window has them.
 struct Chain {
-    ui::DriveBox drive;
-    ui::DirectoryList dir2;
-    ui::FileListBox file1;
+    lists::DriveBox drive;
+    lists::DirectoryList dir2;
+    lists::FileListBox file1;
     Chain()
     {
         dir2.setDriveBox(&drive);

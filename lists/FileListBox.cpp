@@ -62,25 +62,6 @@ void FileListBox::showEvent(QShowEvent* event)
         guarded(this, [this] { reread(); });
 }
 
-void FileListBox::setDirectory(const std::string& path)
-{
-    auto& fs = platform::FileSystem::instance();
-    platform::DirectoryHandle handle;
-    std::string host;
-    if (const int err = fs.openDirectory(path, handle, host))
-        throw EInOutError(err);
-    if (handle.isSameDirectory(handle_))
-        return;
-    FileListing names = readNames(handle);
-    const std::string pathForm = fs.toPathForm(host);
-    if (const int err = fs.enterDirectory(handle, pathForm))
-        throw EInOutError(err);
-    directory_ = pathForm;
-    host_ = host;
-    handle_ = std::move(handle);
-    takeNames(std::move(names));
-}
-
 void FileListBox::showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host)
 {
     FileListing names = readNames(handle);

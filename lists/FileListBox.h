@@ -41,10 +41,6 @@ public:
 
     // The directory whose files the list shows, in path form as the system spells it.
     const std::string& directory() const { return directory_; }
-    // Moves the list to another directory: opens it, enters it and reads it; the same directory
-    // does nothing. Throws EInOutError when the new one cannot be opened, entered or read,
-    // leaving the list as it was.
-    void setDirectory(const std::string& path);
     // Shows the files of a directory already open and entered (the directory list's move):
     // `pathForm` as the system spells it, `host` its host path. Throws EInOutError when it cannot
     // be read, leaving the list as it was; one that may be entered but not read lists nothing.

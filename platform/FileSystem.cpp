@@ -361,12 +361,6 @@ int FileSystem::resolveFile(const std::string& pathForm, std::string& hostPath)
     return 0;
 }
 
-bool FileSystem::sameDirectory(const std::string& a, const std::string& b)
-{
-    std::string hostA, hostB;
-    return resolveDirectory(a, hostA) == 0 && resolveDirectory(b, hostB) == 0 && hostA == hostB;
-}
-
 std::string FileSystem::toPathForm(const std::string& hostPath) const
 {
     const std::string host = normaliseHostPath(hostPath);

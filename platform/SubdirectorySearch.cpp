@@ -24,6 +24,11 @@ bool isDotOrDotDot(const std::string& n)
 
 }  // namespace
 
+int noMoreFilesError()
+{
+    return error::NoMoreFiles;
+}
+
 struct SubdirectorySearch::State {
     host::DirectoryReader reader{host::DirectoryReader::Entries::Directories};
     std::vector<DirEntry> entries;  // Whole: what is still to be given, in directory order

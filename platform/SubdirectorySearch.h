@@ -3,14 +3,20 @@
 // directory search: the directory is reached through the directories remembered from earlier
 // scans, and entries that the directory itself reports as no directory cost no status call.
 
-#include "DirectorySearch.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace platform {
+
+// Error code of a search that has no more entries.
+int noMoreFilesError();
+
+struct DirEntry {
+    std::string name;          // the name as the disk stores it
+    std::uint32_t attributes;  // attr:: bits
+};
 
 class SubdirectorySearch {
 public:

@@ -1,6 +1,7 @@
 #include "FixtureVolumes.h"
 #include "StampTestSupport.h"
 #include "platform/FileSystem.h"
+#include "lists/DirectoryList.h"
 #include "lists/FileListBox.h"
 
 #include <QApplication>
@@ -70,11 +71,13 @@ TEST_F(FileListBoxTest, SelectedFilePathHasOneBackslashAlsoInADriveRoot)
     volumes.install(a);
 
     lists::FileListBox list;
+    lists::DirectoryList directories;
+    directories.setFileList(&list);
     list.show();
     ASSERT_EQ(list.count(), 1);
     list.setItemIndex(0);
     EXPECT_EQ(list.selectedFilePath(), "A:\\BRIEF.TXT");
-    list.setDirectory("A:\\TEXTE\\");
+    directories.setDirectory("A:\\TEXTE\\");
     EXPECT_EQ(list.itemIndex(), -1);
     list.setItemIndex(0);
     EXPECT_EQ(list.selectedFilePath(), "A:\\TEXTE\\BRIEF.TXT");

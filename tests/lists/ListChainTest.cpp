@@ -128,6 +128,6 @@ TEST_F(ListChainTest, TheSameDirectoryInAnotherSpellingReadsNothingAgain)
     chain->dir2.setDirectory("C:\\BRIEFE\\");
     FixtureVolumes::makeFile(cBriefe, "neu.txt");
     chain->dir2.setDirectory("C:\\briefe");
-    chain->file1.setDirectory("c:\\BRIEFE\\");
+    chain->dir2.setDirectory("c:\\BRIEFE\\");
     EXPECT_EQ(chain->file1.count(), 1);  // not re-read
 }

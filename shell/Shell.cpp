@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 
 namespace platform {
 
@@ -13,6 +14,9 @@ namespace {
 
 QString decodeName(const std::string& bytes)
 {
+    // Most names are plain ASCII, which reads the same in every encoding and needs no decoder.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
@@ -68,13 +72,23 @@ bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
         std::string host;
         if (fs.lookUpDirectory(path, host) != 0)
             return false;
-        info.displayName = decodeName(lastHostName(host));
+        info = listedDirectoryInfo(lastHostName(host), query);
     } else if (!parsePathForm(path)) {
         return false;
+    } else {
+        info = listedDirectoryInfo({}, query);
     }
+    return true;
+}
+
+ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query)
+{
+    ShellFileInfo info;
+    if (query & ShellDisplayName)
+        info.displayName = decodeName(name);
     if (query & ShellIconIndex)
         info.iconIndex = static_cast<int>(query & ShellOpenIcon ? ShellIcon::OpenFolder : ShellIcon::Folder);
-    return true;
+    return info;
 }
 
 }  // namespace platform

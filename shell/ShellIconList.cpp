@@ -154,9 +154,13 @@ ShellIconList::ShellIconList(QObject* parent) : QObject(parent)
         {{"drive-optical", "media-optical"}, drawOptical},
         {{"folder-remote", "network-server"}, drawNetwork},
     };
+    // Without a desktop theme Qt searches hicolor, which holds the programs' own icons and none
+    // of these; its index alone is thousands of lines, read for nothing at every start.
+    const QString theme = QIcon::themeName();
+    const bool desktopTheme = !theme.isEmpty() && theme != QLatin1String("hicolor");
     for (const IconSource& source : sources) {
         QIcon icon;
-        for (const char* name : source.themeNames) {
+        for (const char* name : desktopTheme ? source.themeNames : std::vector<const char*>{}) {
             icon = QIcon::fromTheme(QString::fromLatin1(name));
             if (!icon.isNull())
                 break;

@@ -112,7 +112,7 @@ std::string FileSystem::absolutePath(const std::string& pathForm) const
 
 int FileSystem::scanSubdirectories(const std::string& hostDir)
 {
-    host::DirectoryReader reader(host::DirectoryReader::Entries::Directories);
+    host::DirectoryReader reader;
     if (const int err = reader.open(hostDir))
         return err;
     Listing listing;

@@ -31,7 +31,7 @@ int noMoreFilesError()
 }
 
 struct SubdirectorySearch::State {
-    host::DirectoryReader reader{host::DirectoryReader::Entries::Directories};
+    host::DirectoryReader reader;
     std::vector<DirEntry> entries;  // Whole: what is still to be given, in directory order
     std::size_t nextEntry = 0;
     bool whole = false;

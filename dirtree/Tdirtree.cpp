@@ -83,7 +83,7 @@ Tdirtree::Tdirtree(QWidget* parent)
         if (current.back() != '\\')
             current.push_back('\\');
         FDriveDirs.at(static_cast<std::size_t>(platform::driveIndex(current[0]))) = current;
-        const platform::ShellIconList* icons = platform::ShellIconList::system();
+        const shell::ShellIconList* icons = shell::ShellIconList::system();
         if (!icons)
             throw std::runtime_error("no shell icons");
         FShellIcons.shareWith(icons);

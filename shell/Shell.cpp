@@ -8,7 +8,7 @@
 #include <QFile>
 #include <algorithm>
 
-namespace platform {
+namespace shell {
 
 namespace {
 
@@ -20,14 +20,14 @@ QString decodeName(const std::string& bytes)
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-ShellIcon driveIcon(DriveType type)
+ShellIcon driveIcon(platform::DriveType type)
 {
     switch (type) {
-    case DriveType::Removable:
+    case platform::DriveType::Removable:
         return ShellIcon::Removable;
-    case DriveType::CdRom:
+    case platform::DriveType::CdRom:
         return ShellIcon::Optical;
-    case DriveType::Remote:
+    case platform::DriveType::Remote:
         return ShellIcon::Network;
     default:
         return ShellIcon::HardDisk;
@@ -41,7 +41,7 @@ bool isRootPath(const std::string& path)
 
 }  // namespace
 
-QString driveDisplayName(char letter, const Drive& drive)
+QString driveDisplayName(char letter, const platform::Drive& drive)
 {
     QString name;
     if (!drive.label.empty())
@@ -49,7 +49,7 @@ QString driveDisplayName(char letter, const Drive& drive)
     else if (drive.hostRoot == "/")
         name = QStringLiteral("Dateisystem");
     else
-        name = decodeName(lastHostName(drive.hostRoot));
+        name = decodeName(platform::lastHostName(drive.hostRoot));
     const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
     return name + QStringLiteral(" (") + QLatin1Char(upper) + QStringLiteral(":)");
 }
@@ -57,9 +57,9 @@ QString driveDisplayName(char letter, const Drive& drive)
 bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
 {
     info = ShellFileInfo();
-    FileSystem& fs = FileSystem::instance();
+    platform::FileSystem& fs = platform::FileSystem::instance();
     if (isRootPath(path)) {
-        const Drive* drive = fs.drives().find(path[0]);
+        const platform::Drive* drive = fs.drives().find(path[0]);
         if (!drive)
             return false;
         if (query & ShellDisplayName)
@@ -72,8 +72,8 @@ bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
         std::string host;
         if (fs.lookUpDirectory(path, host) != 0)
             return false;
-        info = listedDirectoryInfo(lastHostName(host), query);
-    } else if (!parsePathForm(path)) {
+        info = listedDirectoryInfo(platform::lastHostName(host), query);
+    } else if (!platform::parsePathForm(path)) {
         return false;
     } else {
         info = listedDirectoryInfo({}, query);
@@ -91,4 +91,4 @@ ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query)
     return info;
 }
 
-}  // namespace platform
+}  // namespace shell

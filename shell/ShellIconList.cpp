@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <functional>
 
-namespace platform {
+namespace shell {
 
 namespace {
 
@@ -189,4 +189,4 @@ bool ShellIconList::fromTheme(int index) const
     return index >= 0 && index < count() && themed_[static_cast<std::size_t>(index)];
 }
 
-}  // namespace platform
+}  // namespace shell

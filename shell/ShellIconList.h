@@ -10,7 +10,7 @@
 
 class QPainter;
 
-namespace platform {
+namespace shell {
 
 // Positions in the shell's small-icon list.
 enum class ShellIcon : int {
@@ -46,4 +46,4 @@ private:
     std::vector<bool> themed_;
 };
 
-}  // namespace platform
+}  // namespace shell

@@ -11,6 +11,8 @@
 #include <QFileSystemWatcher>
 #include <vector>
 
+namespace app {
+
 namespace {
 
 std::string withSeparator(std::string path)
@@ -184,3 +186,5 @@ void DiskFollower::refresh()
         highlightListed_();
     watchShown();
 }
+
+}  // namespace app

@@ -24,6 +24,8 @@ class DirectoryList;
 class FileListBox;
 }  // namespace lists
 
+namespace app {
+
 class DiskFollower : public QObject {
     Q_OBJECT
 public:
@@ -57,3 +59,5 @@ private:
     bool everything_ = false;                                   // the next read covers every read node
     QSet<QString> unwatchable_;                                 // directories the system would not watch
 };
+
+}  // namespace app

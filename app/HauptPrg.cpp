@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cerrno>
 
+using namespace app;
 using dirtree::Tdirtree;
 
 THauptForm* HauptForm = nullptr;

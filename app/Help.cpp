@@ -15,7 +15,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace help {
+namespace app::help {
 
 namespace {
 
@@ -131,4 +131,4 @@ void HelpViewer::destroy()
     viewerSlot().reset();
 }
 
-}  // namespace help
+}  // namespace app::help

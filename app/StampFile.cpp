@@ -9,6 +9,11 @@
 
 #include <QFile>
 
+using app::StampFailureAnswer;
+using app::StampFailureChoice;
+using app::StampUndo;
+using app::stampRefusalReason;
+
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
               StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo)
@@ -44,7 +49,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     return result;
 }
 
-QString stampRefusalReason(int error)
+QString app::stampRefusalReason(int error)
 {
     namespace e = platform::error;
     switch (error) {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace app {
+
 namespace {
 
 QString shownName(const std::string& name)
@@ -92,3 +94,5 @@ QString UndoOutcome::statusText() const
         text += QStringLiteral(" – Strg+Z setzt sie zurück");
     return text;
 }
+
+}  // namespace app

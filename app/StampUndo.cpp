@@ -5,6 +5,8 @@
 #include <QFile>
 #include <algorithm>
 
+namespace app {
+
 void StampUndo::begin(const platform::DirectoryHandle& directory)
 {
     files_.clear();
@@ -55,3 +57,5 @@ QString StampUndo::notResetMessage(const std::vector<std::string>& names)
 {
     return namedFilesMessage(filesText(names.size()) + QStringLiteral(" nicht zurückgesetzt"), names, names.size());
 }
+
+}  // namespace app

@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         app.reset();
-        help::HelpViewer::destroy();
+        app::help::HelpViewer::destroy();
         ChosenDateTime = 0;
     }
 
@@ -97,14 +97,14 @@ TEST(HelpFile, LiesBesideTheProgramWithoutADoubledSeparator)
                           Case{"/Stempelix", "/Stempelix.HLP"}, Case{"C:\\TOOLS\\MYPROG.EXE", "C:\\TOOLS\\Stempelix.HLP"},
                           Case{"A:\\MYPROG.EXE", "A:\\Stempelix.HLP"}, Case{"C:MYPROG.EXE", "C:Stempelix.HLP"},
                           Case{"Stempelix", "Stempelix.HLP"}})
-        EXPECT_EQ(help::helpFileFor(k.program), k.help) << k.program;
+        EXPECT_EQ(app::help::helpFileFor(k.program), k.help) << k.program;
 }
 
 TEST(HelpFile, InstalledLiesInTheDataDirectoryBesideTheProgramsDirectory)
 {
-    EXPECT_EQ(help::helpFileCandidates("/usr/bin/Stempelix"),
+    EXPECT_EQ(app::help::helpFileCandidates("/usr/bin/Stempelix"),
               (std::vector<std::string>{"/usr/bin/Stempelix.HLP", "/usr/share/stempelix/Stempelix.HLP"}));
-    EXPECT_EQ(help::helpFileCandidates("/opt/st/bin/Stempelix"),
+    EXPECT_EQ(app::help::helpFileCandidates("/opt/st/bin/Stempelix"),
               (std::vector<std::string>{"/opt/st/bin/Stempelix.HLP", "/opt/st/share/stempelix/Stempelix.HLP"}));
 }
 
@@ -133,11 +133,11 @@ TEST(HelpFile, IsFoundBesideTheProgramFirstThenInstalledButNeverInTheCurrentDire
             FixtureVolumes::makeFile(prefix, "bin/Stempelix.HLP");
         if (k.installed)
             FixtureVolumes::makeFile(prefix, "share/stempelix/Stempelix.HLP");
-        EXPECT_EQ(help::locateHelpFile(program), prefix + "/" + k.expected) << k.name;
+        EXPECT_EQ(app::help::locateHelpFile(program), prefix + "/" + k.expected) << k.name;
     }
     // A program file without a directory of its own gives no help file at all, not the current one.
-    EXPECT_EQ(help::locateHelpFile("Stempelix"), "");
-    EXPECT_EQ(help::locateHelpFile("bin/Stempelix"), "");
+    EXPECT_EQ(app::help::locateHelpFile("Stempelix"), "");
+    EXPECT_EQ(app::help::locateHelpFile("bin/Stempelix"), "");
 }
 
 TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTheViewer)
@@ -145,9 +145,9 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
     ui::MessageRecorder recorder;
     HauptForm->BitBtn4->click();
     const std::string expected =
-        help::helpFileFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+        app::help::helpFileFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
     EXPECT_EQ(ui::Application::HelpFile(), expected);
-    help::HelpViewer& viewer = help::HelpViewer::instance();
+    app::help::HelpViewer& viewer = app::help::HelpViewer::instance();
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Kann Datei nicht ändern !")));
     // A year out of range can no longer be chosen, so the help gives it as no reason.
@@ -168,12 +168,12 @@ TEST_F(InfoHelpErrorTest, AMissingHelpNamesThePlaceBesideTheProgramFirstThenTheI
     const std::string program = bin + "/Stempelix";
     const std::string beside = bin + "/Stempelix.HLP";
     const std::string installed = volumes.base() + "/share/stempelix/Stempelix.HLP";
-    ASSERT_EQ(help::locateHelpFile(program), installed);
-    EXPECT_EQ(help::searchedPlaces(installed, program), (std::vector<std::string>{beside, installed}));
-    EXPECT_EQ(help::searchedPlaces(volumes.base() + "/anderswo.HLP", program),
+    ASSERT_EQ(app::help::locateHelpFile(program), installed);
+    EXPECT_EQ(app::help::searchedPlaces(installed, program), (std::vector<std::string>{beside, installed}));
+    EXPECT_EQ(app::help::searchedPlaces(volumes.base() + "/anderswo.HLP", program),
               std::vector<std::string>{volumes.base() + "/anderswo.HLP"});
 
-    help::HelpViewer& viewer = help::HelpViewer::instance();
+    app::help::HelpViewer& viewer = app::help::HelpViewer::instance();
     EXPECT_FALSE(viewer.showContents(installed, program));
     const QString shown = viewer.browser()->toPlainText();
     const qsizetype besideAt = shown.indexOf(QString::fromStdString(beside));

@@ -231,17 +231,17 @@ TEST_F(MainWindowTest, ExitPictureClosesTheMainWindow)
 // The pictures decoded when the program is built hold exactly what their PNGs decode to.
 TEST(Pictures, EachIsItsPngDecoded)
 {
-    using pictures::Glyph;
+    using app::pictures::Glyph;
     const std::pair<const char*, QPixmap> cases[] = {
-        {"logo", pictures::logo()},
-        {"exit", pictures::exitPicture()},
-        {"glyph_zeit", pictures::glyph(Glyph::Clock)},
-        {"glyph_uhr", pictures::glyph(Glyph::Wristwatch)},
-        {"glyph_wecker", pictures::glyph(Glyph::AlarmClock)},
-        {"glyph_info", pictures::glyph(Glyph::Info)},
-        {"glyph_hilfe", pictures::glyph(Glyph::Help)},
-        {"stempelix", pictures::programIcon().pixmap(32, 32)},
-        {"stempelix_16", pictures::programIcon().pixmap(16, 16)},
+        {"logo", app::pictures::logo()},
+        {"exit", app::pictures::exitPicture()},
+        {"glyph_zeit", app::pictures::glyph(Glyph::Clock)},
+        {"glyph_uhr", app::pictures::glyph(Glyph::Wristwatch)},
+        {"glyph_wecker", app::pictures::glyph(Glyph::AlarmClock)},
+        {"glyph_info", app::pictures::glyph(Glyph::Info)},
+        {"glyph_hilfe", app::pictures::glyph(Glyph::Help)},
+        {"stempelix", app::pictures::programIcon().pixmap(32, 32)},
+        {"stempelix_16", app::pictures::programIcon().pixmap(16, 16)},
     };
     testing_support::registerProgramPictures();
     for (const auto& [name, pixmap] : cases) {

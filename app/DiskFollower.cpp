@@ -15,13 +15,6 @@ namespace app {
 
 namespace {
 
-std::string withSeparator(std::string path)
-{
-    if (!path.empty() && path.back() != '\\')
-        path.push_back('\\');
-    return path;
-}
-
 std::string hostBytes(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
@@ -133,7 +126,7 @@ void DiskFollower::moveToNearestAncestor(const std::string& gone)
 void DiskFollower::refresh()
 {
     const std::string listedBefore = files_.directory();
-    const bool agreed = tree_.GetSpelledDirectory() == withSeparator(listedBefore);
+    const bool agreed = tree_.GetSpelledDirectory() == platform::withTrailingSeparator(listedBefore);
     // A list that never read a directory (a failed move at start) has nothing to follow.
     const bool listing = files_.directoryHandle().isOpen();
     const lists::FileListBox::Whereabouts where = listing ? files_.locate() : lists::FileListBox::Whereabouts::Same;
@@ -157,7 +150,7 @@ void DiskFollower::refresh()
             const std::string trimmed = platform::withoutTrailingSeparator(p);
             const std::size_t cut = trimmed.rfind('\\');
             if (cut != std::string::npos && trimmed.size() > 3)
-                nodes.push_back(withSeparator(trimmed.substr(0, cut + 1)));
+                nodes.push_back(platform::withTrailingSeparator(trimmed.substr(0, cut + 1)));
         }
     }
     for (const std::string& spelled : nodes)
@@ -182,7 +175,7 @@ void DiskFollower::refresh()
         break;
     }
     if ((agreed || where == lists::FileListBox::Whereabouts::Gone) &&
-        tree_.GetSpelledDirectory() != withSeparator(files_.directory()))
+        tree_.GetSpelledDirectory() != platform::withTrailingSeparator(files_.directory()))
         highlightListed_();
     watchShown();
 }

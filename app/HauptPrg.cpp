@@ -22,6 +22,7 @@
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
+#include "platform/PathForm.h"
 #include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
 
@@ -61,13 +62,6 @@ ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bou
     button->setGeometry(bounds);
     button->setGlyph(glyph, numGlyphs);
     return button;
-}
-
-std::string withSeparator(std::string path)
-{
-    if (!path.empty() && path.back() != '\\')
-        path.push_back('\\');
-    return path;
 }
 
 }  // namespace
@@ -266,7 +260,7 @@ void THauptForm::CarryOutPendingMove()
 
 void THauptForm::HighlightListedDirectory()
 {
-    const std::string listed = withSeparator(file1->directory());
+    const std::string listed = platform::withTrailingSeparator(file1->directory());
     dir->SetDirectory(listed);
     if (dir->GetSpelledDirectory() != listed)
         dir->ClearSelected();

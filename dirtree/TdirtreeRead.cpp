@@ -44,8 +44,7 @@ QString fallbackCaption(const std::string& path)
 
 std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
 {
-    if (Path.empty() || Path.back() != '\\')
-        Path.push_back('\\');
+    Path = platform::withTrailingSeparator(std::move(Path));
     shell::ShellFileInfo info;
     const bool answered =
         shell::shellFileInfo(Path, shell::ShellDisplayName | shell::ShellIconIndex, info);

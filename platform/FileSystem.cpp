@@ -150,9 +150,7 @@ void FileSystem::rememberSubdirectories(const std::string& pathForm, const std::
     // directory's children are not remembered under upper-case path forms.
     if (absolute.empty() || hasLowerAscii(absolute.data() + 3, absolute.data() + absolute.size()))
         return;
-    std::string key = upperAscii(absolute);
-    if (key.back() != '\\')
-        key.push_back('\\');
+    std::string key = withTrailingSeparator(upperAscii(absolute));
     const std::size_t stem = key.size();
     const char separator = hostSeparator();
     const std::string hostStem = !hostDir.empty() && hostDir.back() == separator ? hostDir : hostDir + separator;

@@ -4,13 +4,13 @@
 #include "platform/CommandLineName.h"
 #include "platform/FileSystem.h"
 #include "lists/FileListBox.h"
+#include "shell/NameText.h"
 #include "ui/MessageBox.h"
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 #include "photo/CaptureDate.h"
 #endif
 
 #include <QEvent>
-#include <QFile>
 #include <QTimer>
 #include <QStringList>
 #include <cstdio>
@@ -28,7 +28,7 @@ namespace {
 
 QString shown(const std::string& bytes)
 {
-    return QStringLiteral("„") + QFile::decodeName(QByteArray::fromStdString(bytes)) + QStringLiteral("“");
+    return QStringLiteral("„") + shell::nameText(bytes) + QStringLiteral("“");
 }
 
 // "„a“", "„a“ und „b“", "„a“ und 3 weitere".

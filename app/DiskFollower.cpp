@@ -6,8 +6,8 @@
 #include "lists/DirectoryList.h"
 #include "ui/Exceptions.h"
 #include "lists/FileListBox.h"
+#include "shell/NameText.h"
 
-#include <QFile>
 #include <QFileSystemWatcher>
 #include <vector>
 
@@ -17,12 +17,12 @@ namespace {
 
 std::string hostBytes(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return shell::nameBytes(path);
 }
 
 QString hostText(const std::string& path)
 {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    return shell::nameText(path);
 }
 
 void collectRead(dirtree::TTreeNode* node, std::vector<std::string>& spelled)

@@ -7,10 +7,10 @@
 #include "platform/PathForm.h"
 #include "shell/Shell.h"
 #include "ui/WaitCursor.h"
+#include "shell/NameText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QWindow>
 #include <unordered_map>
 
@@ -37,7 +37,7 @@ QString fallbackCaption(const std::string& path)
         if (cut != std::string::npos)
             name.erase(0, cut + 1);
     }
-    return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    return shell::nameText(name);
 }
 
 }  // namespace

@@ -3,22 +3,14 @@
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
 #include "platform/PathForm.h"
-
-#include <QByteArray>
-#include <QFile>
-#include <algorithm>
+#include "NameText.h"
+#ifdef _WIN32
+#include "win32/ShellWin32.h"
+#endif
 
 namespace shell {
 
 namespace {
-
-QString decodeName(const std::string& bytes)
-{
-    // Most names are plain ASCII, which reads the same in every encoding and needs no decoder.
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
 
 ShellIcon driveIcon(platform::DriveType type)
 {
@@ -43,13 +35,22 @@ bool isRootPath(const std::string& path)
 
 QString driveDisplayName(char letter, const platform::Drive& drive)
 {
+#ifdef _WIN32
+    // A drive of the system's own (its root is a drive root) has the caption Explorer gives it;
+    // a network drive is never asked, so that its server is not touched.
+    if (drive.type != platform::DriveType::Remote && drive.hostRoot.size() == 3 && drive.hostRoot[1] == ':') {
+        const QString shown = win32::displayName(drive.hostRoot);
+        if (!shown.isEmpty())
+            return shown;
+    }
+#endif
     QString name;
     if (!drive.label.empty())
-        name = decodeName(drive.label);
+        name = nameText(drive.label);
     else if (drive.hostRoot == "/")
         name = QStringLiteral("Dateisystem");
     else
-        name = decodeName(platform::lastHostName(drive.hostRoot));
+        name = nameText(platform::lastHostName(drive.hostRoot));
     const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
     return name + QStringLiteral(" (") + QLatin1Char(upper) + QStringLiteral(":)");
 }
@@ -73,6 +74,13 @@ bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
         if (fs.lookUpDirectory(path, host) != 0)
             return false;
         info = listedDirectoryInfo(platform::lastHostName(host), query);
+#ifdef _WIN32
+        if (query & ShellDisplayName) {
+            const QString shown = win32::displayName(host);
+            if (!shown.isEmpty())
+                info.displayName = shown;
+        }
+#endif
     } else if (!platform::parsePathForm(path)) {
         return false;
     } else {
@@ -85,7 +93,7 @@ ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query)
 {
     ShellFileInfo info;
     if (query & ShellDisplayName)
-        info.displayName = decodeName(name);
+        info.displayName = nameText(name);
     if (query & ShellIconIndex)
         info.iconIndex = static_cast<int>(query & ShellOpenIcon ? ShellIcon::OpenFolder : ShellIcon::Folder);
     return info;

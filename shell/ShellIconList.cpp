@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <functional>
+#ifdef _WIN32
+#include "win32/ShellWin32.h"
+#endif
 
 namespace shell {
 
@@ -160,7 +163,13 @@ ShellIconList::ShellIconList(QObject* parent) : QObject(parent)
     const bool desktopTheme = !theme.isEmpty() && theme != QLatin1String("hicolor");
     for (const IconSource& source : sources) {
         QIcon icon;
+#ifdef _WIN32
+        // Windows: the shell's own icons.
+        icon = win32::stockIcon(static_cast<ShellIcon>(icons_.size()));
+#endif
         for (const char* name : desktopTheme ? source.themeNames : std::vector<const char*>{}) {
+            if (!icon.isNull())
+                break;
             icon = QIcon::fromTheme(QString::fromLatin1(name));
             if (!icon.isNull())
                 break;

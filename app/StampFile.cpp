@@ -9,6 +9,11 @@
 #include "shell/NameText.h"
 
 
+using app::StampFailureAnswer;
+using app::StampFailureChoice;
+using app::StampUndo;
+using app::stampRefusalReason;
+
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
               StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo)
@@ -30,7 +35,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     const QString reason =
         platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         platform::nameText(name) +
+                         shell::nameText(name) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);
@@ -44,7 +49,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     return result;
 }
 
-QString stampRefusalReason(int error)
+QString app::stampRefusalReason(int error)
 {
     namespace e = platform::error;
     switch (error) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace app {
+
 namespace {
 
 int countFor(std::size_t total)
@@ -23,3 +25,5 @@ CommandRun::CommandRun(QWidget* window, Kind kind, std::size_t total, ui::Refres
       })
 {
 }
+
+}  // namespace app

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace app {
+
 class CommandRun {
 public:
     enum class Kind { Stamping, Undo };
@@ -24,3 +26,5 @@ private:
     ui::WaitCursor hourglass_;
     ui::ProgressWindow progress_;
 };
+
+}  // namespace app

@@ -12,9 +12,12 @@
 #include <functional>
 #include <vector>
 
-class DiskFollower;
 class QShortcut;
 class QTimer;
+
+namespace app {
+class DiskFollower;
+}
 
 namespace zeit {
 class TimeSpanDialog;
@@ -22,18 +25,22 @@ class TimeSpanDialog;
 
 namespace dirtree {
 class Tdirtree;
-}
+class TTreeNode;
+}  // namespace dirtree
 
 namespace ui {
 class BitBtn;
 class TDFApp;
 class TDFHint;
-class DirectoryList;
-class DriveBox;
-class FileListBox;
 class Image;
 class StatusLine;
 }  // namespace ui
+
+namespace lists {
+class DirectoryList;
+class DriveBox;
+class FileListBox;
+}  // namespace lists
 
 class THauptForm : public QWidget {
     Q_OBJECT
@@ -43,9 +50,9 @@ public:
 
     ui::BitBtn* ZeitBtn;
     dirtree::Tdirtree* dir;
-    ui::DriveBox* drive;
-    ui::DirectoryList* dir2;
-    ui::FileListBox* file1;
+    lists::DriveBox* drive;
+    lists::DirectoryList* dir2;
+    lists::FileListBox* file1;
     ui::BitBtn* BitBtn1;
     ui::BitBtn* BitBtn2;
     ui::Image* Image1;
@@ -59,7 +66,8 @@ public:
 
     void ZeitBtnClick(QObject* sender);
     void FormCreate(QObject* sender);
-    void dirClick(QObject* sender);
+    // Moves the lists to the directory of `node`, the tree's selected node; none does nothing.
+    void dirClick(QObject* sender, dirtree::TTreeNode* node);
     void BitBtn1Click(QObject* sender);
     void BitBtn2Click(QObject* sender);
     void Image1Click(QObject* sender);
@@ -87,7 +95,7 @@ public:
 
     // Watches what the tree and the list show and reads them again after changes on disk; the
     // stamping commands hold its reads back while they run.
-    DiskFollower* Follower() const { return follower_; }
+    app::DiskFollower* Follower() const { return follower_; }
 
     // How long the keys must rest before a move by keyboard reads the new directory.
     static constexpr int kKeyboardMoveDelayMs = 300;
@@ -105,12 +113,13 @@ private:
     // Stamps `count` names of the file list, `rowAt` giving the row of each, with the times
     // `timesFor` gives each row, in one run (see CommandRun); the outcome goes to the status line,
     // saying `changed` of the files changed, and is handed back.
-    StampOutcome StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt, StampFailureChoice ask,
-                             const std::function<ListedFileTimes(int row)>& timesFor,
-                             const QString& changed = QStringLiteral("geändert"));
+    app::StampOutcome StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
+                                  app::StampFailureChoice ask,
+                                  const std::function<app::ListedFileTimes(int row)>& timesFor,
+                                  const QString& changed = QStringLiteral("geändert"));
     // Stamps the chosen rows by `timesFor`, asking on failure as the count of rows asks; tells of
     // the files left without a capture date in one message at the end.
-    void StampRows(const std::vector<int>& rows, const std::function<ListedFileTimes(int row)>& timesFor,
+    void StampRows(const std::vector<int>& rows, const std::function<app::ListedFileTimes(int row)>& timesFor,
                    const QString& changed);
     // The rows a command of the file list's menu acts on; empty after "Es ist keine Datei
     // ausgewählt !".
@@ -120,8 +129,8 @@ private:
     QMetaObject::Connection focusWatch_;
     QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
-    DiskFollower* follower_;
-    StampUndo undo_;      // what the last stamping command changed
+    app::DiskFollower* follower_;
+    app::StampUndo undo_;  // what the last stamping command changed
     zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span
     bool shown_ = false;
 };

@@ -9,6 +9,11 @@
 #include "shell/NameText.h"
 
 
+using app::StampFailureAnswer;
+using app::StampFailureChoice;
+using app::StampUndo;
+using app::stampRefusalReason;
+
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, const std::optional<platform::StampTimes>& times,
               StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo)
@@ -29,7 +34,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     // none, so this reason is only ever met by a caller's value.
     const QString reason = times ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         platform::nameText(name) +
+                         shell::nameText(name) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);
@@ -43,7 +48,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     return result;
 }
 
-std::optional<platform::StampTimes> chosenStampTimes(double value)
+std::optional<platform::StampTimes> app::chosenStampTimes(double value)
 {
     const std::optional<std::int64_t> instant = platform::instantOfDateTime(value);
     if (!instant)
@@ -51,7 +56,7 @@ std::optional<platform::StampTimes> chosenStampTimes(double value)
     return platform::StampTimes{{*instant, 0}, {}, {}};
 }
 
-QString stampRefusalReason(int error)
+QString app::stampRefusalReason(int error)
 {
     namespace e = platform::error;
     switch (error) {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <optional>
 #include <string>
+
+namespace app {
+
 class StampUndo;
 
 // What the message of a failed stamp offers.
@@ -19,19 +22,9 @@ enum class StampFailureChoice {
 // The button that dismissed the message of a failed stamp.
 enum class StampFailureAnswer { Ok, SkipAll, Cancel };
 
-// Sets the last-write time of the file `name` in the listed directory `directory` to the times
-// given (see platform::StampTimes): none, for a chosen time outside the years a stamp holds, is
-// refused as "kein gültiges Datum". The name is the bare name the file list shows, taken exactly
-// and reached through the directory the list holds open, so a renamed directory cannot redirect
-// it; `listed` is the name's identity as the list read it, and a name that is no longer that object
-// (replaced since it was shown) is refused with Stale. On failure shows "Kann Datei nicht ändern !"
-// with the name on a second line and the reason on a third, and returns when it is dismissed;
-// `answer`, when given, tells which button did. The result is 0 or the system's nonzero error
-// code. A file stamped is recorded in `undo`, when given, so that the command can be taken back.
-int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
-              const platform::FileIdentity& listed, const std::optional<platform::StampTimes>& times,
-              StampFailureChoice choice = StampFailureChoice::OkOnly, StampFailureAnswer* answer = nullptr,
-              StampUndo* undo = nullptr);
+// Why a file could not be stamped, from the platform's error code (platform/Errors.h), as the
+// third line of "Kann Datei nicht ändern !": "schreibgeschützt", "nicht mehr vorhanden", ...
+QString stampRefusalReason(int error);
 
 // What a command gives one listed file: the times to stamp it with (none: refused as "kein
 // gültiges Datum"), or, `withoutDate`, nothing: the file is left alone and named once at the end.
@@ -45,6 +38,18 @@ struct ListedFileTimes {
 // a stamp holds.
 std::optional<platform::StampTimes> chosenStampTimes(double value);
 
-// Why a file could not be stamped, from the platform's error code (platform/Errors.h), as the
-// third line of "Kann Datei nicht ändern !": "schreibgeschützt", "nicht mehr vorhanden", ...
-QString stampRefusalReason(int error);
+}  // namespace app
+
+// Sets the last-write time of the file `name` in the listed directory `directory` to the times
+// given (see platform::StampTimes): none, for a chosen time outside the years a stamp holds, is
+// refused as "kein gültiges Datum". The name is the bare name the file list shows, taken exactly
+// and reached through the directory the list holds open, so a renamed directory cannot redirect
+// it; `listed` is the name's identity as the list read it, and a name that is no longer that object
+// (replaced since it was shown) is refused with Stale. On failure shows "Kann Datei nicht ändern !"
+// with the name on a second line and the reason on a third, and returns when it is dismissed;
+// `answer`, when given, tells which button did. The result is 0 or the system's nonzero error
+// code. A file stamped is recorded in `undo`, when given, so that the command can be taken back.
+int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
+              const platform::FileIdentity& listed, const std::optional<platform::StampTimes>& times,
+              app::StampFailureChoice choice = app::StampFailureChoice::OkOnly,
+              app::StampFailureAnswer* answer = nullptr, app::StampUndo* undo = nullptr);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace app {
+
 void StampUndo::begin(const platform::DirectoryHandle& directory)
 {
     files_.clear();
@@ -54,3 +56,5 @@ QString StampUndo::notResetMessage(const std::vector<std::string>& names)
 {
     return namedFilesMessage(filesText(names.size()) + QStringLiteral(" nicht zurückgesetzt"), names, names.size());
 }
+
+}  // namespace app

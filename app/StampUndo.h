@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 class StampUndo {
 public:
     // A stamping command begins: what could be taken back so far is forgotten. The command's
@@ -44,3 +46,5 @@ private:
     platform::DirectoryHandle directory_;
     std::vector<Entry> files_;
 };
+
+}  // namespace app

@@ -13,6 +13,8 @@ class DirectoryHandle;
 }
 class TForm1;
 
+namespace app {
+
 // The modification time of the listed file `name` becomes the chosen time, as if set in the
 // date and time dialog: the dialog's controls and caption show it. The file is looked at, never
 // opened. A time that cannot be read, or lies outside the dialog's years, shows one message and
@@ -31,3 +33,5 @@ ListedFileTimes captureDateTimes(const platform::DirectoryHandle& directory, con
 // "Um Zeitspanne verschieben": every file's own time moved by the span, worked out from the time
 // the stamp's own look finds, so nanoseconds are kept and nothing can come between.
 ListedFileTimes shiftedTimes(const platform::TimeSpan& span);
+
+}  // namespace app

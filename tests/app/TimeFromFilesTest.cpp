@@ -5,7 +5,7 @@
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/CalendarGrid.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MaskEdit.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
@@ -73,7 +73,7 @@ protected:
     // Selects these names of the list, as a user selects several.
     void select(const std::vector<std::string>& names)
     {
-        ui::FileListBox& list = *HauptForm->file1;
+        lists::FileListBox& list = *HauptForm->file1;
         list.setSelectionMode(QAbstractItemView::ExtendedSelection);
         list.clearSelection();
         for (const std::string& n : names) {

@@ -2,7 +2,7 @@
 // The file list: the visible regular files of one directory, sorted as the locale collates them
 // without regard to case, single selection. Names stay bytes; they are decoded only for display.
 
-#include "NameCollator.h"
+#include "ui/NameCollator.h"
 #include "platform/DirectoryHandle.h"
 
 #include <QAbstractListModel>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace lists {
 
 // What the list shows of one directory: its file names in order and, beside each (the same index),
 // the identity the name had when it was read.
@@ -41,10 +41,6 @@ public:
 
     // The directory whose files the list shows, in path form as the system spells it.
     const std::string& directory() const { return directory_; }
-    // Moves the list to another directory: opens it, enters it and reads it; the same directory
-    // does nothing. Throws EInOutError when the new one cannot be opened, entered or read,
-    // leaving the list as it was.
-    void setDirectory(const std::string& path);
     // Shows the files of a directory already open and entered (the directory list's move):
     // `pathForm` as the system spells it, `host` its host path. Throws EInOutError when it cannot
     // be read, leaving the list as it was; one that may be entered but not read lists nothing.
@@ -82,7 +78,7 @@ public:
     // directory, never opened.
     QString toolTipText(int index) const;
 
-    void setCollator(const NameCollator& collator) { collator_ = collator; }
+    void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,8 +94,8 @@ private:
     std::string host_;  // the host directory of directory_, empty until it was opened
     platform::DirectoryHandle handle_;
     FileListModel* model_;
-    NameCollator collator_;
+    ui::NameCollator collator_;
     bool read_ = false;
 };
 
-}  // namespace ui
+}  // namespace lists

@@ -6,7 +6,6 @@
 #include "InfoFenster.h"
 #include "Pictures.h"
 #include "StampFile.h"
-#include "TimeFromFiles.h"
 #include "StampOutcome.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
@@ -25,13 +24,11 @@
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
 #include "zeit/StampedTime.h"
-#include "zeit/TimeSpanDialog.h"
 #include "zeit/Zeit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -354,70 +351,6 @@ StampOutcome THauptForm::StampListed(std::size_t count, const std::function<int(
     if (outcome.skippedAll)
         ui::showMessage(outcome.skippedMessage());
     return outcome;
-}
-
-void THauptForm::TakeTimeOfFile()
-{
-    CarryOutPendingMove();
-    const int selected = file1->itemIndex();
-    if (selected < 0) {
-        ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
-        return;
-    }
-    if (TakeTimeOfListedFile(file1->directoryHandle(), file1->name(selected), *Form1))
-        ShowChosenTime();
-}
-
-std::vector<int> THauptForm::ChosenRows()
-{
-    // Every selected row, in list order.
-    std::vector<int> rows;
-    for (const QModelIndex& index : file1->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    if (rows.empty())
-        ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
-    return rows;
-}
-
-void THauptForm::StampRows(const std::vector<int>& rows, const std::function<ListedFileTimes(int row)>& timesFor,
-                           const QString& changed)
-{
-    const StampOutcome outcome =
-        StampListed(rows.size(), [&rows](std::size_t i) { return rows[i]; },
-                    rows.size() == 1 ? StampFailureChoice::OkOnly : StampFailureChoice::OkSkipAllOrCancel, timesFor,
-                    changed);
-    if (outcome.withoutDate > 0)
-        ui::showMessage(outcome.withoutDateMessage());
-}
-
-void THauptForm::UseCaptureDates()
-{
-#ifdef STEMPELIX_HAVE_CAPTURE_DATE
-    CarryOutPendingMove();
-    const std::vector<int> rows = ChosenRows();
-    if (rows.empty())
-        return;
-    StampRows(
-        rows,
-        [this](int row) { return captureDateTimes(file1->directoryHandle(), file1->name(row), file1->identity(row)); },
-        QStringLiteral("auf ihr Aufnahmedatum gesetzt"));
-#endif
-}
-
-void THauptForm::ShiftByTimeSpan()
-{
-    CarryOutPendingMove();
-    const std::vector<int> rows = ChosenRows();
-    if (rows.empty())
-        return;
-    if (!shiftDialog_)
-        shiftDialog_ = new zeit::TimeSpanDialog(this);
-    const std::optional<platform::TimeSpan> span = shiftDialog_->ask();
-    if (!span)
-        return;  // cancelled: nothing stamped, and what Ctrl+Z takes back stays
-    const ListedFileTimes shifted = shiftedTimes(*span);
-    StampRows(rows, [&shifted](int) { return shifted; }, QStringLiteral("verschoben"));
 }
 
 void THauptForm::UndoLastStamp()

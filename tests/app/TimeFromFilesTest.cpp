@@ -297,6 +297,7 @@ TEST_F(TimeFromFilesTest, ShiftByTimeSpanMovesEachFileFromItsOwnTimeExactly)
     const Step steps[] = {
         {"+1 h 30 s", platform::TimeSpan{false, 0, 1, 0, 30}, 3630 * kNs},
         {"Esc", std::nullopt, 0},
+        {"a span of 0", platform::TimeSpan{true, 0, 0, 0, 0}, 0},
         {"-2 days", platform::TimeSpan{true, 2, 0, 0, 0}, -2 * 86400 * kNs},
         {"+2 days", platform::TimeSpan{false, 2, 0, 0, 0}, 2 * 86400 * kNs},
     };
@@ -306,12 +307,14 @@ TEST_F(TimeFromFilesTest, ShiftByTimeSpanMovesEachFileFromItsOwnTimeExactly)
         answerShiftDialog(k.span);
         f.ShiftByTimeSpan();
         shift += k.shiftNs;
-        if (k.span)
+        if (k.span && k.shiftNs != 0)
             lastShift = k.shiftNs;
         EXPECT_EQ(modificationNs("a.jpg"), aStart + shift);
         EXPECT_EQ(modificationNs("b.jpg"), bStart + shift);
         EXPECT_EQ(FileSnapshot::of(fotos + "/c.jpg"), untouched);
         EXPECT_EQ(FileSnapshot::of(fotos + "/a.jpg").accessNs, kOldAccessNs);
+        if (k.span && k.shiftNs == 0)
+            EXPECT_EQ(status(), "Zeitspanne 0 – nichts verschoben");
     }
     EXPECT_EQ(status(), "2 Dateien verschoben – Strg+Z nimmt zurück");
     // After the last +2 days, a (12:00:30 CET plus an hour) shows 14:00:30 summer time: 48 hours.

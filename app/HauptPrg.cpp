@@ -24,11 +24,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
 
 #include <cerrno>
+#include <numeric>
 
 using dirtree::Tdirtree;
 
@@ -142,6 +144,23 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(Image1, &ui::Image::clicked, this, [this] { Image1Click(Image1); });
     ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(BitBtn3); });
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
+
+    // The file list's menu: what the buttons do, the subfolders, then the time sources.
+    FileMenu = new QMenu(this);
+    FileMenu->setAccessibleName(QStringLiteral("Dateiliste"));
+    const auto addCommand = [this](const QString& text, std::function<void()> command) {
+        QAction* action = FileMenu->addAction(text);
+        ui::connectGuarded(action, &QAction::triggered, this, std::move(command));
+    };
+    addCommand(QStringLiteral("&Ausgewählte Dateien ändern"), [this] { BitBtn1Click(FileMenu); });
+    addCommand(QStringLiteral("A&lle Dateien ändern"), [this] { BitBtn2Click(FileMenu); });
+    addCommand(QStringLiteral("Alle Dateien einschließlich &Unterordner ändern…"), [this] { SubfoldersClick(FileMenu); });
+    FileMenu->addSeparator();
+    addCommand(QStringLiteral("&Zeit dieser Datei übernehmen"), [this] { TakeTimeOfFile(); });
+    addCommand(QStringLiteral("Au&fnahmedatum verwenden"), [this] { UseCaptureDates(); });
+    addCommand(QStringLiteral("Um Zeitspanne &verschieben…"), [this] { ShiftByTimeSpan(); });
+    file1->setContextMenu(FileMenu);
+
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
 }
@@ -220,14 +239,18 @@ void THauptForm::BitBtn1Click(QObject*)
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
     if (ChosenDateTime == 0)
         return;
-    const int selected = file1->itemIndex();
-    if (selected < 0) {
+    const std::vector<int> selected = file1->selectedItemIndexes();
+    if (selected.empty()) {
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
+    if (selected.size() > 1) {
+        StampListedFiles(selected, ChosenDateTime);
+        return;
+    }
     undo_.begin(file1->directoryHandle());
-    StampFile(file1->directoryHandle(), file1->name(selected), ChosenDateTime, StampFailureChoice::OkOnly, nullptr,
-              &undo_);
+    StampFile(file1->directoryHandle(), file1->name(selected.front()), ChosenDateTime, StampFailureChoice::OkOnly,
+              nullptr, &undo_);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
@@ -238,12 +261,16 @@ void THauptForm::BitBtn2Click(QObject*)
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file
-    // Each failure shows its own message: "OK" goes on with the next name, "Abbrechen" stamps
-    // none of the rest.
+    std::vector<int> all(static_cast<std::size_t>(file1->count()));
+    std::iota(all.begin(), all.end(), 0);
+    StampListedFiles(all, chosen);
+}
+
+void THauptForm::StampListedFiles(const std::vector<int>& indexes, double chosen)
+{
     ui::WaitCursor hourglass;
     undo_.begin(file1->directoryHandle());
-    const int count = file1->count();
-    for (int i = 0; i < count; ++i) {
+    for (const int i : indexes) {
         bool cancelled = false;
         StampFile(file1->directoryHandle(), file1->name(i), chosen, StampFailureChoice::OkOrCancel, &cancelled,
                   &undo_);
@@ -251,6 +278,17 @@ void THauptForm::BitBtn2Click(QObject*)
             break;
     }
 }
+
+void THauptForm::SubfoldersClick(QObject*) {}
+
+// The time of the file the menu was opened on becomes the chosen time.
+void THauptForm::TakeTimeOfFile() {}
+
+// Each file is stamped with the capture date its photo or movie carries.
+void THauptForm::UseCaptureDates() {}
+
+// Each file's own time is moved by a span the user gives.
+void THauptForm::ShiftByTimeSpan() {}
 
 void THauptForm::UndoLastStamp()
 {

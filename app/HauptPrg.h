@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <exception>
+#include <vector>
 
+class QMenu;
 class QShortcut;
 class QTimer;
 
@@ -44,6 +46,8 @@ public:
     ui::TDFHint* DFHint1;
     ui::TDFApp* DFApp1;
     ui::Image* Image2;
+    // The file list's context menu: the three stamping commands, then the time sources.
+    QMenu* FileMenu;
 
     void ZeitBtnClick(QObject* sender);
     void FormCreate(QObject* sender);
@@ -54,6 +58,13 @@ public:
     void BitBtn4Click(QObject* sender);
     void BitBtn3Click(QObject* sender);
     void DFApp1Exception(QObject* sender, const std::exception& error);
+    // "Alle Dateien einschließlich Unterordner ändern…" of the file list's menu.
+    void SubfoldersClick(QObject* sender);
+
+    // The file list menu's time sources.
+    void TakeTimeOfFile();
+    void UseCaptureDates();
+    void ShiftByTimeSpan();
 
     // Moves the lists to the directory the tree highlights now, if a move by keyboard is still
     // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
@@ -72,6 +83,10 @@ protected:
 private:
     // After a move that failed: the tree highlights the directory the file list shows, or none.
     void HighlightListedDirectory();
+    // Stamps the names at these indexes of the file list, in this order, as one command that Ctrl+Z
+    // takes back: each failure shows its own message, "OK" goes on with the next name, "Abbrechen"
+    // stamps none of the rest.
+    void StampListedFiles(const std::vector<int>& indexes, double chosen);
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;

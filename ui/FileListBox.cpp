@@ -8,13 +8,16 @@
 #include "platform/LastWriteTime.h"
 #include "platform/PathForm.h"
 
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFile>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 
 namespace ui {
 
@@ -43,7 +46,7 @@ void FileListModel::setNames(std::vector<std::string> names)
 FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new FileListModel(this))
 {
     setModel(model_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -118,6 +121,7 @@ void FileListBox::takeNames(std::vector<std::string> names)
 {
     model_->setNames(std::move(names));
     read_ = true;
+    contextMenuIndex_ = -1;
     setCurrentIndex(QModelIndex());
     clearSelection();
 }
@@ -167,8 +171,20 @@ const std::string& FileListBox::name(int index) const
 
 int FileListBox::itemIndex() const
 {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.front().row();
+    const std::vector<int> selected = selectedItemIndexes();
+    return selected.empty() ? -1 : selected.front();
+}
+
+std::vector<int> FileListBox::selectedItemIndexes() const
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    // Ranges come in the order they were made and may touch: sorted, each name once.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void FileListBox::setItemIndex(int index)
@@ -178,28 +194,73 @@ void FileListBox::setItemIndex(int index)
         setCurrentIndex(QModelIndex());
         return;
     }
-    setCurrentIndex(model_->index(index));
+    selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::ClearAndSelect);
 }
 
 std::vector<std::string> FileListBox::selectNames(const std::vector<std::string>& names)
 {
+    const std::unordered_set<std::string> wanted(names.begin(), names.end());
+    std::unordered_set<std::string> found;
     const std::vector<std::string>& listed = model_->names();
-    std::vector<std::string> missing;
+    QItemSelection selection;
     int first = -1;
-    for (const std::string& n : names) {
-        const auto at = std::find(listed.begin(), listed.end(), n);
-        if (at == listed.end()) {
-            missing.push_back(n);
+    for (int row = 0; row < count(); ++row) {
+        const std::string& n = listed[static_cast<std::size_t>(row)];
+        if (!wanted.count(n))
             continue;
-        }
-        const int row = static_cast<int>(at - listed.begin());
-        if (first < 0 || row < first)
+        found.insert(n);
+        if (first < 0)
             first = row;
+        selection.select(model_->index(row), model_->index(row));
     }
-    setItemIndex(first);
-    if (first >= 0)
-        scrollTo(model_->index(first));
+    std::vector<std::string> missing;
+    for (const std::string& n : names)
+        if (!found.count(n))
+            missing.push_back(n);
+    if (first < 0) {
+        setItemIndex(-1);
+        return missing;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_->index(first), QItemSelectionModel::NoUpdate);
+    scrollTo(model_->index(first));
     return missing;
+}
+
+void FileListBox::setContextMenu(QMenu* menu)
+{
+    contextMenu_ = menu;
+}
+
+QMenu* FileListBox::contextMenu() const
+{
+    return contextMenu_;
+}
+
+void FileListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    guarded(this, [&] {
+        QModelIndex at;
+        QPoint where = event->globalPos();
+        if (event->reason() == QContextMenuEvent::Mouse) {
+            at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+            // The menu acts on what is selected: a name clicked outside the selection becomes it.
+            if (at.isValid() && !selectionModel()->isSelected(at))
+                setItemIndex(at.row());
+        } else {
+            // The menu key: below the current name, where there is one in view.
+            at = currentIndex();
+            const QRect shown = at.isValid() ? visualRect(at) : QRect();
+            if (shown.isValid() && viewport()->rect().intersects(shown))
+                where = viewport()->mapToGlobal(shown.bottomLeft());
+            else
+                where = viewport()->mapToGlobal(QPoint(0, 0));
+        }
+        contextMenuIndex_ = at.isValid() ? at.row() : -1;
+        if (contextMenu_)
+            contextMenu_->popup(where);
+    });
+    event->accept();
 }
 
 }  // namespace ui

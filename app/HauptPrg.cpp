@@ -1,5 +1,6 @@
 #include "HauptPrg.h"
 
+#include "DiskFollower.h"
 #include "Help.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
@@ -51,6 +52,13 @@ ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bou
     return button;
 }
 
+std::string withSeparator(std::string path)
+{
+    if (!path.empty() && path.back() != '\\')
+        path.push_back('\\');
+    return path;
+}
+
 }  // namespace
 
 THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
@@ -68,6 +76,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     Image1->move(376, 96);
     Image1->setToolTip(QStringLiteral("Ich beende das Programm"));
     Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setAccessibleName(QStringLiteral("Programm beenden"));
 
     Image2 = new ui::Image(this);
     Image2->setAutoSize(true);
@@ -84,8 +93,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     file1 = new ui::FileListBox(this);
     file1->setGeometry(153, 0, 177, kClientHeight);
+    file1->setAccessibleName(QStringLiteral("Dateiliste"));
 
     dir = new Tdirtree(this);
+    dir->setAccessibleName(QStringLiteral("Verzeichnisbaum"));
     dir->setGeometry(0, 0, 153, kClientHeight);
     dir->setReadOnStart(true);
     dir->SetDirType(dirtree::dirTypeOf(
@@ -93,6 +104,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir->SetAllowNetwork(true);
     dir->SetGoBelowRecycleBin(true);
     dir->setFastLoad(false);
+    // Captions are the names on disk: editing one in place would show a name that is not there.
+    dir->setReadonly(true);
 
     BitBtn1 = makeButton(this, QStringLiteral("Ausgewählte Datei ändern"), {376, 256, 201, 33},
                          pictures::glyph(pictures::Glyph::Wristwatch), 2);
@@ -163,6 +176,12 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
+
+    // The tree and the list follow the disk; F5 reads them again where no notice comes.
+    follower_ = new DiskFollower(*dir, *dir2, *file1, [this] { HighlightListedDirectory(); }, this);
+    dir->OnExpanded = [this](QObject*, dirtree::TTreeNode*) { follower_->watchShown(); };
+    refreshKey_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    ui::connectGuarded(refreshKey_, &QShortcut::activated, this, [this] { follower_->refreshAll(); });
 }
 
 THauptForm::~THauptForm()
@@ -187,7 +206,11 @@ void THauptForm::showEvent(QShowEvent* event)
     shown_ = true;
     // The lists show the start directory; the tree, whose roots its own first show built, now
     // highlights it too, opened down to it and scrolled into view.
-    ui::guarded(this, [this] { dir->SetDirectory(file1->directory()); });
+    ui::guarded(this, [this] {
+        // Of case twins the very directory the program started in, or none.
+        HighlightListedDirectory();
+        follower_->watchShown();
+    });
 }
 
 void THauptForm::FormCreate(QObject*) {}
@@ -208,11 +231,16 @@ void THauptForm::dirClick(QObject*)
         drive->setDrive(dir->GetDriveLetter());
         // A node stands for the very directory it was listed from: when that is gone, a case
         // twin of it is not taken instead.
-        dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        const bool moved = dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        // A click on the directory the list shows reads what the window shows again.
+        if (!moved)
+            follower_->refreshAll();
     } catch (...) {
         HighlightListedDirectory();
+        follower_->watchShown();
         throw;
     }
+    follower_->watchShown();
 }
 
 void THauptForm::CarryOutPendingMove()
@@ -223,9 +251,7 @@ void THauptForm::CarryOutPendingMove()
 
 void THauptForm::HighlightListedDirectory()
 {
-    std::string listed = file1->directory();
-    if (!listed.empty() && listed.back() != '\\')
-        listed.push_back('\\');
+    const std::string listed = withSeparator(file1->directory());
     dir->SetDirectory(listed);
     if (dir->GetSpelledDirectory() != listed)
         dir->ClearSelected();
@@ -248,6 +274,7 @@ void THauptForm::BitBtn1Click(QObject*)
         StampListedFiles(selected, ChosenDateTime);
         return;
     }
+    const ui::RefreshSchedule::Hold listStays(follower_->schedule());
     undo_.begin(file1->directoryHandle());
     StampFile(file1->directoryHandle(), file1->name(selected.front()), ChosenDateTime, StampFailureChoice::OkOnly,
               nullptr, &undo_);
@@ -269,6 +296,8 @@ void THauptForm::BitBtn2Click(QObject*)
 void THauptForm::StampListedFiles(const std::vector<int>& indexes, double chosen)
 {
     ui::WaitCursor hourglass;
+    // The list stays as it is until the last name is done, also while a message waits.
+    const ui::RefreshSchedule::Hold listStays(follower_->schedule());
     undo_.begin(file1->directoryHandle());
     for (const int i : indexes) {
         bool cancelled = false;
@@ -292,6 +321,7 @@ void THauptForm::ShiftByTimeSpan() {}
 
 void THauptForm::UndoLastStamp()
 {
+    const ui::RefreshSchedule::Hold listStays(follower_->schedule());
     undo_.takeBack();
 }
 

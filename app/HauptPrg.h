@@ -9,6 +9,7 @@
 #include <exception>
 #include <vector>
 
+class DiskFollower;
 class QMenu;
 class QShortcut;
 class QTimer;
@@ -73,6 +74,10 @@ public:
     // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
     void UndoLastStamp();
 
+    // Watches what the tree and the list show and reads them again after changes on disk; the
+    // stamping commands hold its reads back while they run.
+    DiskFollower* Follower() const { return follower_; }
+
     // How long the keys must rest before a move by keyboard reads the new directory.
     static constexpr int kKeyboardMoveDelayMs = 300;
 
@@ -91,6 +96,8 @@ private:
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;
     QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
+    QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
+    DiskFollower* follower_;
     StampUndo undo_;      // what the last stamping command changed
     bool shown_ = false;
 };

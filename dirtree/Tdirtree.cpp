@@ -91,11 +91,20 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(t
     setModel(FItems);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
+                // The focus arriving chooses no node; focusInEvent takes back what the view chose.
+                if (FFocusArriving)
+                    return;
                 // The node that becomes current is the selected one, also when the view moved the
-                // current node without selecting (the focus arriving by Tab).
+                // current node without selecting.
                 if (current.isValid() && !selectionModel()->isSelected(current))
                     selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
-                ui::guarded(this, [&] { SelectionChanged(FItems->nodeAt(current)); });
+                ui::guarded(this, [&] {
+                    SelectionChanged(FItems->nodeAt(current));
+                    // Every move that is neither a left click nor the owner's own choice is told
+                    // like a move by key, so that the owner's lists follow it.
+                    if (FRootsBuilt && FQuietSelect == 0 && !FPointerDriven)
+                        emit keyboardMovedSelection();
+                });
             });
     // The current node stays highlighted: nothing may take the highlight off it alone (a click
     // with Ctrl, a click beside the nodes).
@@ -154,6 +163,7 @@ std::string Tdirtree::GetSpelledDirectory() const
 
 void Tdirtree::ClearSelected()
 {
+    QuietSelect quiet(*this);
     setCurrentIndex(QModelIndex());
 }
 
@@ -196,11 +206,9 @@ void Tdirtree::SetDirectory(const std::string& Value)
     const int n = CountBackslashes(path);
     ui::WaitCursor hourglass;
     BatchUpdate batch(*this);
-    path = platform::upperAscii(path);
     TTreeNode* node = nullptr;
     for (int i = 1; i <= n; ++i) {
-        const std::string prefix = LeadingPath(path, i);
-        node = i == 1 ? FindRoot(prefix) : FindChild(node, prefix);
+        node = FindSpelledChild(node, LeadingPath(path, i), false);
         if (!node)
             return;  // not in the tree: the selection stays, what was read on the way stays read
         if (!node->Data()->Loaded)
@@ -213,9 +221,53 @@ void Tdirtree::SetDirectory(const std::string& Value)
     scrollTo(FItems->indexOf(node), QAbstractItemView::PositionAtTop);
 }
 
+TTreeNode* Tdirtree::FindSpelledChild(TTreeNode* Parent, const std::string& Spelled, bool Exactly) const
+{
+    // Of case twins, the one spelt exactly so; else the one the path rule resolves to, the first
+    // by bytes.
+    const std::string wanted = platform::upperAscii(Spelled);
+    TTreeNode* byCase = nullptr;
+    for (TTreeNode* n = Parent ? Parent->getFirstChild() : FItems->GetFirstNode(); n; n = n->getNextSibling()) {
+        const tdirname* d = n->Data();
+        if (!d || d->Path != wanted)
+            continue;
+        if (d->Spelling == Spelled)
+            return n;
+        if (!Exactly && (!byCase || d->Spelling < byCase->Data()->Spelling))
+            byCase = n;
+    }
+    return byCase;
+}
+
+TTreeNode* Tdirtree::FindSpelledNode(const std::string& Spelled) const
+{
+    std::string path = Spelled;
+    if (path.empty())
+        return nullptr;
+    if (path.back() != '\\')
+        path.push_back('\\');
+    TTreeNode* node = nullptr;
+    const int n = CountBackslashes(path);
+    for (int i = 1; i <= n; ++i)
+        if (!(node = FindSpelledChild(node, LeadingPath(path, i), true)))
+            return nullptr;
+    return node;
+}
+
 void Tdirtree::Select(TTreeNode* Node)
 {
+    QuietSelect quiet(*this);
     setCurrentIndex(FItems->indexOf(Node));
+}
+
+void Tdirtree::focusInEvent(QFocusEvent* event)
+{
+    const bool none = !currentIndex().isValid();
+    FFocusArriving = none;
+    QTreeView::focusInEvent(event);
+    if (none && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    FFocusArriving = false;
 }
 
 void Tdirtree::SelectionChanged(TTreeNode* Node)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace dirtree {
@@ -55,6 +56,14 @@ public:
     // The first top-level node whose path is Prefix, ignoring case; and likewise among a node's children.
     TTreeNode* FindRoot(const std::string& Prefix) const;
     TTreeNode* FindChild(TTreeNode* Parent, const std::string& Prefix) const;
+    // The child of Parent (a root when nullptr) for a path spelt as the disk spells it ("C:\\A\\b\\"):
+    // of case twins the one spelt exactly so, else, unless Exactly, the first by bytes.
+    TTreeNode* FindSpelledChild(TTreeNode* Parent, const std::string& Spelled, bool Exactly) const;
+    // The node in the tree whose every name is spelt exactly as in Spelled; nullptr when none.
+    TTreeNode* FindSpelledNode(const std::string& Spelled) const;
+    // Reads a loaded node's subdirectories again: vanished ones go (a selection inside moves to
+    // the node itself, untold), new ones come at their sorted places, the rest keep their state.
+    void RereadChildren(TTreeNode* Node);
     // Builds the roots anew and selects the same directory again, or falls back to its drive's
     // root, or to the remembered directory of the first drive that has been read.
     void RebuildTree();
@@ -139,7 +148,8 @@ public:
 signals:
     // A left click anywhere in the control: on a node, on empty space or on an expand button.
     void treeClicked();
-    // A key moved the selection to another node (or to none).
+    // The selection moved to another node (or to none) other than by a left click or the owner's
+    // own choice: a key, a collapse around it. The owner's lists follow it as after a key.
     void keyboardMovedSelection();
     // Enter or Return was pressed on the selected node.
     void returnPressed();
@@ -151,6 +161,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
     void updateGeometries() override;
@@ -158,6 +169,7 @@ protected:
 private:
     class NodeDelegate;
     class BatchUpdate;
+    class QuietSelect;
 
     // The state of one directory scan.
     struct TDirRec {
@@ -177,6 +189,12 @@ private:
     void SelectionChanged(TTreeNode* Node);
     void Select(TTreeNode* Node);
     std::unique_ptr<TTreeNode> NewNode(std::string Path, bool Root);
+    // The path a node's subdirectories are read through.
+    static std::string ReadPath(const TTreeNode* Node);
+    // Reads a node's acceptable subdirectories, sorted, into FSubDirs (and FTwinNames).
+    void ReadSubDirs(TTreeNode* Node);
+    // A child node for one of FSubDirs.
+    std::unique_ptr<TTreeNode> NewChildNode(TTreeNode* Parent, const std::string& Name);
     bool AllowEditing(TTreeNode* Node);
     void Toggle(TTreeNode* Node);
     TTreeNode* ExpandButtonAt(const QPoint& pos) const;
@@ -195,6 +213,7 @@ private:
     TImageList FShellIcons;
     std::array<std::string, 26> FDriveDirs;
     std::vector<std::string> FSubDirs;   // work list of subdirectory names while a node is read
+    std::unordered_set<std::string> FTwinNames;  // upper-case names of FSubDirs that have case twins
     std::int32_t FLastOpenIcon = 0;      // open icon of the remembered icon pair
     std::int32_t FLastIcon = 0;          // normal icon of the remembered icon pair
     bool FReadOnStart = true;
@@ -210,6 +229,9 @@ private:
     bool FWindowCreated = false;
     bool FBuildingRoots = false;
     int FUpdateCount = 0;
+    int FQuietSelect = 0;          // the control selects on its owner's behalf: nothing is told as a move
+    bool FPointerDriven = false;   // a left mouse event is being handled: its release tells the click
+    bool FFocusArriving = false;   // the focus is arriving: the view may not choose a node
     QPersistentModelIndex FCaptionToShow;  // shown sideways again once the column has its width
 };
 
@@ -221,6 +243,19 @@ public:
     ~BatchUpdate() { tree_.EndUpdate(); }
     BatchUpdate(const BatchUpdate&) = delete;
     BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+private:
+    Tdirtree& tree_;
+};
+
+// Selections made while one lives are the owner's own (or the control's bookkeeping) and are
+// not told as moves.
+class Tdirtree::QuietSelect {
+public:
+    explicit QuietSelect(Tdirtree& tree) : tree_(tree) { ++tree_.FQuietSelect; }
+    ~QuietSelect() { --tree_.FQuietSelect; }
+    QuietSelect(const QuietSelect&) = delete;
+    QuietSelect& operator=(const QuietSelect&) = delete;
 
 private:
     Tdirtree& tree_;

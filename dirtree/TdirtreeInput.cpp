@@ -1,5 +1,5 @@
 // The directory tree's mouse and keyboard input. What the tree highlights is what its owner's
-// lists show: only a left click selects by mouse, and every key that moves the selection says so.
+// lists show: only a left click selects by mouse, and every other move of the selection says so.
 
 #include "Tdirtree.h"
 
@@ -46,9 +46,27 @@ bool Tdirtree::PressSelectsNothing(QMouseEvent* event)
     return false;
 }
 
+namespace {
+
+// Marks the time a left mouse event is handled: what it selects is told by the click.
+class PointerDriven {
+public:
+    explicit PointerDriven(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~PointerDriven() { flag_ = was_; }
+    PointerDriven(const PointerDriven&) = delete;
+    PointerDriven& operator=(const PointerDriven&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+}  // namespace
+
 void Tdirtree::mousePressEvent(QMouseEvent* event)
 {
     ui::guarded(this, [&] {
+        PointerDriven pointer(FPointerDriven);
         if (!PressSelectsNothing(event))
             QTreeView::mousePressEvent(event);
     });
@@ -61,7 +79,10 @@ void Tdirtree::mouseMoveEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    ui::guarded(this, [&] { QTreeView::mouseMoveEvent(event); });
+    ui::guarded(this, [&] {
+        PointerDriven pointer(FPointerDriven);
+        QTreeView::mouseMoveEvent(event);
+    });
 }
 
 void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
@@ -71,7 +92,10 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
             event->accept();
             return;
         }
-        QTreeView::mouseReleaseEvent(event);
+        {
+            PointerDriven pointer(FPointerDriven);
+            QTreeView::mouseReleaseEvent(event);
+        }
         emit treeClicked();
     });
 }
@@ -79,6 +103,7 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
 void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event)
 {
     ui::guarded(this, [&] {
+        PointerDriven pointer(FPointerDriven);
         if (PressSelectsNothing(event))
             return;
         const QPoint pos = event->position().toPoint();
@@ -130,9 +155,8 @@ void Tdirtree::keyPressEvent(QKeyEvent* event)
                 }
             }
         }
+        // A move to another node is told by the selection's own watch.
         QTreeView::keyPressEvent(event);
-        if (FItems->nodeAt(currentIndex()) != node)
-            emit keyboardMovedSelection();
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <unordered_map>
 
 namespace dirtree {
 
@@ -112,20 +113,18 @@ void Tdirtree::BuildRoots()
     }
 }
 
-void Tdirtree::LoadChildren(TTreeNode* Node)
+std::string Tdirtree::ReadPath(const TTreeNode* Node)
 {
-    if (!Node)
-        return;
-    FSubDirs.clear();
-    if (!Node->Data() || Node->Data()->Loaded)
-        return;
-    const std::string P = Node->Data()->Path;
-    const std::string spelling = Node->Data()->Spelling;
-    FItems->DeleteChildren(Node);
-    Node->Data()->Loaded = true;
+    return Node->Data()->BySpelling ? Node->Data()->Spelling : Node->Data()->Path;
+}
 
+void Tdirtree::ReadSubDirs(TTreeNode* Node)
+{
+    FSubDirs.clear();
+    FTwinNames.clear();
+    const std::string P = Node->Data()->Path;
     TDirRec rec;
-    if (FindFirstDir(P + "*.*", rec, Reading::Whole) == 0) {
+    if (FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Whole) == 0) {
         do {
             if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name)) {
                 if (CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr))
@@ -134,12 +133,35 @@ void Tdirtree::LoadChildren(TTreeNode* Node)
         } while (FindNextDir(rec) == 0);
     }
     rec.FindHandle.close();
-
     FCollator.sort(FSubDirs);
+    // Case twins share their upper-case path: each is then read through its own spelling.
+    std::unordered_map<std::string, int> seen;
+    for (const std::string& name : FSubDirs)
+        if (++seen[platform::upperAscii(name)] == 2)
+            FTwinNames.insert(platform::upperAscii(name));
+}
+
+std::unique_ptr<TTreeNode> Tdirtree::NewChildNode(TTreeNode* Parent, const std::string& Name)
+{
+    auto node = NewNode(Parent->Data()->Spelling + Name, false);
+    node->Data()->BySpelling = Parent->Data()->BySpelling || FTwinNames.count(platform::upperAscii(Name)) > 0;
+    return node;
+}
+
+void Tdirtree::LoadChildren(TTreeNode* Node)
+{
+    if (!Node)
+        return;
+    FSubDirs.clear();
+    if (!Node->Data() || Node->Data()->Loaded)
+        return;
+    FItems->DeleteChildren(Node);
+    Node->Data()->Loaded = true;
+    ReadSubDirs(Node);
     std::vector<std::unique_ptr<TTreeNode>> children;
     children.reserve(FSubDirs.size());
     for (const std::string& name : FSubDirs)
-        children.push_back(NewNode(spelling + name, false));
+        children.push_back(NewChildNode(Node, name));
     FItems->AddChildren(Node, std::move(children));
 }
 
@@ -148,12 +170,9 @@ void Tdirtree::ProbeNode(TTreeNode* Node)
     if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
         return;
     const std::string P = Node->Data()->Path;
-    // Case twins pass the path and attribute rules alike, so without an owner's veto the scan can
-    // stop at the first directory; a veto may tell twins apart, and then only the one that
-    // loading would list may count.
-    const Reading reading = OnAddDir ? Reading::Whole : Reading::Streaming;
+    // Loading lists every case twin, so the scan can stop at the first directory that passes.
     TDirRec rec;
-    if (FindFirstDir(P + "*.*", rec, reading) == 0) {
+    if (FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Streaming) == 0) {
         do {
             if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name) &&
                 CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr)) {

@@ -2,6 +2,8 @@
 
 #include "ImageList.h"
 
+#include <algorithm>
+
 namespace dirtree {
 
 TTreeNode* TTreeNode::getNextSibling() const
@@ -49,6 +51,21 @@ TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, std::unique_ptr<TTreeNode> no
     adopt(parent, *added, row);
     count_ += subtreeSize(*added);
     list.push_back(std::move(node));
+    endInsertRows();
+    return added;
+}
+
+TTreeNode* TTreeNodes::InsertChild(TTreeNode* parent, int row, std::unique_ptr<TTreeNode> node)
+{
+    NodeList& list = childrenOf(parent);
+    row = std::clamp(row, 0, static_cast<int>(list.size()));
+    TTreeNode* added = node.get();
+    beginInsertRows(indexOf(parent), row, row);
+    adopt(parent, *added, row);
+    count_ += subtreeSize(*added);
+    list.insert(list.begin() + row, std::move(node));
+    for (std::size_t i = static_cast<std::size_t>(row) + 1; i < list.size(); ++i)
+        list[i]->row_ = static_cast<int>(i);
     endInsertRows();
     return added;
 }

@@ -28,6 +28,9 @@ public:
     // The same path with each name as the disk spelt it when the node was listed: of case twins,
     // the very directory the node stands for (C:\Windows\System\).
     std::string Spelling;
+    // The upper-case Path could reach another directory (this one or an ancestor has a case
+    // twin), so the disk is read through Spelling.
+    bool BySpelling = false;
 };
 
 class TTreeNode {
@@ -91,6 +94,8 @@ public:
     // nullptr; returns it.
     TTreeNode* AddChild(TTreeNode* parent, std::unique_ptr<TTreeNode> node);
     TTreeNode* AddChild(TTreeNode* parent, const QString& text);
+    // Inserts a node among parent's children at `row` (clamped to the ends); returns it.
+    TTreeNode* InsertChild(TTreeNode* parent, int row, std::unique_ptr<TTreeNode> node);
     // Appends a placeholder child with its caption ("u**" or " ").
     TTreeNode* AddPlaceholder(TTreeNode* parent, TTreeNode::Placeholder kind);
     // Appends several nodes in one insertion.

@@ -72,6 +72,11 @@ void DirectoryHandle::close()
     handle_ = kNoHandle;
 }
 
+bool DirectoryHandle::isSameDirectory(const DirectoryHandle& other) const
+{
+    return isOpen() && other.isOpen() && host::sameDirectory(handle_, other.handle_);
+}
+
 int DirectoryHandle::listFiles(std::vector<std::string>& names) const
 {
     ++hostCalls().listings;

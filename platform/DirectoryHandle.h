@@ -39,6 +39,9 @@ public:
     int duplicate(DirectoryHandle& copy) const;
     // The host's handle (a descriptor on POSIX, a HANDLE on Windows), for the platform's own use.
     std::intptr_t native() const { return handle_; }
+    // True when both handles hold the very same directory (device and inode, or volume and file
+    // index), whatever names reach them now; false when either is closed or cannot be looked at.
+    bool isSameDirectory(const DirectoryHandle& other) const;
 
     // The names of the visible regular files in the directory (links followed), in the order the
     // directory gives them: no hidden names, no FIFOs, sockets, devices or dangling links, and

@@ -375,6 +375,9 @@ std::string FileSystem::toPathForm(const std::string& hostPath) const
         return {};
     std::string rest = hostPathBelow(drives_.find(*letter)->hostRoot, host);
     const char separator = hostSeparator();
+    // A name holding a backslash cannot be written in the path form: it would read as two names.
+    if (separator != '\\' && rest.find('\\') != std::string::npos)
+        return {};
     for (char& c : rest)
         if (c == separator)
             c = '\\';
@@ -413,6 +416,21 @@ std::string FileSystem::driveDirectory(char letter) const
 {
     const int i = driveIndex(letter);
     return i < 0 ? std::string() : driveDirs_[i];
+}
+
+std::string FileSystem::spelledHostPath(const std::string& pathForm) const
+{
+    const auto parts = parsePathForm(pathForm);
+    const Drive* drive = parts && parts->drive ? drives_.find(parts->drive) : nullptr;
+    if (!drive || !parts->rooted)
+        return {};
+    std::string host = drive->hostRoot;
+    for (const std::string& name : parts->components) {
+        if (name == "." || name == "..")
+            return {};
+        host = joinHost(host, name);
+    }
+    return host;
 }
 
 std::uint32_t FileSystem::fileAttributes(const std::string& pathForm)

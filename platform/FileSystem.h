@@ -60,7 +60,8 @@ public:
     int resolveFile(const std::string& pathForm, std::string& hostPath);
     // True when two path forms name the same existing host directory.
     bool sameDirectory(const std::string& a, const std::string& b);
-    // The path form of an absolute host path ("C:\home\anna"), empty when no drive holds it.
+    // The path form of an absolute host path ("C:\home\anna"), empty when no drive holds it or a
+    // name on the way holds a backslash, which the path form cannot carry.
     std::string toPathForm(const std::string& hostPath) const;
 
     // Opens the directory a path form names, through the directories remembered from earlier
@@ -84,6 +85,10 @@ public:
     std::string currentDirectory() const;
     // The last directory entered on a drive (its root until one was entered).
     std::string driveDirectory(char letter) const;
+
+    // The host path that a path form spelt exactly as the disk spells it names, worked out from
+    // the text alone (no disk access, no lookup); empty when it names no drive.
+    std::string spelledHostPath(const std::string& pathForm) const;
 
     // Attributes of what a path form names, or attr::Invalid.
     std::uint32_t fileAttributes(const std::string& pathForm);

@@ -39,6 +39,8 @@ int enterDirectory(std::intptr_t handle);
 // A second handle on the same directory; `copy` is set only on success.
 int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy);
 void closeDirectory(std::intptr_t handle);
+// True when two held handles are the same directory (device and inode, volume and file index).
+bool sameDirectory(std::intptr_t a, std::intptr_t b);
 // DirectoryHandle::listFiles of a held directory.
 int listFiles(std::intptr_t handle, std::vector<std::string>& names);
 

@@ -35,6 +35,19 @@ std::int64_t instantByZoneRules(const StampFields& local)
 
 }  // namespace
 
+StampFields localTimeOfInstant(std::int64_t instant)
+{
+    using namespace std::chrono;
+    host::loadTimeZone();
+    const std::int64_t wall = instant + host::zoneOffsetAt(instant);
+    const std::int64_t dayNumber = wall >= 0 ? wall / 86400 : (wall - 86399) / 86400;
+    const int secondOfDay = static_cast<int>(wall - dayNumber * 86400);
+    const year_month_day date{sys_days{days{dayNumber}}};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day())), secondOfDay / 3600, secondOfDay / 60 % 60,
+            secondOfDay % 60};
+}
+
 std::int64_t instantOfLocalTime(const StampFields& local)
 {
     // Loading the zone's rules costs (each tzset stats the zone file): they are loaded again, and

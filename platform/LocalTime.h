@@ -16,6 +16,10 @@ namespace platform {
 // one still in summer time.
 std::int64_t instantOfLocalTime(const StampFields& local);
 
+// The local date and time of day that an instant shows, by the same zone rules. For a time in the
+// spring gap, localTimeOfInstant(instantOfLocalTime(t)) is where it lands; for any other, t.
+StampFields localTimeOfInstant(std::int64_t instant);
+
 // One change of a yearly zone rule: the n-th weekday of a month (week 5: the last), at the time
 // the clock shows just before the change.
 struct ZoneChange {

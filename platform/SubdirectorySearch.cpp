@@ -69,17 +69,15 @@ int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Readi
     if (reading == Reading::Whole) {
         state_->whole = true;
         std::vector<DirEntry>& entries = state_->entries;
-        // Of names equal but for the case of a..z, the path rule resolves to the first by bytes.
-        std::unordered_map<std::string, std::size_t> twinOf;
+        // Every twin is given; of names equal but for the case of a..z, the path rule resolves to
+        // the first by bytes, and only that one is remembered.
+        std::unordered_map<std::string, std::string> ruleTwin;
         DirEntry e;
         while ((err = state_->reader.next(e.name, e.attributes)) == 0) {
             if (!isDotOrDotDot(e.name)) {
-                auto [it, inserted] = twinOf.emplace(upperAscii(e.name), entries.size());
-                if (!inserted) {
-                    if (e.name < entries[it->second].name)
-                        std::swap(e, entries[it->second]);
-                    continue;
-                }
+                auto [it, inserted] = ruleTwin.emplace(upperAscii(e.name), e.name);
+                if (!inserted && e.name < it->second)
+                    it->second = e.name;
             }
             entries.push_back(std::move(e));
         }
@@ -88,9 +86,9 @@ int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Readi
             return err;
         }
         std::vector<std::string> names;
-        names.reserve(entries.size());
+        names.reserve(ruleTwin.size());
         for (const DirEntry& d : entries)
-            if (!isDotOrDotDot(d.name))
+            if (!isDotOrDotDot(d.name) && ruleTwin[upperAscii(d.name)] == d.name)
                 names.push_back(d.name);
         fs.rememberSubdirectories(directory, host, names);
         state_->reader.close();

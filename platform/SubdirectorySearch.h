@@ -18,8 +18,8 @@ public:
     enum class Reading {
         // Entry by entry, so that a search stopped early reads no further. Case twins all appear.
         Streaming,
-        // The whole directory first: of case twins only the one the path rule resolves to appears,
-        // and what was found is remembered for later resolutions.
+        // The whole directory first, every case twin included; what was found is remembered for
+        // later resolutions, of case twins the one the path rule resolves to.
         Whole,
     };
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev
+  qt6-base-dev libgl-dev libxcb1-dev qt6-translations-l10n
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation fonts-dejavu-core tzdata
   xvfb xauth xdotool x11-utils

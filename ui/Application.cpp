@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace ui {
 
@@ -24,6 +26,20 @@ QString applicationTitle()
 {
     const QString file = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     return file.isEmpty() ? QStringLiteral("Stempelix") : applicationTitleFromPath(file);
+}
+
+std::unique_ptr<QTranslator> installQtGermanTexts()
+{
+    auto translator = std::make_unique<QTranslator>();
+    const QString name = QStringLiteral("qtbase_de");
+    for (const QString& dir : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                               QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+        if (translator->load(name, dir)) {
+            QCoreApplication::installTranslator(translator.get());
+            return translator;
+        }
+    }
+    return nullptr;
 }
 
 namespace {
@@ -83,6 +99,7 @@ Application::Application(int& argc, char** argv)
 {
     if (!QApplication::instance())
         app_ = std::make_unique<GuardedApplication>(argc, argv);
+    qtTexts_ = installQtGermanTexts();
     registerFontSubstitutes();
     QApplication::setFont(designFont());
 }

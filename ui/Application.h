@@ -1,6 +1,7 @@
 #pragma once
 // The application object: creates the forms in order (the first is the main window), runs the
-// message loop until the main window closes, and then destroys the forms.
+// message loop until the main window closes, and then destroys the forms. Qt's own texts
+// (standard buttons, context menus) are German, whatever the system's language.
 
 #include "EventGuard.h"
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 
 namespace ui {
 
@@ -20,6 +22,10 @@ namespace ui {
 QString applicationTitleFromPath(const QString& programFile);
 // The title of the running program.
 QString applicationTitle();
+
+// Loads Qt's German translations (qtbase_de) from Qt's translations directory, else from
+// "translations" beside the program, and installs them. Null when neither holds them.
+std::unique_ptr<QTranslator> installQtGermanTexts();
 
 class Application {
 public:
@@ -62,6 +68,7 @@ private:
 
     class GuardedApplication;
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QTranslator> qtTexts_;
     std::vector<QWidget*> forms_;  // owned; destroyed in reverse order of creation
 };
 

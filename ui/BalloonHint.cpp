@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <cstdlib>
 
 namespace ui {
 
@@ -20,6 +21,18 @@ constexpr int kTrail = 22;       // room for the trail between pointer and ballo
 constexpr int kRadius = 14;      // corner radius of the balloon
 
 }  // namespace
+
+QColor balloonTextColour(const QColor& fill, const QPalette& palette)
+{
+    const auto distance = [&](const QColor& c) { return std::abs(qGray(c.rgb()) - qGray(fill.rgb())); };
+    QColor best = palette.color(QPalette::WindowText);
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Text, QPalette::Base}) {
+        const QColor c = palette.color(role);
+        if (distance(c) > distance(best))
+            best = c;
+    }
+    return best;
+}
 
 BalloonPlacement placeBalloon(const QPoint& pointer, const QSize& size, const QRect& screen, HintPosition preferred)
 {
@@ -124,7 +137,7 @@ void BalloonWindow::paintEvent(QPaintEvent*)
     for (const QRect& c : circles)
         p.drawEllipse(QRectF(c).adjusted(0.5, 0.5, -0.5, -0.5));
     p.setFont(font_);
-    p.setPen(palette().color(QPalette::WindowText));
+    p.setPen(balloonTextColour(color_, palette()));
     p.drawText(body.adjusted(kMargin, kMargin, -kMargin, -kMargin), Qt::AlignCenter | Qt::TextWordWrap, text_);
 }
 

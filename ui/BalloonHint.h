@@ -27,6 +27,10 @@ struct BalloonPlacement {
 BalloonPlacement placeBalloon(const QPoint& pointer, const QSize& size, const QRect& screen,
                               HintPosition preferred = HintPosition::hpAboveRight);
 
+// The palette's colour that reads best on the balloon's own colour: its window text on a light
+// balloon under a light theme, its window colour where a dark theme's text would vanish on it.
+QColor balloonTextColour(const QColor& fill, const QPalette& palette);
+
 // The window that draws one balloon.
 class BalloonWindow : public QWidget {
     Q_OBJECT

@@ -1,8 +1,11 @@
 #include "BitBtn.h"
 
 #include "EventGuard.h"
+#include "Fonts.h"
 
 #include <QIcon>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QStyle>
 
 namespace ui {
@@ -59,6 +62,40 @@ void BitBtn::showEvent(QShowEvent* event)
         });
     }
     QPushButton::showEvent(event);
+    fitCaption();
+}
+
+void BitBtn::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    fitCaption();
+}
+
+void BitBtn::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitCaption();
+}
+
+void BitBtn::fitCaption()
+{
+    if (fitting_)
+        return;
+    fitting_ = true;
+    condenseToFit(*this, width(), [this] { return sizeHint().width(); });
+    fitting_ = false;
+}
+
+void BitBtn::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 }  // namespace ui

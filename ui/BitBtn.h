@@ -1,6 +1,8 @@
 #pragma once
 // A push button with a glyph beside its caption. A glyph of two equal halves carries the
-// normal look on the left and the disabled look on the right.
+// normal look on the left and the disabled look on the right. Enter on a focused button presses
+// it, as Space does. A caption that does not fit the button's width in the font at hand (a
+// fallback wider than the designed-for font) is drawn condensed until it fits.
 
 #include <QPixmap>
 #include <QPushButton>
@@ -31,11 +33,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitCaption();
 
 private:
     BitBtnKind kind_ = BitBtnKind::bkCustom;
     bool kindGlyphPending_ = false;
     int modalResult_ = mrNone;
+    bool fitting_ = false;
 };
 
 }  // namespace ui

@@ -4,14 +4,44 @@
 #include "Exceptions.h"
 #include "RegionalSettings.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace ui {
 
+namespace {
+
+// What a screen reader learns of the calendar: its name and, as its value, the date.
+class AccessibleCalendar : public QAccessibleWidget {
+public:
+    explicit AccessibleCalendar(CalendarGrid* calendar) : QAccessibleWidget(calendar, QAccessible::Client) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return static_cast<const CalendarGrid*>(widget())->dateText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* accessibleCalendarFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ui::CalendarGrid") && object && object->isWidgetType())
+        return new AccessibleCalendar(static_cast<CalendarGrid*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 CalendarGrid::CalendarGrid(QWidget* parent) : QWidget(parent), date_(QDate::currentDate())
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleCalendarFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
@@ -24,6 +54,8 @@ void CalendarGrid::changeTo(int year, int month, int day)
         throw EConvertError("Ungültiges Argument für Datumskodierung");
     date_ = next;
     update();
+    QAccessibleValueChangeEvent announce(this, dateText());
+    QAccessible::updateAccessibility(&announce);
     emit changed();
 }
 
@@ -67,6 +99,11 @@ int CalendarGrid::dayAtCell(int row, int column) const
     return day >= 1 && day <= date_.daysInMonth() ? day : 0;
 }
 
+QString CalendarGrid::dateText() const
+{
+    return RegionalSettings::current().formatDate(date_);
+}
+
 QRect CalendarGrid::cellRect(int row, int column) const
 {
     const int x0 = column * width() / 7, x1 = (column + 1) * width() / 7;
@@ -98,8 +135,14 @@ void CalendarGrid::paintEvent(QPaintEvent*)
                 continue;
             const QRect r = cellRect(row, column);
             const bool isSelected = selected == QPoint(column, row);
-            if (isSelected)
-                p.fillRect(r.adjusted(1, 1, 0, 0), pal.color(hasFocus() ? QPalette::Highlight : QPalette::Mid));
+            // The chosen day keeps the highlight without the focus; the focus adds a frame.
+            if (isSelected) {
+                p.fillRect(r.adjusted(1, 1, 0, 0), pal.color(QPalette::Highlight));
+                if (hasFocus()) {
+                    p.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
+                    p.drawRect(r.adjusted(2, 2, -2, -2));
+                }
+            }
             p.setPen(pal.color(isSelected ? QPalette::HighlightedText : QPalette::Text));
             p.drawText(r, Qt::AlignCenter, QString::number(day));
         }
@@ -126,6 +169,13 @@ void CalendarGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Down: step = 7; break;
     case Qt::Key_Home: step = 1 - Day(); break;
     case Qt::Key_End: step = date_.daysInMonth() - Day(); break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const int month = Month() + (event->key() == Qt::Key_PageDown ? 1 : -1);
+        if (month >= 1 && month <= 12)
+            guarded(this, [&] { changeTo(Year(), month, qMin(Day(), QDate(Year(), month, 1).daysInMonth())); });
+        return;
+    }
     default: QWidget::keyPressEvent(event); return;
     }
     // The selection stays inside the month: empty cells are never selected.

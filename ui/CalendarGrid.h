@@ -1,6 +1,8 @@
 #pragma once
 // The month calendar: a grid of 7 columns and 7 rows, a header of abbreviated weekday names and
-// six rows of day numbers, weeks from Monday. No buttons of its own for month or year.
+// six rows of day numbers, weeks from Monday. No buttons of its own for month or year. Arrow
+// keys, Home and End move within the month; PageUp and PageDown move by a month within the
+// year, onto the last day of a shorter month. Its accessible value is its date.
 
 #include <QDate>
 #include <QWidget>
@@ -27,6 +29,8 @@ public:
     QPoint cellOfDay(int day) const;
     int dayAtCell(int row, int column) const;
     QRect cellRect(int row, int column) const;
+    // The date as the regional settings write it: the calendar's accessible value.
+    QString dateText() const;
 
 signals:
     void changed();

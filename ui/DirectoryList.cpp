@@ -48,23 +48,33 @@ void DirectoryList::changeDrive(char letter)
     moveTo(std::move(handle), host);
 }
 
-void DirectoryList::setDirectory(const std::string& path, platform::NameMatch match)
+bool DirectoryList::setDirectory(const std::string& path, platform::NameMatch match)
 {
     if (path.empty())
-        return;
+        return false;
     auto& fs = platform::FileSystem::instance();
     platform::DirectoryHandle handle;
     std::string host;
     if (const int err = fs.openDirectory(path, handle, host, match))
         throw EInOutError(err);
-    if (host == host_)
-        return;
+    // Which directory it is counts, not the path text: one replaced under the same name is another.
+    if (fileList_ ? handle.isSameDirectory(fileList_->directoryHandle()) : host == host_)
+        return false;
     const std::string pathForm = fs.toPathForm(host);
     if (pathForm.empty())
         throw EInOutError(ENOENT);
     if (driveBox_ && pathForm[0] != driveBox_->drive())
         driveBox_->showDrive(pathForm[0]);
     moveTo(std::move(handle), host);
+    return true;
+}
+
+void DirectoryList::followFileList()
+{
+    if (!fileList_)
+        return;
+    directory_ = fileList_->directory();
+    host_ = fileList_->hostDirectory();
 }
 
 void DirectoryList::moveTo(platform::DirectoryHandle handle, const std::string& host)

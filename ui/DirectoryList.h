@@ -20,9 +20,12 @@ public:
     // The list's directory in path form, as the system spells it.
     const std::string& directory() const { return directory_; }
     // Moves to a directory (and so the file list there): opens it once, shows its drive in the
-    // drive box, enters it and hands it to the file list. Empty or the same directory does
-    // nothing. Throws EInOutError when it cannot be opened or entered, nothing having moved.
-    void setDirectory(const std::string& path, platform::NameMatch match = platform::NameMatch::ByRule);
+    // drive box, enters it and hands it to the file list; true when it moved. Empty or the very
+    // directory the file list holds (by identity, not by name) does nothing. Throws EInOutError
+    // when it cannot be opened or entered, nothing having moved.
+    bool setDirectory(const std::string& path, platform::NameMatch match = platform::NameMatch::ByRule);
+    // Takes the file list's directory as its own, after the list followed a rename on disk.
+    void followFileList();
     // The list's drive letter.
     char drive() const;
     // Enters a drive's own current directory (its root when that is gone) and takes it.

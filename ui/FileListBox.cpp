@@ -67,7 +67,7 @@ void FileListBox::setDirectory(const std::string& path)
     std::string host;
     if (const int err = fs.openDirectory(path, handle, host))
         throw EInOutError(err);
-    if (host == host_)
+    if (handle.isSameDirectory(handle_))
         return;
     std::vector<std::string> names = readNames(handle);
     const std::string pathForm = fs.toPathForm(host);
@@ -104,6 +104,45 @@ void FileListBox::reread()
         return;
     }
     takeNames(readNames(handle_));
+}
+
+void FileListBox::refresh()
+{
+    const int selected = itemIndex();
+    const std::string kept = selected < 0 ? std::string() : name(selected);
+    const int top = indexAt(QPoint(0, 0)).row();
+    reread();
+    if (top > 0 && top < count())
+        scrollTo(model_->index(top), QAbstractItemView::PositionAtTop);
+    if (kept.empty())
+        return;
+    const auto& names = model_->names();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == kept) {
+            setItemIndex(static_cast<int>(i));
+            break;
+        }
+}
+
+FileListBox::Whereabouts FileListBox::locate()
+{
+    if (!handle_.isOpen())
+        return Whereabouts::Gone;
+    auto& fs = platform::FileSystem::instance();
+    // Entering the held directory asks the host where it lies now; the process's current
+    // directory stays with the list in any case.
+    if (handle_.enter() != 0)
+        return Whereabouts::Gone;
+    const std::string now = fs.currentDirectory();
+    std::string host;
+    if (now.empty() || fs.resolveDirectoryExactly(now, host) != 0)
+        return Whereabouts::Gone;
+    if (now == directory_)
+        return Whereabouts::Same;
+    fs.enterDirectory(handle_, now);
+    directory_ = now;
+    host_ = host;
+    return Whereabouts::Moved;
 }
 
 std::vector<std::string> FileListBox::readNames(const platform::DirectoryHandle& handle) const

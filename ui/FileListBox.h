@@ -47,6 +47,15 @@ public:
     void showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host);
     // Reads the list's directory again; nothing is selected afterwards.
     void reread();
+    // Reads the list's directory again, keeping the selection on its name if that remains and
+    // the names in view where they were.
+    void refresh();
+    // Where the held directory lies now: under the same path, moved (the list takes its new
+    // path form and enters it), or gone (removed, or out of every drive's reach).
+    enum class Whereabouts { Same, Moved, Gone };
+    Whereabouts locate();
+    // The host directory of directory(); empty until the list has read one.
+    const std::string& hostDirectory() const { return host_; }
 
     // The directory joined to the first selected name by one backslash, or empty when none is
     // selected.

@@ -1,5 +1,8 @@
 #include "Label.h"
 
+#include "Fonts.h"
+
+#include <QEvent>
 #include <algorithm>
 
 namespace ui {
@@ -19,7 +22,31 @@ void Label::setBounds(const QRect& bounds)
 void Label::setCaption(const QString& caption)
 {
     setText(caption);
+    fit();
+}
+
+void Label::setFitWidth(int width)
+{
+    fitWidth_ = width;
+    fit();
+}
+
+void Label::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fit();
+}
+
+void Label::fit()
+{
+    if (fitting_)
+        return;
+    fitting_ = true;
+    if (fitWidth_ > 0)
+        condenseToFit(*this, fitWidth_, [this] { return sizeHint().width(); });
     resize(sizeHint().width(), height());
+    fitting_ = false;
 }
 
 }  // namespace ui

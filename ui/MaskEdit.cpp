@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
+#include <algorithm>
 
 namespace ui {
 
@@ -70,10 +72,12 @@ void MaskEdit::typeCharacter(QChar c)
     refresh(pos + 1);
 }
 
-void MaskEdit::insertFromMimeData()
+void MaskEdit::insertFromMimeData(QClipboard::Mode mode)
 {
+    const QString text = QApplication::clipboard()->text(mode);
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return;
     clearSelectedPlaces();
-    const QString text = QApplication::clipboard()->text();
     for (QChar c : text)
         if (acceptsCharacter(c))
             typeCharacter(c);
@@ -125,6 +129,34 @@ void MaskEdit::keyPressEvent(QKeyEvent* event)
         return;  // a character no place takes is refused
     }
     event->ignore();  // Enter, Esc, Tab and the like go to the form
+}
+
+void MaskEdit::mousePressEvent(QMouseEvent* event)
+{
+    // Wherever the click lands, the whole edit is selected: two digits then replace both places.
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
+    selectAll();
+    event->accept();
+}
+
+void MaskEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();  // no selection by dragging: the click has selected everything
+}
+
+void MaskEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the X11 selection, through the places' rules like any paste.
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection())
+        insertFromMimeData(QClipboard::Selection);
+    event->accept();
+}
+
+void MaskEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    selectAll();
+    event->accept();
 }
 
 void MaskEdit::inputMethodEvent(QInputMethodEvent* event)

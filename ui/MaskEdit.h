@@ -3,6 +3,7 @@
 // staying unfilled (the mask "##;1;_" for two places). Unfilled places show as "_"; Text()
 // gives them as blanks.
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QString>
 #include <vector>
@@ -24,7 +25,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    void insertFromMimeData();
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Pastes the clipboard's places-worth of characters over the selection; a text without a
+    // digit changes nothing.
+    void insertFromMimeData(QClipboard::Mode mode = QClipboard::Clipboard);
 
 private:
     void typeCharacter(QChar c);

@@ -1,9 +1,11 @@
 #include "Zeit.h"
 
 #include "DateTimeReader.h"
+#include "StampedTime.h"
 #include "ui/BitBtn.h"
 #include "ui/CalendarGrid.h"
 #include "ui/EventGuard.h"
+#include "ui/Exceptions.h"
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
@@ -11,6 +13,7 @@
 #include "ui/TrackBar.h"
 #include "ui/UpDown.h"
 
+#include <QToolButton>
 #include <cmath>
 
 double ChosenDateTime = 0;
@@ -26,21 +29,16 @@ ui::Label* makeLabel(QWidget* parent, const QString& text, const QRect& bounds, 
 {
     auto* label = new ui::Label(text, parent);
     label->setFont(ui::designFont(fontHeight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
     label->setBounds(bounds);
     return label;
 }
 
-ui::MaskEdit* makeTimeEdit(QWidget* parent, int left)
+ui::MaskEdit* makeTimeEdit(QWidget* parent, int left, const QString& name)
 {
     auto* edit = new ui::MaskEdit(2, parent);
     edit->setGeometry(left, 192, 33, 32);
     edit->setFont(ui::designFont(19));
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, Qt::black);
-    edit->setPalette(palette);
+    edit->setAccessibleName(name);
     return edit;
 }
 
@@ -60,13 +58,15 @@ TForm1::TForm1(QWidget* parent) : ui::ModalForm(parent)
     move(194, 104);
 
     // Created in tab order; the labels take no focus.
-    MaskEdit1 = makeTimeEdit(this, 72);
-    MaskEdit2 = makeTimeEdit(this, 112);
-    MaskEdit3 = makeTimeEdit(this, 152);
+    MaskEdit1 = makeTimeEdit(this, 72, QStringLiteral("Stunde"));
+    MaskEdit2 = makeTimeEdit(this, 112, QStringLiteral("Minute"));
+    MaskEdit3 = makeTimeEdit(this, 152, QStringLiteral("Sekunde"));
     Label1 = makeLabel(this, QStringLiteral("Zeit"), {8, 192, 65, 37}, 32);
+    Label1->setFitWidth(64);  // up to the hours
 
     Calendar1 = new ui::CalendarGrid(this);
     Calendar1->setGeometry(0, 48, 201, 137);
+    Calendar1->setAccessibleName(QStringLiteral("Kalender"));
 
     BitBtn1 = new ui::BitBtn(QStringLiteral("OK"), this);
     BitBtn1->setGeometry(176, 232, 89, 25);
@@ -83,6 +83,7 @@ TForm1::TForm1(QWidget* parent) : ui::ModalForm(parent)
     TrackBar1->setPageStep(10);
     TrackBar1->setTickInterval(10);
     TrackBar1->setTickPosition(QSlider::TicksRight);
+    TrackBar1->setAccessibleName(QStringLiteral("Jahr"));
 
     Label2 = makeLabel(this, QStringLiteral("Label2"), {208, 48, 56, 24}, 19);
     Label3 = makeLabel(this, QStringLiteral("Label3"), {64, 24, 41, 16}, 13);
@@ -93,6 +94,9 @@ TForm1::TForm1(QWidget* parent) : ui::ModalForm(parent)
     UpDown1->setRange(1, 12);
     UpDown1->setPosition(1);
     UpDown1->setWrap(false);
+    UpDown1->setAccessibleName(QStringLiteral("Monat"));
+    UpDown1->prevButton()->setAccessibleName(QStringLiteral("vorheriger Monat"));
+    UpDown1->nextButton()->setAccessibleName(QStringLiteral("nächster Monat"));
 
     setTabOrder(MaskEdit1, MaskEdit2);
     setTabOrder(MaskEdit2, MaskEdit3);
@@ -132,7 +136,14 @@ void TForm1::FormCreate(QObject*)
 
 void TForm1::TrackBar1Change(QObject*)
 {
-    Calendar1->setYear(TrackBar1->Position());
+    try {
+        Calendar1->setYear(TrackBar1->Position());
+    } catch (const ui::EConvertError&) {
+        // The bar goes back to the year that stands, so that bar, label and calendar agree and
+        // the held click, key or drag that made the move brings no second report.
+        TrackBar1->refuseMove(Calendar1->Year());
+        throw;
+    }
     Label2->setCaption(QString::number(Calendar1->Year()));
 }
 
@@ -146,6 +157,8 @@ void TForm1::Calendar1Change(QObject*)
     const QString name = monthName(Calendar1->Month());
     if (!name.isEmpty())
         Label3->setCaption(name);
+    // The calendar's own keys can change the month too (PageUp, PageDown): the arrows follow.
+    UpDown1->setPosition(Calendar1->Month());
 }
 
 QString TForm1::composedText() const
@@ -159,7 +172,7 @@ void TForm1::BitBtn1Click(QObject*)
 {
     const double value = zeit::readDateTime(composedText().toStdString());
     ChosenDateTime = value;
-    setWindowTitle(zeit::dateTimeText(ChosenDateTime));
+    setWindowTitle(zeit::stampedTimeText(ChosenDateTime));
 }
 
 void TForm1::BitBtn2Click(QObject*)

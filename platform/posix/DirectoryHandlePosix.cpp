@@ -40,6 +40,13 @@ void closeDirectory(std::intptr_t handle)
     ::close(static_cast<int>(handle));
 }
 
+bool sameDirectory(std::intptr_t a, std::intptr_t b)
+{
+    struct stat sa {}, sb {};
+    return ::fstat(static_cast<int>(a), &sa) == 0 && ::fstat(static_cast<int>(b), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 int listFiles(std::intptr_t handle, std::vector<std::string>& names)
 {
     // A directory stream of its own, so the held handle's position stays untouched.

@@ -55,6 +55,15 @@ void closeDirectory(std::intptr_t handle)
     CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
+bool sameDirectory(std::intptr_t a, std::intptr_t b)
+{
+    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+    return GetFileInformationByHandle(reinterpret_cast<HANDLE>(a), &ia) &&
+           GetFileInformationByHandle(reinterpret_cast<HANDLE>(b), &ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+           ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
 int listFiles(std::intptr_t handle, std::vector<std::string>& names)
 {
     win32::DirectoryRecords records(reinterpret_cast<HANDLE>(handle));

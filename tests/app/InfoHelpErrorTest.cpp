@@ -241,6 +241,24 @@ TEST(BalloonPlacement, AboveRightByPreferenceElseLeftOrBelowAlwaysOnScreen)
     EXPECT_EQ(huge.window.topLeft(), QPoint(0, 0));
 }
 
+TEST(BalloonHint, TheTextStandsOutFromTheYellowBalloonUnderALightAndADarkPalette)
+{
+    const QColor yellow(255, 255, 0);
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    light.setColor(QPalette::WindowText, Qt::black);
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    for (const QPalette& palette : {light, dark}) {
+        const QColor text = ui::balloonTextColour(yellow, palette);
+        EXPECT_GT(std::abs(qGray(text.rgb()) - qGray(yellow.rgb())), 150) << text.name().toStdString();
+    }
+    EXPECT_EQ(ui::balloonTextColour(yellow, light), QColor(Qt::black));
+}
+
 TEST_F(InfoHelpErrorTest, TheExitPictureHintIsAYellowBalloonThatAnyMoveHides)
 {
     ui::TDFHint& hint = *HauptForm->DFHint1;

@@ -10,10 +10,15 @@
 #include "ui/DriveBox.h"
 #include "ui/FileListBox.h"
 #include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/MaskEdit.h"
 #include "zeit/Zeit.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -97,6 +102,38 @@ TEST_F(MainWindowTest, EveryControlAtItsDesignedPlace)
     EXPECT_LT(position(f.file1), position(f.dir));
 }
 
+TEST_F(MainWindowTest, TheTreeTheListAndTheExitPictureHaveAccessibleNames)
+{
+    THauptForm& f = *HauptForm;
+    const std::pair<QWidget*, const char*> names[] = {
+        {f.dir, "Verzeichnisbaum"}, {f.file1, "Dateiliste"}, {f.Image1, "Programm beenden"}};
+    for (const auto& [widget, name] : names) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), name);
+    }
+}
+
+// DejaVu Sans, all a minimal system has, is wider than the font the window is laid out for.
+TEST_F(MainWindowTest, EveryCaptionFitsItsButtonAlsoInTheWiderFallbackFont)
+{
+    for (const char* family : {"Liberation Sans", "DejaVu Sans"}) {
+        QFont font(QString::fromLatin1(family));
+        font.setPixelSize(11);
+        if (QFontInfo(font).family() != QString::fromLatin1(family))
+            continue;  // not installed here
+        HauptForm->setFont(font);
+        Form1->setFont(font);
+        for (ui::BitBtn* b : {HauptForm->ZeitBtn, HauptForm->BitBtn1, HauptForm->BitBtn2, HauptForm->BitBtn3,
+                              HauptForm->BitBtn4, Form1->BitBtn1, Form1->BitBtn2})
+            EXPECT_LE(b->sizeHint().width(), b->width()) << family << " " << b->text().toStdString();
+        QFont big = font;
+        big.setPixelSize(32);
+        Form1->Label1->setFont(big);
+        EXPECT_LE(Form1->Label1->x() + Form1->Label1->width(), Form1->MaskEdit1->x()) << family;
+    }
+}
+
 TEST_F(MainWindowTest, TabOrderAndLeftControlsFollowTheHeight)
 {
     THauptForm& f = *HauptForm;
@@ -163,6 +200,21 @@ TEST_F(MainWindowTest, ZeitBtnShowsTheDialogModallyAndInfoTheInfoBox)
     });
     HauptForm->BitBtn3->click();
     EXPECT_TRUE(infoModal);
+}
+
+TEST_F(MainWindowTest, EnterOnAFocusedButtonPressesItAsSpaceDoes)
+{
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        bool infoShown = false;
+        QTimer::singleShot(0, [&] {
+            infoShown = AboutBox->isVisible();
+            AboutBox->reject();
+        });
+        QApplication::setActiveWindow(HauptForm);
+        HauptForm->BitBtn3->setFocus();
+        QTest::keyClick(HauptForm->BitBtn3, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(infoShown) << key;
+    }
 }
 
 TEST_F(MainWindowTest, ExitPictureClosesTheMainWindow)

@@ -291,29 +291,40 @@ TEST_F(ExpansionTest, RepeatedExpansionsReadNothingNewAndNeverGiveTwoPlaceholder
     }
 }
 
-TEST_F(ExpansionTest, OfCaseTwinsOnlyTheOneThePathRuleResolvesToIsListed)
+TEST_F(ExpansionTest, EveryCaseTwinIsListedAndStandsForItsOwnDirectory)
 {
-    for (const char* n : {"foto", "Foto", "FOTO", "Daten", "daten", "Eltern/Kind", "Eltern/kind"})
+    for (const char* n : {"foto", "Foto", "FOTO", "Daten", "daten", "Eltern/Kind/Enkel", "Eltern/kind/enkel2"})
         FixtureVolumes::makeDir(c, n);
     TTreeNode* root = start();
     ASSERT_TRUE(tree->Expand(root));
-    EXPECT_EQ(captions(*tree, root), (std::vector<std::string>{"Daten", "Eltern", "FOTO"}));
+    EXPECT_EQ(captions(*tree, root), (std::vector<std::string>{"Daten", "daten", "Eltern", "FOTO", "Foto", "foto"}));
     for (TTreeNode* child = root->getFirstChild(); child; child = child->getNextSibling()) {
         std::string host;
-        ASSERT_EQ(platform::FileSystem::instance().resolveDirectory(child->Data()->Path, host), 0);
+        ASSERT_EQ(platform::FileSystem::instance().resolveDirectoryExactly(child->Data()->Spelling, host), 0);
         EXPECT_EQ(host, c + "/" + text(child));
     }
+    // Below each twin its own children, probed and read through its own spelling.
+    TTreeNode* eltern = childByCaption(*tree, root, "Eltern");
+    ASSERT_TRUE(tree->Expand(eltern));
+    for (const auto& [twin, grandchild] : {std::pair{"Kind", "Enkel"}, std::pair{"kind", "enkel2"}}) {
+        TTreeNode* node = childByCaption(*tree, eltern, twin);
+        EXPECT_EQ(mark(node), " ") << twin;
+        ASSERT_TRUE(tree->Expand(node)) << twin;
+        EXPECT_EQ(captions(*tree, node), std::vector<std::string>{grandchild}) << twin;
+    }
 
-    // An owner's veto that tells twins apart: the probe counts only the twin that is listed.
+    // An owner's veto that tells twins apart leaves the other one listed.
     for (bool veto : {true, false}) {
         root = start([veto](Tdirtree& t) {
             t.OnAddDir = [veto](std::string path, bool& add) { add = !veto || path.find("\\Kind\\") == std::string::npos; };
         });
         ASSERT_TRUE(tree->Expand(root));
-        TTreeNode* eltern = childByCaption(*tree, root, "Eltern");
-        EXPECT_EQ(mark(eltern), veto ? "" : " ");
+        eltern = childByCaption(*tree, root, "Eltern");
+        EXPECT_EQ(mark(eltern), " ");
         tree->Expand(eltern);
-        EXPECT_EQ(captions(*tree, eltern), veto ? std::vector<std::string>{} : std::vector<std::string>{"Kind"});
+        const std::vector<std::string> listed = veto ? std::vector<std::string>{"kind"}
+                                                     : std::vector<std::string>{"Kind", "kind"};
+        EXPECT_EQ(captions(*tree, eltern), listed);
     }
 }
 

@@ -27,34 +27,37 @@ public:
 
 }  // namespace
 
-TEST(LocalTimeRuleTest, ConvertsByTheRuleOfTheStampedDateIncludingGapsAndRepeatedHours)
+TEST(LocalTimeRuleTest, ConvertsByTheRuleOfTheStampedDateIncludingGapsAndRepeatedHoursAndBack)
 {
     struct Case {
         const char* zone;
         const ZoneRule& rule;
         StampFields local;
         std::int64_t utc;
+        StampFields shows{};  // the local time the instant shows, where it is not `local`
     };
     const Case cases[] = {
         {"Berlin", kBerlin, {2024, 1, 15, 12, 0, 0}, utcSeconds(2024, 1, 15, 11, 0, 0)},    // winter: +1
         {"Berlin", kBerlin, {2024, 7, 15, 12, 0, 0}, utcSeconds(2024, 7, 15, 10, 0, 0)},    // summer: +2
         {"Berlin", kBerlin, {2024, 3, 31, 1, 58, 0}, utcSeconds(2024, 3, 31, 0, 58, 0)},    // before the gap
-        {"Berlin", kBerlin, {2024, 3, 31, 2, 30, 0}, utcSeconds(2024, 3, 31, 1, 30, 0)},    // gap: shows 03:30
+        {"Berlin", kBerlin, {2024, 3, 31, 2, 30, 0}, utcSeconds(2024, 3, 31, 1, 30, 0), {2024, 3, 31, 3, 30, 0}},  // gap
         {"Berlin", kBerlin, {2024, 3, 31, 3, 0, 0}, utcSeconds(2024, 3, 31, 1, 0, 0)},      // after the gap
         {"Berlin", kBerlin, {2024, 10, 27, 2, 0, 0}, utcSeconds(2024, 10, 27, 0, 0, 0)},    // twice: summer
         {"Berlin", kBerlin, {2024, 10, 27, 2, 30, 0}, utcSeconds(2024, 10, 27, 0, 30, 0)},  // twice: summer
         {"Berlin", kBerlin, {2024, 10, 27, 3, 0, 0}, utcSeconds(2024, 10, 27, 2, 0, 0)},
         {"Berlin", kBerlin, {2099, 7, 1, 12, 0, 0}, utcSeconds(2099, 7, 1, 10, 0, 0)},
-        {"New York", kNewYork, {2024, 3, 10, 2, 30, 0}, utcSeconds(2024, 3, 10, 7, 30, 0)},  // gap: shows 03:30
+        {"New York", kNewYork, {2024, 3, 10, 2, 30, 0}, utcSeconds(2024, 3, 10, 7, 30, 0), {2024, 3, 10, 3, 30, 0}},  // gap
         {"New York", kNewYork, {2024, 11, 3, 1, 30, 0}, utcSeconds(2024, 11, 3, 5, 30, 0)},  // twice: summer
         {"New York", kNewYork, {2024, 12, 24, 18, 0, 0}, utcSeconds(2024, 12, 24, 23, 0, 0)},
-        {"Lord Howe", kLordHowe, {2024, 10, 6, 2, 15, 0}, utcSeconds(2024, 10, 5, 15, 45, 0)},  // half-hour gap
+        {"Lord Howe", kLordHowe, {2024, 10, 6, 2, 15, 0}, utcSeconds(2024, 10, 5, 15, 45, 0), {2024, 10, 6, 2, 45, 0}},  // half-hour gap
         {"Lord Howe", kLordHowe, {2024, 4, 7, 1, 45, 0}, utcSeconds(2024, 4, 6, 14, 45, 0)},    // half-hour twice
         {"UTC", kUtc, {2024, 3, 31, 2, 30, 0}, utcSeconds(2024, 3, 31, 2, 30, 0)},
     };
     for (const Case& k : cases) {
         ScopedZoneRule zone(k.rule);
         EXPECT_EQ(platform::instantOfLocalTime(k.local), k.utc) << k.zone << " " << testing_support::stampText(k.local);
+        const StampFields shows = k.shows.year ? k.shows : k.local;
+        EXPECT_EQ(platform::localTimeOfInstant(k.utc), shows) << k.zone << " " << testing_support::stampText(k.local);
     }
 }
 

@@ -116,3 +116,23 @@ TEST(Application, CreatesFormsInOrderRunsUntilTheMainWindowClosesAndReturnsZero)
     EXPECT_TRUE(firstAlive.isNull());
     EXPECT_TRUE(secondAlive.isNull());
 }
+
+// The help window's context menu and Qt's standard buttons speak German, whatever the system's
+// language, for as long as the application object lives.
+TEST(Application, QtsOwnTextsAreGerman)
+{
+    const auto texts = [] {
+        return std::pair{QCoreApplication::translate("QWidgetTextControl", "&Copy"),
+                         QCoreApplication::translate("QPlatformTheme", "Cancel")};
+    };
+    EXPECT_EQ(texts().first, QStringLiteral("&Copy"));
+    {
+        int argc = 1;
+        char name[] = "Stempelix";
+        char* argv[] = {name, nullptr};
+        ui::Application app(argc, argv);
+        EXPECT_EQ(texts().first, QStringLiteral("&Kopieren"));
+        EXPECT_EQ(texts().second, QStringLiteral("Abbrechen"));
+    }
+    EXPECT_EQ(texts().first, QStringLiteral("&Copy"));
+}

@@ -5,6 +5,7 @@
 #include "ui/TrackBar.h"
 #include "ui/UpDown.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -163,4 +164,35 @@ TEST(MaskEdit, PlacesTakeDigitsBlanksAndSignsAndTextGivesUnfilledAsBlanks)
     EXPECT_EQ(edit.text(), QStringLiteral("4_"));
     edit.setMaskText(QStringLiteral("x5"));
     EXPECT_EQ(edit.Text(), QStringLiteral(" 5"));
+}
+
+TEST(MaskEdit, AClickSelectsTheWholeEditSoTwoDigitsReplaceIt)
+{
+    struct Click {
+        const char* where;
+        int x;  // from the left edge; negative: from the right edge
+    };
+    for (const Click& c : {Click{"left edge", 2}, Click{"middle", 0}, Click{"right half", -3}}) {
+        ui::MaskEdit edit(2);
+        edit.resize(33, 32);
+        edit.show();
+        edit.setMaskText(QStringLiteral("12"));
+        const int x = c.x > 0 ? c.x : c.x < 0 ? edit.width() + c.x : edit.width() / 2;
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(x, edit.height() / 2));
+        QTest::keyClicks(&edit, QStringLiteral("07"));
+        EXPECT_EQ(edit.Text(), QStringLiteral("07")) << c.where;
+        EXPECT_EQ(edit.text(), QStringLiteral("07")) << c.where;
+    }
+}
+
+TEST(CalendarGrid, TheChosenDayStaysHighlightedWithoutTheFocus)
+{
+    ui::CalendarGrid cal;
+    cal.resize(201, 137);
+    cal.setDay(15);
+    ASSERT_FALSE(cal.hasFocus());
+    const QPoint cell = cal.cellOfDay(15);
+    const QRect r = cal.cellRect(cell.y(), cell.x());
+    const QImage image = cal.grab().toImage();
+    EXPECT_EQ(image.pixelColor(r.topLeft() + QPoint(2, 2)), cal.palette().color(QPalette::Highlight));
 }

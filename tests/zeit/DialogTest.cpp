@@ -7,7 +7,13 @@
 #include "ui/RegionalSettings.h"
 #include "ui/TrackBar.h"
 #include "ui/UpDown.h"
+#include "platform/LocalTime.h"
+#include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
+
+#include <QAccessible>
+#include <QStyleOptionSlider>
+#include <cmath>
 
 #include <QApplication>
 #include <QClipboard>
@@ -119,10 +125,10 @@ TEST_F(DialogTest, OkStoresTheChoiceAndShowsItInTheCaption)
         const char* caption;
     };
     const Case cases[] = {
-        {"14", "30", "25", 35596 + (14 * 3600 + 30 * 60 + 25) / 86400.0, "15.06.1997 14:30:25"},
+        {"14", "30", "25", 35596 + (14 * 3600 + 30 * 60 + 25) / 86400.0, "15.06.1997 14:30:24"},
         {"00", "00", "00", 35596, "15.06.1997"},
-        {" 9", "05", "03", 35596 + (9 * 3600 + 5 * 60 + 3) / 86400.0, "15.06.1997 09:05:03"},
-        {"9 ", "05", "03", 35596 + (9 * 3600 + 5 * 60 + 3) / 86400.0, "15.06.1997 09:05:03"},
+        {" 9", "05", "03", 35596 + (9 * 3600 + 5 * 60 + 3) / 86400.0, "15.06.1997 09:05:02"},
+        {"9 ", "05", "03", 35596 + (9 * 3600 + 5 * 60 + 3) / 86400.0, "15.06.1997 09:05:02"},
         {"1+", "30", "25", 35596 + 3600 / 86400.0, "15.06.1997 01:00:00"},
     };
     for (const Case& c : cases) {
@@ -150,8 +156,8 @@ TEST_F(DialogTest, TypingOverASelectionReplacesItAndOkReadsWhatTheEditShows)
         return [text](ui::MaskEdit& e) { QTest::keyClicks(&e, QString::fromLatin1(text)); };
     };
     const Case cases[] = {
-        {"Tab selects, a digit replaces both places", type("5"), "5_", "15.06.1997 14:05:25"},
-        {"two digits after Tab", type("47"), "47", "15.06.1997 14:47:25"},
+        {"Tab selects, a digit replaces both places", type("5"), "5_", "15.06.1997 14:05:24"},
+        {"two digits after Tab", type("47"), "47", "15.06.1997 14:47:24"},
         {"Backspace clears the selection", [](ui::MaskEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, "__",
          nullptr},
         {"Delete clears the selection", [](ui::MaskEdit& e) { QTest::keyClick(&e, Qt::Key_Delete); }, "__",
@@ -161,14 +167,14 @@ TEST_F(DialogTest, TypingOverASelectionReplacesItAndOkReadsWhatTheEditShows)
              QApplication::clipboard()->setText(QStringLiteral("7"));
              QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
          },
-         "7_", "15.06.1997 14:07:25"},
+         "7_", "15.06.1997 14:07:24"},
         {"select all after a click, then a digit",
          [](ui::MaskEdit& e) {
              QTest::mouseClick(&e, Qt::LeftButton, {}, QPoint(3, e.height() / 2));
              QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
              QTest::keyClicks(&e, QStringLiteral("3"));
          },
-         "3_", "15.06.1997 14:03:25"},
+         "3_", "15.06.1997 14:03:24"},
         {"a selection of the second place only",
          [](ui::MaskEdit& e) {
              QTest::keyClick(&e, Qt::Key_Home);
@@ -176,14 +182,25 @@ TEST_F(DialogTest, TypingOverASelectionReplacesItAndOkReadsWhatTheEditShows)
              QTest::keyClick(&e, Qt::Key_Right, Qt::ShiftModifier);
              QTest::keyClicks(&e, QStringLiteral("9"));
          },
-         "29", "15.06.1997 14:29:25"},
-        {"a click and two digits overwrite from the click",
+         "29", "15.06.1997 14:29:24"},
+        {"a click in the middle selects the whole edit, two digits replace it",
          [](ui::MaskEdit& e) {
-             e.deselect();
-             e.setCursorPosition(0);
-             QTest::keyClicks(&e, QStringLiteral("14"));
+             QTest::mouseClick(&e, Qt::LeftButton, {}, QPoint(e.width() / 2, e.height() / 2));
+             QTest::keyClicks(&e, QStringLiteral("07"));
          },
-         "14", "15.06.1997 14:14:25"},
+         "07", "15.06.1997 14:07:24"},
+        {"a click on the right half, then two digits",
+         [](ui::MaskEdit& e) {
+             QTest::mouseClick(&e, Qt::LeftButton, {}, QPoint(e.width() - 3, e.height() / 2));
+             QTest::keyClicks(&e, QStringLiteral("07"));
+         },
+         "07", "15.06.1997 14:07:24"},
+        {"a paste without a digit changes nothing",
+         [](ui::MaskEdit& e) {
+             QApplication::clipboard()->setText(QStringLiteral("ab"));
+             QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
+         },
+         "28", "15.06.1997 14:28:24"},
     };
     for (const Case& c : cases) {
         setDate(*form, 1997, 6, 15);
@@ -213,7 +230,7 @@ TEST_F(DialogTest, OkWorksUnderOtherRegionalSettings)
     setTime(*form, "14", "30", "25");
     showModal(*form, [&] { form->BitBtn1->click(); });
     EXPECT_NEAR(ChosenDateTime, 35596.604456, 1e-6);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("6/15/1997 2:30:25 PM"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("6/15/1997 2:30:24 PM"));
     EXPECT_TRUE(messages.messages().empty());
 }
 
@@ -264,7 +281,7 @@ TEST_F(DialogTest, CancelEscAndCloseBoxLeaveTheChoiceAndKeepTheControls)
         });
         EXPECT_EQ(result, ui::mrCancel) << w.name;
         EXPECT_EQ(ChosenDateTime, chosen) << w.name;
-        EXPECT_EQ(form->windowTitle(), QStringLiteral("15.06.1997 14:30:25")) << w.name;
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("15.06.1997 14:30:24")) << w.name;
         // The next showing shows what this one left.
         showModal(*form, [&] {
             EXPECT_EQ(form->MaskEdit1->Text(), h) << w.name;
@@ -275,7 +292,7 @@ TEST_F(DialogTest, CancelEscAndCloseBoxLeaveTheChoiceAndKeepTheControls)
     }
 }
 
-TEST_F(DialogTest, RefusedMonthOrYearReportsOnceAndTheControlsDisagree)
+TEST_F(DialogTest, RefusedMonthReportsOnceAndTheArrowsDisagreeARefusedYearPutsTheBarBack)
 {
     setDate(*form, 2024, 1, 31);
     form->UpDown1->setPosition(1);
@@ -296,7 +313,7 @@ TEST_F(DialogTest, RefusedMonthOrYearReportsOnceAndTheControlsDisagree)
     messages.clear();
     QTest::keyClick(form->TrackBar1, Qt::Key_Down);  // 2025 has no 29 February
     EXPECT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(form->TrackBar1->Position(), 2025);
+    EXPECT_EQ(form->TrackBar1->Position(), 2024);
     EXPECT_EQ(form->Calendar1->Year(), 2024);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("2024"));
 
@@ -304,8 +321,231 @@ TEST_F(DialogTest, RefusedMonthOrYearReportsOnceAndTheControlsDisagree)
     form->Calendar1->setDay(28);
     QTest::keyClick(form->TrackBar1, Qt::Key_Down);
     EXPECT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(form->Calendar1->date(), QDate(2026, 2, 28));
-    EXPECT_EQ(form->Label2->text(), QStringLiteral("2026"));
+    EXPECT_EQ(form->Calendar1->date(), QDate(2025, 2, 28));
+    EXPECT_EQ(form->Label2->text(), QStringLiteral("2025"));
+}
+
+namespace {
+
+// Where the track bar's thumb is drawn now.
+QRect thumbRect(const ui::TrackBar& bar)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(&bar);
+    opt.orientation = bar.orientation();
+    opt.minimum = bar.minimum();
+    opt.maximum = bar.maximum();
+    opt.sliderPosition = bar.sliderPosition();
+    opt.sliderValue = bar.value();
+    opt.singleStep = bar.singleStep();
+    opt.pageStep = bar.pageStep();
+    opt.tickPosition = bar.tickPosition();
+    opt.tickInterval = bar.tickInterval();
+    opt.upsideDown = !bar.invertedAppearance();  // QSlider's rule for a vertical bar
+    opt.subControls = QStyle::SC_All;
+    return bar.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &bar);
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void sendKey(QWidget* w, QEvent::Type type, Qt::Key key, bool autoRepeat)
+{
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(w, &event);
+}
+
+}  // namespace
+
+// 1980 has a 29 February, the years one step away have none. The report does not block here (it
+// is recorded), so the steps the bar would take behind a real message box are taken at once.
+TEST_F(DialogTest, ARefusedYearIsOneStepOneReportAndTheYearThatStandsEverywhere)
+{
+    struct Gesture {
+        const char* what;
+        std::function<void(ui::TrackBar&)> run;
+    };
+    const Gesture gestures[] = {
+        {"a click on the groove below the thumb, held past the repeat delay",
+         [](ui::TrackBar& bar) {
+             const QPoint groove(thumbRect(bar).center().x(), bar.height() - 4);
+             sendMouse(&bar, QEvent::MouseButtonPress, groove, Qt::LeftButton);
+             QTest::qWait(900);
+             sendMouse(&bar, QEvent::MouseButtonRelease, groove, Qt::NoButton);
+         }},
+        {"a held arrow key",
+         [](ui::TrackBar& bar) {
+             sendKey(&bar, QEvent::KeyPress, Qt::Key_Down, false);
+             for (int i = 0; i < 6; ++i) {
+                 sendKey(&bar, QEvent::KeyRelease, Qt::Key_Down, true);
+                 sendKey(&bar, QEvent::KeyPress, Qt::Key_Down, true);
+             }
+             sendKey(&bar, QEvent::KeyRelease, Qt::Key_Down, false);
+         }},
+        {"a drag of the thumb down the bar",
+         [](ui::TrackBar& bar) {
+             QPoint at = thumbRect(bar).center();
+             sendMouse(&bar, QEvent::MouseButtonPress, at, Qt::LeftButton);
+             while (at.y() < bar.height() - 2) {
+                 at.ry() += 1;
+                 sendMouse(&bar, QEvent::MouseMove, at, Qt::LeftButton);
+             }
+             sendMouse(&bar, QEvent::MouseButtonRelease, at, Qt::NoButton);
+         }},
+    };
+    for (const Gesture& g : gestures) {
+        setDate(*form, 1980, 2, 29);
+        form->TrackBar1->setPosition(1980);
+        form->Label2->setCaption(QStringLiteral("1980"));
+        setTime(*form, "12", "00", "00");
+        messages.clear();
+        showModal(*form, [&] {
+            g.run(*form->TrackBar1);
+            EXPECT_EQ(messages.messages().size(), 1u) << g.what;
+            EXPECT_EQ(form->TrackBar1->Position(), 1980) << g.what;
+            EXPECT_EQ(form->Label2->text(), QStringLiteral("1980")) << g.what;
+            EXPECT_EQ(form->Calendar1->date(), QDate(1980, 2, 29)) << g.what;
+            form->BitBtn1->click();
+        });
+        EXPECT_EQ(zeit::decodeDateTime(ChosenDateTime).first, QDate(1980, 2, 29)) << g.what;
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("29.02.1980 12:00:00")) << g.what;
+        // The bar answers the next move as usual.
+        form->Calendar1->setDay(28);
+        QTest::keyClick(form->TrackBar1, Qt::Key_Down);
+        EXPECT_EQ(form->Calendar1->Year(), 1981) << g.what;
+    }
+}
+
+TEST_F(DialogTest, TheCaptionShowsTheTimeAFileWillShowAndMarksATimeThatDoesNotExist)
+{
+    const platform::ZoneRule centralEurope{60, 60, {3, 5, 0, 2, 0}, {10, 5, 0, 3, 0}};
+    const platform::ZoneRule lordHowe{630, 30, {10, 1, 0, 2, 0}, {4, 1, 0, 2, 0}};  // a jump of half an hour
+    struct Case {
+        const platform::ZoneRule* zone;
+        int year, month, day;
+        const char *h, *m, *s, *caption;
+    };
+    const Case cases[] = {
+        {&centralEurope, 2024, 5, 17, "14", "07", "59", "17.05.2024 14:07:58"},
+        {&centralEurope, 2024, 3, 31, "02", "30", "00", "31.03.2024 03:30:00 (02:30 gibt es nicht)"},
+        {&centralEurope, 2024, 3, 31, "02", "00", "00", "31.03.2024 03:00:00 (02:00 gibt es nicht)"},
+        {&centralEurope, 2024, 3, 31, "02", "59", "59", "31.03.2024 03:59:58 (02:59 gibt es nicht)"},
+        {&centralEurope, 2024, 3, 31, "03", "00", "00", "31.03.2024 03:00:00"},
+        {&centralEurope, 2024, 3, 31, "01", "59", "58", "31.03.2024 01:59:58"},
+        {&centralEurope, 2024, 10, 27, "02", "30", "00", "27.10.2024 02:30:00"},  // twice: the earlier one, unmarked
+        {&lordHowe, 2024, 10, 6, "02", "15", "00", "06.10.2024 02:45:00 (02:15 gibt es nicht)"},
+        {&lordHowe, 2024, 10, 6, "02", "30", "00", "06.10.2024 02:30:00"},
+    };
+    for (const Case& c : cases) {
+        platform::overrideTimeZone(*c.zone);
+        setDate(*form, c.year, c.month, c.day);
+        setTime(*form, c.h, c.m, c.s);
+        showModal(*form, [&] { form->BitBtn1->click(); });
+        EXPECT_EQ(form->windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(zeit::stampedTimeText(ChosenDateTime).toStdString(), c.caption);
+        // The choice itself stays the time typed; the rule moves it when a file is stamped.
+        EXPECT_EQ(zeit::decodeDateTime(ChosenDateTime).second.toString(QStringLiteral("HH:mm:ss")).toStdString(),
+                  std::string(c.h) + ":" + c.m + ":" + c.s);
+    }
+    platform::overrideTimeZone(std::nullopt);
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(DialogTest, EveryControlHasAnAccessibleNameAndTheCalendarItsDate)
+{
+    setDate(*form, 1997, 6, 15);
+    const std::pair<QWidget*, const char*> names[] = {
+        {form->MaskEdit1, "Stunde"},
+        {form->MaskEdit2, "Minute"},
+        {form->MaskEdit3, "Sekunde"},
+        {form->TrackBar1, "Jahr"},
+        {form->UpDown1->prevButton(), "vorheriger Monat"},
+        {form->UpDown1->nextButton(), "nächster Monat"},
+        {form->Calendar1, "Kalender"},
+        {form->BitBtn1, "OK"},
+        {form->BitBtn2, "Abbrechen"},
+    };
+    for (const auto& [widget, name] : names) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
+    }
+    QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(form->Calendar1);
+    EXPECT_EQ(calendar->text(QAccessible::Value), QStringLiteral("15.06.1997"));
+    form->Calendar1->setDay(16);
+    EXPECT_EQ(calendar->text(QAccessible::Value), QStringLiteral("16.06.1997"));
+}
+
+TEST_F(DialogTest, PageKeysInTheCalendarMoveByAMonthAndTheMonthControlsFollow)
+{
+    setDate(*form, 1997, 1, 31);
+    struct Key {
+        Qt::Key key;
+        QDate date;
+    };
+    for (const Key& k : {Key{Qt::Key_PageUp, QDate(1997, 1, 31)}, Key{Qt::Key_PageDown, QDate(1997, 2, 28)},
+                         Key{Qt::Key_PageDown, QDate(1997, 3, 28)}, Key{Qt::Key_PageUp, QDate(1997, 2, 28)}}) {
+        QTest::keyClick(form->Calendar1, k.key);
+        EXPECT_EQ(form->Calendar1->date(), k.date) << k.key;
+        EXPECT_EQ(form->UpDown1->Position(), k.date.month()) << k.key;
+        EXPECT_EQ(form->Label3->text(), TForm1::monthName(k.date.month())) << k.key;
+    }
+    setDate(*form, 1997, 12, 15);
+    QTest::keyClick(form->Calendar1, Qt::Key_PageDown);  // the year stays: that is the bar's
+    EXPECT_EQ(form->Calendar1->date(), QDate(1997, 12, 15));
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(DialogTest, EnterOnAFocusedButtonPressesIt)
+{
+    const int result = showModal(*form, [&] {
+        QApplication::setActiveWindow(form.get());
+        form->BitBtn2->setFocus();
+        QTest::keyClick(form->BitBtn2, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, ui::mrCancel);
+    EXPECT_EQ(ChosenDateTime, 0);
+}
+
+namespace {
+
+// WCAG's contrast ratio of two colours: 1 for the same, 21 for black on white.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST_F(DialogTest, UnderADarkPaletteTheLabelsAndDigitsStandOutFromTheirBackground)
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    TForm1 f;
+    f.FormCreate(&f);
+    const QColor window = f.palette().color(QPalette::Window);
+    for (ui::Label* label : {f.Label1, f.Label2, f.Label3, f.Label4})
+        EXPECT_GE(contrast(label->palette().color(label->foregroundRole()), window), 4.5) << label->text().toStdString();
+    for (ui::MaskEdit* edit : {f.MaskEdit1, f.MaskEdit2, f.MaskEdit3})
+        EXPECT_GE(contrast(edit->palette().color(QPalette::Text), edit->palette().color(QPalette::Base)), 4.5)
+            << edit->accessibleName().toStdString();
+    QApplication::setPalette(before);
 }
 
 TEST_F(DialogTest, TrackBarReachesEveryYearAFileStampCanHold)

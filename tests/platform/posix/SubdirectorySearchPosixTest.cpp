@@ -36,7 +36,7 @@ TEST_F(SubdirectorySearchTest, ListsDirectoriesOnlyLinksFollowedWithTheirAttribu
     }
 }
 
-TEST_F(SubdirectorySearchTest, WholeReadingKeepsOfCaseTwinsTheOneThePathRuleResolvesTo)
+TEST_F(SubdirectorySearchTest, WholeReadingGivesEveryCaseTwinAndRemembersTheOneThePathRuleResolvesTo)
 {
     const std::string c = volumes.addDrive('C');
     for (const char* n : {"foto", "Foto", "fOTO", "Daten", "daten", "Musik"})
@@ -50,11 +50,14 @@ TEST_F(SubdirectorySearchTest, WholeReadingKeepsOfCaseTwinsTheOneThePathRuleReso
                 out.push_back(name);
         return out;
     };
-    EXPECT_EQ(names(searchAll("C:\\*.*", Reading::Whole)), (std::vector<std::string>{"Daten", "Foto", "Musik"}));
+    EXPECT_EQ(names(searchAll("C:\\*.*", Reading::Whole)),
+              (std::vector<std::string>{"Daten", "Foto", "Musik", "daten", "fOTO", "foto"}));
     EXPECT_EQ(names(searchAll("C:\\*", Reading::Streaming)),
               (std::vector<std::string>{"Daten", "Foto", "Musik", "daten", "fOTO", "foto"}));
-    // The listed twin is the one an upper-case path form resolves to.
+    // The remembered twin is the one an upper-case path form resolves to.
     std::string host;
+    ASSERT_TRUE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\FOTO\\", host));
+    EXPECT_EQ(host, c + "/Foto");
     ASSERT_EQ(fs.resolveDirectory("C:\\FOTO\\", host), 0);
     EXPECT_EQ(host, c + "/Foto");
 }

@@ -1,0 +1,186 @@
+#include "DiskFollower.h"
+
+#include "dirtree/Tdirtree.h"
+#include "platform/FileSystem.h"
+#include "platform/PathForm.h"
+#include "ui/DirectoryList.h"
+#include "ui/Exceptions.h"
+#include "ui/FileListBox.h"
+
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <vector>
+
+namespace {
+
+std::string withSeparator(std::string path)
+{
+    if (!path.empty() && path.back() != '\\')
+        path.push_back('\\');
+    return path;
+}
+
+std::string hostBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString hostText(const std::string& path)
+{
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+void collectRead(dirtree::TTreeNode* node, std::vector<std::string>& spelled)
+{
+    for (; node; node = node->getNextSibling()) {
+        if (!node->Data() || !node->Data()->Loaded)
+            continue;
+        spelled.push_back(node->Data()->Spelling);
+        collectRead(node->getFirstChild(), spelled);
+    }
+}
+
+}  // namespace
+
+DiskFollower::DiskFollower(dirtree::Tdirtree& tree, ui::DirectoryList& directories, ui::FileListBox& files,
+                           std::function<void()> highlightListed, QObject* parent)
+    : QObject(parent),
+      tree_(tree),
+      directories_(directories),
+      files_(files),
+      highlightListed_(std::move(highlightListed)),
+      watcher_(new QFileSystemWatcher(this)),
+      schedule_([this] { refresh(); }, this)
+{
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DiskFollower::noticed);
+}
+
+void DiskFollower::noticed(const QString& hostPath)
+{
+    changed_.insert(hostBytes(hostPath));
+    schedule_.notice();
+}
+
+void DiskFollower::refreshAll()
+{
+    everything_ = true;
+    unwatchable_.clear();
+    schedule_.refreshNow();
+}
+
+QStringList DiskFollower::watched() const
+{
+    return watcher_->directories();
+}
+
+void DiskFollower::watchShown()
+{
+    auto& fs = platform::FileSystem::instance();
+    std::vector<std::string> spelled;
+    collectRead(tree_.Items()->GetFirstNode(), spelled);
+    std::unordered_map<std::string, std::string> nodeOfHost;
+    for (const std::string& s : spelled) {
+        const std::string host = fs.spelledHostPath(s);
+        if (!host.empty())
+            nodeOfHost.emplace(host, s);
+    }
+    QStringList wanted;
+    for (const auto& [host, s] : nodeOfHost)
+        wanted.push_back(hostText(host));
+    if (!files_.hostDirectory().empty())
+        wanted.push_back(hostText(files_.hostDirectory()));
+    wanted.removeDuplicates();
+    const QStringList now = watcher_->directories();
+    QStringList gone, added;
+    for (const QString& p : now)
+        if (!wanted.contains(p))
+            gone.push_back(p);
+    for (const QString& p : wanted)
+        if (!now.contains(p))
+            added.push_back(p);
+    if (!gone.isEmpty())
+        watcher_->removePaths(gone);
+    // Where the system gives no notices (watch limits, unreadable directories, some mounts), F5
+    // still reads again; such a directory is not tried again until then.
+    QStringList tried;
+    for (const QString& p : added)
+        if (!unwatchable_.contains(p))
+            tried.push_back(p);
+    if (!tried.isEmpty())
+        for (const QString& p : watcher_->addPaths(tried))
+            unwatchable_.insert(p);
+    nodeOfHost_ = std::move(nodeOfHost);
+}
+
+void DiskFollower::moveToNearestAncestor(const std::string& gone)
+{
+    std::string path = platform::withoutTrailingSeparator(gone);
+    while (path.size() > 3) {
+        const std::size_t cut = path.rfind('\\');
+        path.erase(cut == 2 ? 3 : cut);
+        try {
+            directories_.setDirectory(path, platform::NameMatch::Exactly);
+            return;
+        } catch (const ui::EInOutError&) {
+            // gone too: one further up
+        }
+    }
+    files_.refresh();  // not even the root is left: a list of what the gone directory still holds, nothing
+}
+
+void DiskFollower::refresh()
+{
+    const std::string listedBefore = files_.directory();
+    const bool agreed = tree_.GetSpelledDirectory() == withSeparator(listedBefore);
+    // A list that never read a directory (a failed move at start) has nothing to follow.
+    const bool listing = files_.directoryHandle().isOpen();
+    const ui::FileListBox::Whereabouts where = listing ? files_.locate() : ui::FileListBox::Whereabouts::Same;
+
+    // The tree first: the nodes whose directories changed, or all that were read.
+    std::vector<std::string> nodes;
+    if (everything_) {
+        collectRead(tree_.Items()->GetFirstNode(), nodes);
+    } else {
+        for (const std::string& host : changed_) {
+            const auto hit = nodeOfHost_.find(host);
+            if (hit != nodeOfHost_.end())
+                nodes.push_back(hit->second);
+        }
+    }
+    everything_ = false;
+    changed_.clear();
+    if (listing && where != ui::FileListBox::Whereabouts::Same) {
+        // The listed directory's old and new parents, whether or not their notices came.
+        for (const std::string& p : {listedBefore, files_.directory()}) {
+            const std::string trimmed = platform::withoutTrailingSeparator(p);
+            const std::size_t cut = trimmed.rfind('\\');
+            if (cut != std::string::npos && trimmed.size() > 3)
+                nodes.push_back(withSeparator(trimmed.substr(0, cut + 1)));
+        }
+    }
+    for (const std::string& spelled : nodes)
+        tree_.RereadChildren(tree_.FindSpelledNode(spelled));
+
+    if (!listing) {
+        watchShown();
+        return;
+    }
+    // Then the list, and the highlight on the directory it shows; a highlight already there
+    // stays as it is, scrolled where the user left it.
+    switch (where) {
+    case ui::FileListBox::Whereabouts::Same:
+        files_.refresh();
+        break;
+    case ui::FileListBox::Whereabouts::Moved:
+        directories_.followFileList();
+        files_.refresh();
+        break;
+    case ui::FileListBox::Whereabouts::Gone:
+        moveToNearestAncestor(listedBefore);
+        break;
+    }
+    if ((agreed || where == ui::FileListBox::Whereabouts::Gone) &&
+        tree_.GetSpelledDirectory() != withSeparator(files_.directory()))
+        highlightListed_();
+    watchShown();
+}

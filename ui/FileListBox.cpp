@@ -108,20 +108,15 @@ void FileListBox::reread()
 
 void FileListBox::refresh()
 {
-    const int selected = itemIndex();
-    const std::string kept = selected < 0 ? std::string() : name(selected);
+    std::vector<std::string> kept;
+    for (const int i : selectedItemIndexes())
+        kept.push_back(name(i));
     const int top = indexAt(QPoint(0, 0)).row();
     reread();
     if (top > 0 && top < count())
         scrollTo(model_->index(top), QAbstractItemView::PositionAtTop);
-    if (kept.empty())
-        return;
-    const auto& names = model_->names();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == kept) {
-            setItemIndex(static_cast<int>(i));
-            break;
-        }
+    if (!kept.empty())
+        selectListed(kept);
 }
 
 FileListBox::Whereabouts FileListBox::locate()
@@ -238,6 +233,15 @@ void FileListBox::setItemIndex(int index)
 
 std::vector<std::string> FileListBox::selectNames(const std::vector<std::string>& names)
 {
+    std::vector<std::string> missing;
+    const int first = selectListed(names, &missing);
+    if (first >= 0)
+        scrollTo(model_->index(first));
+    return missing;
+}
+
+int FileListBox::selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing)
+{
     const std::unordered_set<std::string> wanted(names.begin(), names.end());
     std::unordered_set<std::string> found;
     const std::vector<std::string>& listed = model_->names();
@@ -252,18 +256,17 @@ std::vector<std::string> FileListBox::selectNames(const std::vector<std::string>
             first = row;
         selection.select(model_->index(row), model_->index(row));
     }
-    std::vector<std::string> missing;
-    for (const std::string& n : names)
-        if (!found.count(n))
-            missing.push_back(n);
+    if (missing)
+        for (const std::string& n : names)
+            if (!found.count(n))
+                missing->push_back(n);
     if (first < 0) {
         setItemIndex(-1);
-        return missing;
+        return -1;
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     selectionModel()->setCurrentIndex(model_->index(first), QItemSelectionModel::NoUpdate);
-    scrollTo(model_->index(first));
-    return missing;
+    return first;
 }
 
 void FileListBox::setContextMenu(QMenu* menu)

@@ -47,8 +47,8 @@ public:
     void showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host);
     // Reads the list's directory again; nothing is selected afterwards.
     void reread();
-    // Reads the list's directory again, keeping the selection on its name if that remains and
-    // the names in view where they were.
+    // Reads the list's directory again, keeping the selected names that remain selected and the
+    // names in view where they were.
     void refresh();
     // Where the held directory lies now: under the same path, moved (the list takes its new
     // path form and enters it), or gone (removed, or out of every drive's reach).
@@ -100,6 +100,9 @@ private:
     // The names of the visible files in an open directory, sorted.
     std::vector<std::string> readNames(const platform::DirectoryHandle& handle) const;
     void takeNames(std::vector<std::string> names);
+    // Selects the listed ones of `names` alone, the first in list order current; returns its
+    // index, -1 when none is listed. `missing` gains the names the list does not show.
+    int selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing = nullptr);
 
     std::string directory_;
     std::string host_;  // the host directory of directory_, empty until it was opened

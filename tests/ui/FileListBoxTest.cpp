@@ -116,6 +116,23 @@ TEST_F(FileListBoxTest, SelectNamesSelectsEveryListedOneAndOnlyThemTheFirstCurre
     EXPECT_EQ(list.selectedItemIndexes(), std::vector<int>{});
 }
 
+TEST_F(FileListBoxTest, ARefreshKeepsEverySelectedNameThatRemains)
+{
+    const std::string c = volumes.addDrive('C');
+    for (const char* n : {"a", "b", "c", "d"})
+        FixtureVolumes::makeFile(c, n);
+    volumes.install(c);
+
+    ui::FileListBox list;
+    list.show();
+    list.selectNames({"b", "c", "d"});
+    std::filesystem::remove(c + "/c");
+    FixtureVolumes::makeFile(c, "bb");
+    list.refresh();
+    EXPECT_EQ(listed(list), (std::vector<std::string>{"a", "b", "bb", "d"}));
+    EXPECT_EQ(list.selectedItemIndexes(), (std::vector<int>{1, 3}));
+}
+
 TEST_F(FileListBoxTest, NonUtf8NameIsShownDecodedAndKeptAsBytes)
 {
     const std::string c = volumes.addDrive('C');

@@ -1,10 +1,12 @@
 #include "HauptPrg.h"
 
+#include "CommandRun.h"
 #include "DiskFollower.h"
 #include "Help.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
 #include "StampFile.h"
+#include "StampOutcome.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BalloonHint.h"
@@ -18,8 +20,9 @@
 #include "ui/Exceptions.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
-#include "ui/WaitCursor.h"
+#include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
+#include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
 
 #include <QApplication>
@@ -30,8 +33,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
-#include <numeric>
 
 using dirtree::Tdirtree;
 
@@ -42,6 +45,14 @@ namespace {
 // Designed client area: the outer 642 x 421 less a sizeable frame and the caption.
 constexpr int kClientWidth = 634;
 constexpr int kClientHeight = 394;
+
+// The status line fills the free strip below "Info" and "Hilfe", from the file list to the
+// window's right edge (which it follows), so that "5 Dateien geändert, 1 nicht geändert – Strg+Z
+// nimmt zurück" fits in the designed font.
+constexpr int kStatusLeft = 332;
+constexpr int kStatusTop = 373;
+constexpr int kStatusHeight = 18;
+constexpr int kStatusRightMargin = 2;
 
 ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bounds, const QPixmap& glyph,
                        int numGlyphs)
@@ -113,6 +124,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
                          pictures::glyph(pictures::Glyph::AlarmClock), 2);
     BitBtn3 = makeButton(this, QStringLiteral("Info"), {376, 336, 97, 33}, pictures::glyph(pictures::Glyph::Info), 1);
     BitBtn4 = makeButton(this, QStringLiteral("Hilfe"), {480, 336, 97, 33}, pictures::glyph(pictures::Glyph::Help), 1);
+
+    Status = new ui::StatusLine(this);
+    Status->setGeometry(kStatusLeft, kStatusTop, kClientWidth - kStatusLeft - kStatusRightMargin, kStatusHeight);
+    Status->setFullText(nothingChosenText());
 
     // The balloon hints and the application's exception event hold from here to the end.
     DFHint1 = new ui::TDFHint(this);
@@ -196,6 +211,7 @@ void THauptForm::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     dir->resize(dir->width(), height());
     file1->resize(file1->width(), height());
+    Status->resize(std::max(width() - kStatusLeft - kStatusRightMargin, 0), kStatusHeight);
 }
 
 void THauptForm::showEvent(QShowEvent* event)
@@ -217,7 +233,21 @@ void THauptForm::FormCreate(QObject*) {}
 
 void THauptForm::ZeitBtnClick(QObject*)
 {
-    Form1->ShowModal();
+    ChooseTime();
+}
+
+QString THauptForm::nothingChosenText()
+{
+    return QStringLiteral("Noch keine Zeit gewählt");
+}
+
+void THauptForm::ChooseTime()
+{
+    const double before = ChosenDateTime;
+    const int result = Form1->ShowModal();
+    // A confirmed choice shows, also the same time again; a cancelled one leaves the line alone.
+    if (ChosenDateTime != 0 && (result == ui::mrOk || ChosenDateTime != before))
+        Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
 }
 
 void THauptForm::dirClick(QObject*)
@@ -261,7 +291,7 @@ void THauptForm::BitBtn1Click(QObject*)
 {
     CarryOutPendingMove();
     if (ChosenDateTime == 0)
-        Form1->ShowModal();
+        ChooseTime();
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
     if (ChosenDateTime == 0)
         return;
@@ -270,42 +300,67 @@ void THauptForm::BitBtn1Click(QObject*)
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    if (selected.size() > 1) {
-        StampListedFiles(selected, ChosenDateTime);
+    if (selected.size() == 1) {
+        const std::string name = file1->name(selected.front());
+        StampListed(1, [&name](std::size_t) { return name; }, StampFailureChoice::OkOnly, ChosenDateTime);
         return;
     }
-    const ui::RefreshSchedule::Hold listStays(follower_->schedule());
-    undo_.begin(file1->directoryHandle());
-    StampFile(file1->directoryHandle(), file1->name(selected.front()), ChosenDateTime, StampFailureChoice::OkOnly,
-              nullptr, &undo_);
+    // Several: in list order, each failure with the choices that "Alle Dateien ändern" offers.
+    StampListed(selected.size(), [this, &selected](std::size_t i) { return file1->name(selected[i]); },
+                StampFailureChoice::OkSkipAllOrCancel, ChosenDateTime);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
 {
     CarryOutPendingMove();
     if (ChosenDateTime == 0)
-        Form1->ShowModal();
+        ChooseTime();
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file
-    std::vector<int> all(static_cast<std::size_t>(file1->count()));
-    std::iota(all.begin(), all.end(), 0);
-    StampListedFiles(all, chosen);
+    StampListed(static_cast<std::size_t>(file1->count()),
+                [this](std::size_t i) { return file1->name(static_cast<int>(i)); },
+                StampFailureChoice::OkSkipAllOrCancel, chosen);
 }
 
-void THauptForm::StampListedFiles(const std::vector<int>& indexes, double chosen)
+void THauptForm::StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
+                             StampFailureChoice ask, double chosen)
 {
-    ui::WaitCursor hourglass;
-    // The list stays as it is until the last name is done, also while a message waits.
-    const ui::RefreshSchedule::Hold listStays(follower_->schedule());
-    undo_.begin(file1->directoryHandle());
-    for (const int i : indexes) {
-        bool cancelled = false;
-        StampFile(file1->directoryHandle(), file1->name(i), chosen, StampFailureChoice::OkOrCancel, &cancelled,
-                  &undo_);
-        if (cancelled)
-            break;
+    // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
+    // goes on and asks no more, "Abbrechen" stamps none of the rest.
+    StampOutcome outcome;
+    {
+        // The list stays as it is until the last name is done, also while a message waits.
+        CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
+        undo_.begin(file1->directoryHandle());
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!run.beforeFile(i)) {
+                outcome.notTried = count - i;
+                break;
+            }
+            const std::string name = nameAt(i);
+            StampFailureAnswer answer = StampFailureAnswer::Ok;
+            if (StampFile(file1->directoryHandle(), name, chosen, ask, &answer, &undo_) == 0) {
+                ++outcome.changed;
+                continue;
+            }
+            outcome.refused(name);
+            if (ask == StampFailureChoice::NoMessage)
+                continue;
+            run.waitedForUser();
+            if (answer == StampFailureAnswer::Cancel) {
+                outcome.notTried = count - i - 1;
+                break;
+            }
+            if (answer == StampFailureAnswer::SkipAll) {
+                ask = StampFailureChoice::NoMessage;
+                outcome.skippedAll = true;
+            }
+        }
     }
+    Status->setFullText(outcome.statusText());
+    if (outcome.skippedAll)
+        ui::showMessage(outcome.skippedMessage());
 }
 
 void THauptForm::SubfoldersClick(QObject*) {}
@@ -321,8 +376,12 @@ void THauptForm::ShiftByTimeSpan() {}
 
 void THauptForm::UndoLastStamp()
 {
-    const ui::RefreshSchedule::Hold listStays(follower_->schedule());
-    undo_.takeBack();
+    UndoOutcome outcome;
+    {
+        CommandRun run(this, CommandRun::Kind::Undo, undo_.size(), follower_->schedule());
+        outcome = undo_.takeBack([&run](std::size_t done) { return run.beforeFile(done); });
+    }
+    Status->setFullText(outcome.statusText());
 }
 
 void THauptForm::Image1Click(QObject*)
@@ -332,8 +391,7 @@ void THauptForm::Image1Click(QObject*)
 
 void THauptForm::BitBtn4Click(QObject*)
 {
-    const std::string program = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    ui::Application::setHelpFile(help::locateHelpFile(program));
+    ui::Application::setHelpFile(help::locateHelpFile(help::HelpViewer::runningProgram()));
     ui::Application::HelpCommand(3, 0);  // HELP_CONTENTS; the viewer reports a missing file itself
 }
 

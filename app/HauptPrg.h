@@ -2,11 +2,13 @@
 // The main window: directory tree and file list on the left, logo, exit picture and the five
 // command buttons on the right.
 
+#include "StampFile.h"
 #include "StampUndo.h"
 
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <vector>
 
 class DiskFollower;
@@ -26,6 +28,7 @@ class DirectoryList;
 class DriveBox;
 class FileListBox;
 class Image;
+class StatusLine;
 }  // namespace ui
 
 class THauptForm : public QWidget {
@@ -47,6 +50,8 @@ public:
     ui::TDFHint* DFHint1;
     ui::TDFApp* DFApp1;
     ui::Image* Image2;
+    // Below "Info" and "Hilfe": the time that will be stamped, or what the last command did.
+    ui::StatusLine* Status;
     // The file list's context menu: the three stamping commands, then the time sources.
     QMenu* FileMenu;
 
@@ -74,6 +79,9 @@ public:
     // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
     void UndoLastStamp();
 
+    // The status line's text before anything is chosen.
+    static QString nothingChosenText();
+
     // Watches what the tree and the list show and reads them again after changes on disk; the
     // stamping commands hold its reads back while they run.
     DiskFollower* Follower() const { return follower_; }
@@ -88,10 +96,12 @@ protected:
 private:
     // After a move that failed: the tree highlights the directory the file list shows, or none.
     void HighlightListedDirectory();
-    // Stamps the names at these indexes of the file list, in this order, as one command that Ctrl+Z
-    // takes back: each failure shows its own message, "OK" goes on with the next name, "Abbrechen"
-    // stamps none of the rest.
-    void StampListedFiles(const std::vector<int>& indexes, double chosen);
+    // Shows the date and time dialog; once a time is chosen, the status line shows it.
+    void ChooseTime();
+    // Stamps `count` names of the file list, `nameAt` giving each, with the chosen time, in one
+    // run (see CommandRun); the outcome goes to the status line.
+    void StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
+                     StampFailureChoice ask, double chosen);
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;

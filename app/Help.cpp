@@ -5,9 +5,11 @@
 #include "ui/Application.h"
 #include "ui/Fonts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +56,19 @@ std::string locateHelpFile(const std::string& programFile)
     return candidates.empty() ? std::string() : candidates.back();
 }
 
+std::vector<std::string> searchedPlaces(const std::string& file, const std::string& programFile)
+{
+    const std::vector<std::string> places = helpFileCandidates(programFile);
+    if (std::find(places.begin(), places.end(), file) != places.end())
+        return places;
+    return {file};
+}
+
+std::string HelpViewer::runningProgram()
+{
+    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+}
+
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
 {
     setWindowTitle(QStringLiteral("Stempelix – Hilfe"));
@@ -66,7 +81,7 @@ HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
     resize(520, 560);
 }
 
-bool HelpViewer::showContents(const std::string& file)
+bool HelpViewer::showContents(const std::string& file, const std::string& programFile)
 {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -78,9 +93,16 @@ bool HelpViewer::showContents(const std::string& file)
         setWindowTitle(title.isEmpty() ? QStringLiteral("Stempelix – Hilfe") : title);
     } else {
         setWindowTitle(QStringLiteral("Stempelix – Hilfe nicht gefunden"));
-        browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2><p>Die Hilfedatei <tt>%1</tt> kann nicht "
-                                         "gelesen werden.</p>")
-                              .arg(QFile::decodeName(QByteArray::fromStdString(file)).toHtmlEscaped()));
+        const std::vector<std::string> places = searchedPlaces(file, programFile);
+        QString list;
+        for (const std::string& place : places)
+            list += QStringLiteral("<li><tt>%1</tt></li>").arg(QFile::decodeName(QByteArray::fromStdString(place)).toHtmlEscaped());
+        browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2><p>Die Hilfedatei kann nicht gelesen werden. "
+                                         "Gesucht wurde %1:</p><ul>%2</ul>")
+                              .arg(places.size() > 1 ? QStringLiteral("in dieser Reihenfolge: neben dem Programm, "
+                                                                      "dann am Ort der Installation")
+                                                     : QStringLiteral("hier"),
+                                   list));
     }
     browser_->moveCursor(QTextCursor::Start);
     show();

@@ -24,14 +24,20 @@ std::vector<std::string> helpFileCandidates(const std::string& programFile);
 // the viewer names where the file belongs. Empty only when there is no candidate at all.
 std::string locateHelpFile(const std::string& programFile);
 
+// Where the help was looked for when `file` cannot be read, in the order tried: every place of
+// `programFile` when `file` is one of them, else `file` alone.
+std::vector<std::string> searchedPlaces(const std::string& file, const std::string& programFile);
+
 // The help viewer: one window of its own that reads the help file (HTML) anew at each request
-// and says so itself when the file cannot be read.
+// and says so itself when the file cannot be read, naming every place it was looked for.
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:
     HelpViewer();
-    // Shows the file at its contents. The result tells whether the file could be read.
-    bool showContents(const std::string& file);
+    // Shows the file at its contents. The result tells whether the file could be read. The
+    // places named when it cannot are those of `programFile`, by default the running program.
+    bool showContents(const std::string& file, const std::string& programFile = runningProgram());
+    static std::string runningProgram();
     QTextBrowser* browser() const { return browser_; }
 
     // The viewer of the running program, made on first use.

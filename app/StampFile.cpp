@@ -2,6 +2,7 @@
 
 #include "StampUndo.h"
 #include "platform/DirectoryHandle.h"
+#include "platform/Errors.h"
 #include "platform/FileStamp.h"
 #include "platform/LastWriteTime.h"
 #include "ui/MessageBox.h"
@@ -9,25 +10,63 @@
 #include <QFile>
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
-              StampFailureChoice choice, bool* cancelled, StampUndo* undo)
+              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo)
 {
-    if (cancelled)
-        *cancelled = false;
+    if (answer)
+        *answer = StampFailureAnswer::Ok;
     platform::StampedFile stamped;
-    const int result = platform::setLastWriteTime(directory, name, platform::fileStampFromDateTime(value), stamped);
+    const platform::FileStamp stamp = platform::fileStampFromDateTime(value);
+    const int result = platform::setLastWriteTime(directory, name, stamp, stamped);
     if (result == 0) {
         if (undo)
             undo->record(name, stamped);
         return 0;
     }
+    if (choice == StampFailureChoice::NoMessage)
+        return result;
+    // A value that gives no stamp is refused before the file is looked at; the dialog offers
+    // none, so this reason is only ever met by a caller's value.
+    const QString reason =
+        platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+                         QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))) +
+                         QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);
-    } else {
-        const bool stop = ui::showMessageOkCancel(text) == ui::MessageAnswer::Cancel;
-        if (cancelled)
-            *cancelled = stop;
+        return result;
     }
+    const ui::MessageAnswer given = ui::showMessageOkSkipAllCancel(text);
+    if (answer)
+        *answer = given == ui::MessageAnswer::Ok        ? StampFailureAnswer::Ok
+                  : given == ui::MessageAnswer::SkipAll ? StampFailureAnswer::SkipAll
+                                                        : StampFailureAnswer::Cancel;
     return result;
+}
+
+QString stampRefusalReason(int error)
+{
+    namespace e = platform::error;
+    switch (error) {
+    case e::AccessDenied:
+        return QStringLiteral("schreibgeschützt");
+    case e::NotPermitted:
+        return QStringLiteral("keine Berechtigung");
+    case e::NotFound:
+        return QStringLiteral("nicht mehr vorhanden");
+    case e::IsDirectory:
+    case e::NotDirectory:
+    case e::InvalidArgument:
+        return QStringLiteral("keine gewöhnliche Datei");
+    case e::ReadOnlyVolume:
+        return QStringLiteral("Datenträger schreibgeschützt");
+    case e::Unchangeable:
+        return QStringLiteral("unveränderlich");
+    case e::Busy:
+        return QStringLiteral("von einem anderen Programm belegt");
+    case e::NoDevice:
+    case e::NoMedium:
+        return QStringLiteral("kein Datenträger");
+    default:
+        return QStringLiteral("Fehler %1").arg(error >= e::OtherHostError ? error - e::OtherHostError : error);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Stamping one listed file with a date and time.
 
+#include <QString>
 #include <string>
 
 namespace platform {
@@ -10,17 +11,26 @@ class StampUndo;
 
 // What the message of a failed stamp offers.
 enum class StampFailureChoice {
-    OkOnly,      // "OK"
-    OkOrCancel,  // "OK" goes on, "Abbrechen" asks to stamp no further file
+    OkOnly,             // "OK"
+    OkSkipAllOrCancel,  // "OK" goes on, "Alle überspringen" goes on and asks no more, "Abbrechen"
+                        // asks to stamp no further file
+    NoMessage,          // no message: the user chose "Alle überspringen"
 };
+
+// The button that dismissed the message of a failed stamp.
+enum class StampFailureAnswer { Ok, SkipAll, Cancel };
 
 // Sets the last-write time of the file `name` in the listed directory `directory` to a date-time
 // value, at two-second resolution. The name is the bare name the file list shows, taken exactly
 // and reached through the directory the list holds open, so a renamed directory cannot redirect
-// it. On failure shows "Kann Datei nicht ändern !" with the name on a second line and returns
-// when it is dismissed; with OkOrCancel, `cancelled` tells whether "Abbrechen" dismissed it.
+// it. On failure shows "Kann Datei nicht ändern !" with the name on a second line and the reason
+// on a third, and returns when it is dismissed; `answer`, when given, tells which button did.
 // The result is 0 or the system's nonzero error code. A file stamped is recorded in `undo`,
 // when given, so that the command can be taken back.
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
-              StampFailureChoice choice = StampFailureChoice::OkOnly, bool* cancelled = nullptr,
+              StampFailureChoice choice = StampFailureChoice::OkOnly, StampFailureAnswer* answer = nullptr,
               StampUndo* undo = nullptr);
+
+// Why a file could not be stamped, from the platform's error code (platform/Errors.h), as the
+// third line of "Kann Datei nicht ändern !": "schreibgeschützt", "nicht mehr vorhanden", ...
+QString stampRefusalReason(int error);

@@ -1,7 +1,6 @@
 #include "StampUndo.h"
 
 #include "ui/MessageBox.h"
-#include "ui/WaitCursor.h"
 
 #include <QFile>
 #include <algorithm>
@@ -18,36 +17,41 @@ void StampUndo::record(const std::string& name, const platform::StampedFile& sta
     files_.push_back({name, stamped});
 }
 
-void StampUndo::takeBack()
+UndoOutcome StampUndo::takeBack(const std::function<bool(std::size_t done)>& beforeEach)
 {
+    UndoOutcome outcome;
     if (files_.empty())
-        return;
-    const std::vector<Entry> files = std::move(files_);
+        return outcome;
+    // Taken out first: whatever runs while the files are reset finds nothing to take back twice.
+    std::vector<Entry> files = std::move(files_);
     files_.clear();
     std::vector<std::string> notReset;
-    {
-        ui::WaitCursor hourglass;
-        // Last stamped first: a link stamped after its target (or a second name of one file)
-        // hands back the time the first stamp gave, and the first then its own previous one.
-        for (auto it = files.rbegin(); it != files.rend(); ++it)
-            if (platform::restoreLastWriteTime(directory_, it->name, it->stamped) != 0)
-                notReset.push_back(it->name);
+    // Last stamped first: a link stamped after its target (or a second name of one file)
+    // hands back the time the first stamp gave, and the first then its own previous one.
+    std::size_t done = 0;
+    for (auto it = files.rbegin(); it != files.rend(); ++it, ++done) {
+        if (beforeEach && !beforeEach(done))
+            break;
+        if (platform::restoreLastWriteTime(directory_, it->name, it->stamped) == 0)
+            ++outcome.reset;
+        else
+            notReset.push_back(it->name);
     }
-    directory_.close();
+    files.resize(files.size() - done);  // what a stop left, still to be taken back
+    outcome.notReset = notReset.size();
+    outcome.notTried = files.size();
+    if (files.empty())
+        directory_.close();
+    else
+        files_ = std::move(files);
     if (notReset.empty())
-        return;
+        return outcome;
     std::reverse(notReset.begin(), notReset.end());  // in list order
     ui::showMessage(notResetMessage(notReset));
+    return outcome;
 }
 
 QString StampUndo::notResetMessage(const std::vector<std::string>& names)
 {
-    QString text = names.size() == 1 ? QStringLiteral("1 Datei nicht zurückgesetzt")
-                                     : QStringLiteral("%1 Dateien nicht zurückgesetzt").arg(names.size());
-    const std::size_t shown = std::min(names.size(), kNamesShown);
-    for (std::size_t i = 0; i < shown; ++i)
-        text += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(names[i]));
-    if (names.size() > shown)
-        text += QStringLiteral("\nund %1 weitere").arg(names.size() - shown);
-    return text;
+    return namedFilesMessage(filesText(names.size()) + QStringLiteral(" nicht zurückgesetzt"), names, names.size());
 }

@@ -3,9 +3,11 @@
 // time it had before, to the nanosecond. Kept in memory only.
 
 #include "platform/DirectoryHandle.h"
+#include "StampOutcome.h"
 #include "platform/LastWriteTime.h"
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,16 +21,20 @@ public:
     void record(const std::string& name, const platform::StampedFile& stamped);
     bool isEmpty() const { return files_.empty(); }
 
+    // How many files the last command stamped, that is, how many a takeBack would try.
+    std::size_t size() const { return files_.size(); }
+
     // Takes the last command back: each file it stamped gets its previous time again, the last
     // one stamped first, by the same path and rules as stamping, where the name still reaches
     // that file and the file still carries the stamped time. The others are left alone and named
     // in one message at the end. Afterwards nothing is left to take back; with nothing recorded
-    // it does nothing and shows nothing.
-    void takeBack();
+    // it does nothing and shows nothing. `beforeEach`, when given, is asked before each file with
+    // the number done so far; false stops there, and the files not yet tried stay to be taken
+    // back by the next call.
+    UndoOutcome takeBack(const std::function<bool(std::size_t done)>& beforeEach = {});
 
     // The message naming the files that were not reset, the first few of them by name.
     static QString notResetMessage(const std::vector<std::string>& names);
-    static constexpr std::size_t kNamesShown = 5;
 
 private:
     struct Entry {

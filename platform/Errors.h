@@ -6,6 +6,7 @@
 
 namespace platform::error {
 
+constexpr int NotPermitted = 1;       // the host lets only the file's owner set its times
 constexpr int NotFound = 2;           // no such file or directory
 constexpr int BadHandle = 9;          // no open directory to work in
 constexpr int AccessDenied = 13;      // the host or our own read-only rule refuses
@@ -15,9 +16,12 @@ constexpr int NoDevice = 19;          // no drive on that letter
 constexpr int NotDirectory = 20;
 constexpr int IsDirectory = 21;
 constexpr int InvalidArgument = 22;   // no valid path form, name or stamp
+constexpr int ReadOnlyVolume = 30;    // the volume is mounted read-only or its medium write-protected
 constexpr int NoMoreFiles = 61;       // a search has no more entries
 constexpr int Stale = 116;            // the name was replaced between the look and the open
 constexpr int NoMedium = 123;         // the drive has no medium
+// The program's own code, where the host's code (EPERM on Linux) does not tell the cause.
+constexpr int Unchangeable = 0x8000;  // the file is immutable or append-only (chattr +i, +a)
 constexpr int OtherHostError = 0x10000;
 
 }  // namespace platform::error

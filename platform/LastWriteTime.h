@@ -38,7 +38,8 @@ struct StampedFile {
 // read-only attribute on Windows), whatever the caller's privileges. The result is 0 or an error
 // code (Errors.h): AccessDenied for a read-only file, IsDirectory for a directory, InvalidArgument
 // for another kind of entry, an invalid name or stamp, BadHandle without an open directory, else
-// the system's code (NotFound, EPERM for an immutable file, Busy for a file another program holds
+// the system's code (NotFound, Unchangeable for an immutable or append-only file, NotPermitted
+// where only the owner may set its times, ReadOnlyVolume, Busy for a file another program holds
 // on Windows, ...).
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp);
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 
@@ -16,18 +17,19 @@ MessageRecorder* activeRecorder = nullptr;
 
 // Shows the plain box modally, centred on the screen, and gives the button that closed it. The
 // pointer is an arrow over it, also in the middle of an operation that shows the hourglass.
-QMessageBox::StandardButton execPlainBox(const QString& caption, const QString& text,
-                                         QMessageBox::StandardButtons buttons)
+// "Alle überspringen" stands between "OK" and "Abbrechen"; which end "OK" takes is the desktop's
+// convention (right under GNOME's).
+MessageAnswer execPlainBox(const QString& caption, const QString& text, bool offerSkipAll, bool offerCancel)
 {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, buttons);
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton);
     box.setWindowModality(Qt::ApplicationModal);
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-        ok->setText(QStringLiteral("OK"));
-    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
-        cancel->setText(QStringLiteral("Abbrechen"));
-        box.setEscapeButton(QMessageBox::Cancel);
-    }
-    box.setDefaultButton(QMessageBox::Ok);
+    // One role for all, so that the desktop's button order keeps them in a row as added (or
+    // reverses the row) and never splits them by role.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* skipAll = offerSkipAll ? box.addButton(QStringLiteral("Alle überspringen"), QMessageBox::AcceptRole) : nullptr;
+    QPushButton* cancel = offerCancel ? box.addButton(QStringLiteral("Abbrechen"), QMessageBox::AcceptRole) : nullptr;
+    box.setEscapeButton(cancel ? cancel : ok);
+    box.setDefaultButton(ok);
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = box.frameGeometry();
@@ -39,7 +41,11 @@ QMessageBox::StandardButton execPlainBox(const QString& caption, const QString& 
     QApplication::restoreOverrideCursor();
     // The close box of a box with "Abbrechen" counts as "Abbrechen".
     QAbstractButton* clicked = box.clickedButton();
-    return clicked ? box.standardButton(clicked) : QMessageBox::Cancel;
+    if (clicked == ok)
+        return MessageAnswer::Ok;
+    if (clicked && clicked == skipAll)
+        return MessageAnswer::SkipAll;
+    return MessageAnswer::Cancel;
 }
 
 }  // namespace
@@ -51,7 +57,7 @@ void showMessage(const QString& text)
         activeRecorder->record(caption, text);
         return;
     }
-    execPlainBox(caption, text, QMessageBox::Ok);
+    execPlainBox(caption, text, false, false);
 }
 
 MessageAnswer showMessageOkCancel(const QString& text)
@@ -59,8 +65,15 @@ MessageAnswer showMessageOkCancel(const QString& text)
     const QString caption = applicationTitle();
     if (activeRecorder)
         return activeRecorder->recordOkCancel(caption, text);
-    return execPlainBox(caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok ? MessageAnswer::Ok
-                                                                                                   : MessageAnswer::Cancel;
+    return execPlainBox(caption, text, false, true);
+}
+
+MessageAnswer showMessageOkSkipAllCancel(const QString& text)
+{
+    const QString caption = applicationTitle();
+    if (activeRecorder)
+        return activeRecorder->recordOkCancel(caption, text, true);
+    return execPlainBox(caption, text, true, true);
 }
 
 MessageRecorder::MessageRecorder() : previous_(activeRecorder)
@@ -78,9 +91,9 @@ void MessageRecorder::record(const QString& caption, const QString& text)
     messages_.push_back({caption, text, false});
 }
 
-MessageAnswer MessageRecorder::recordOkCancel(const QString& caption, const QString& text)
+MessageAnswer MessageRecorder::recordOkCancel(const QString& caption, const QString& text, bool offersSkipAll)
 {
-    messages_.push_back({caption, text, true});
+    messages_.push_back({caption, text, true, offersSkipAll});
     if (answers_.empty())
         return MessageAnswer::Ok;
     const MessageAnswer answer = answers_.front();

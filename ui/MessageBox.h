@@ -11,9 +11,11 @@ namespace ui {
 void showMessage(const QString& text);
 
 // The button that dismissed a message.
-enum class MessageAnswer { Ok, Cancel };
+enum class MessageAnswer { Ok, SkipAll, Cancel };
 // Like showMessage, with the buttons "OK" and "Abbrechen" (also Esc and the close box).
 MessageAnswer showMessageOkCancel(const QString& text);
+// Like showMessageOkCancel, with "Alle überspringen" between the two.
+MessageAnswer showMessageOkSkipAllCancel(const QString& text);
 
 // While alive, messages are recorded here instead of shown.
 class MessageRecorder {
@@ -21,7 +23,8 @@ public:
     struct Message {
         QString caption;
         QString text;
-        bool offersCancel = false;  // shown with "OK" and "Abbrechen"
+        bool offersCancel = false;   // shown with "OK" and "Abbrechen"
+        bool offersSkipAll = false;  // and "Alle überspringen"
     };
     MessageRecorder();
     ~MessageRecorder();
@@ -34,7 +37,7 @@ public:
     void record(const QString& caption, const QString& text);
     // The answers the following messages with "Abbrechen" get, in turn; "OK" once they run out.
     void setAnswers(std::vector<MessageAnswer> answers) { answers_ = std::move(answers); }
-    MessageAnswer recordOkCancel(const QString& caption, const QString& text);
+    MessageAnswer recordOkCancel(const QString& caption, const QString& text, bool offersSkipAll = false);
 
 private:
     std::vector<Message> messages_;

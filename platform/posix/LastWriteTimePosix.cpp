@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "Errors.h"
 #include "FileSystem.h"
 #include "PosixAttributes.h"
 
@@ -34,6 +35,18 @@ FileTime modificationOf(const struct stat& looked)
     return {static_cast<std::int64_t>(looked.st_mtim.tv_sec), static_cast<std::int32_t>(looked.st_mtim.tv_nsec)};
 }
 
+// The kernel answers EPERM both to a caller who does not own the file and for a file that nobody
+// may change (immutable, append-only); the file's attributes tell which it was.
+int refusalOfTimes(int dir, const char* entry, int follow, int refused)
+{
+    struct statx looked {};
+    constexpr auto unchangeable = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    if (refused == EPERM && ::statx(dir, entry, follow, STATX_TYPE, &looked) == 0 &&
+        (looked.stx_attributes & looked.stx_attributes_mask & unchangeable) != 0)
+        return error::Unchangeable;
+    return refused;
+}
+
 }  // namespace
 
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileTime& time,
@@ -66,7 +79,7 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
     stepBetweenLookAndStamp();
     const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), time.nanoseconds}};
     if (::utimensat(dir, entry, times, follow) != 0)
-        return errno;
+        return refusalOfTimes(dir, entry, follow, errno);
     if (done)
         *done = {static_cast<std::uint64_t>(looked.st_dev), static_cast<std::uint64_t>(looked.st_ino),
                  modificationOf(looked), time};

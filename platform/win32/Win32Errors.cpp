@@ -18,8 +18,9 @@ int errorFromWin32(std::uint32_t code)
     case ERROR_BAD_NET_NAME:
         return error::NotFound;
     case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
         return error::AccessDenied;
+    case ERROR_WRITE_PROTECT:
+        return error::ReadOnlyVolume;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return error::Busy;

@@ -150,6 +150,8 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
     help::HelpViewer& viewer = help::HelpViewer::instance();
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Kann Datei nicht ändern !")));
+    // A year out of range can no longer be chosen, so the help gives it as no reason.
+    EXPECT_FALSE(viewer.browser()->toPlainText().contains(QStringLiteral("außerhalb von 1980 bis 2099")));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe"));
 
     ui::Application::setHelpFile(volumes.base() + "/nirgends/Stempelix.HLP");
@@ -157,6 +159,28 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("kann nicht gelesen werden")));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe nicht gefunden"));
     EXPECT_TRUE(recorder.messages().empty());
+}
+
+TEST_F(InfoHelpErrorTest, AMissingHelpNamesThePlaceBesideTheProgramFirstThenTheInstalledPlace)
+{
+    // An install without its help: neither place holds the file.
+    const std::string bin = FixtureVolumes::makeDir(volumes.base(), "bin");
+    const std::string program = bin + "/Stempelix";
+    const std::string beside = bin + "/Stempelix.HLP";
+    const std::string installed = volumes.base() + "/share/stempelix/Stempelix.HLP";
+    ASSERT_EQ(help::locateHelpFile(program), installed);
+    EXPECT_EQ(help::searchedPlaces(installed, program), (std::vector<std::string>{beside, installed}));
+    EXPECT_EQ(help::searchedPlaces(volumes.base() + "/anderswo.HLP", program),
+              std::vector<std::string>{volumes.base() + "/anderswo.HLP"});
+
+    help::HelpViewer& viewer = help::HelpViewer::instance();
+    EXPECT_FALSE(viewer.showContents(installed, program));
+    const QString shown = viewer.browser()->toPlainText();
+    const qsizetype besideAt = shown.indexOf(QString::fromStdString(beside));
+    const qsizetype installedAt = shown.indexOf(QString::fromStdString(installed));
+    EXPECT_GE(besideAt, 0) << shown.toStdString();
+    EXPECT_GT(installedAt, besideAt) << shown.toStdString();
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stempelix – Hilfe nicht gefunden"));
 }
 
 TEST_F(InfoHelpErrorTest, InfoIsOneCentredBoxThatEnterAndTheCloseBoxCloseButEscDoesNot)

@@ -178,6 +178,7 @@ TEST_F(SelectionMenuTest, SeveralSelectedAreStampedInListOrderAsOneCommandThatCt
     ::chmod((dir + "/d.txt").c_str(), 0444);
     const auto before = files();
     const QString cannot = QStringLiteral("Kann Datei nicht ändern !\n");
+    const QString readOnly = QStringLiteral("\nschreibgeschützt");
     using Answer = ui::MessageAnswer;
     struct Case {
         const char* what;
@@ -186,8 +187,9 @@ TEST_F(SelectionMenuTest, SeveralSelectedAreStampedInListOrderAsOneCommandThatCt
         std::vector<std::string> stamped;
     };
     const Case cases[] = {
-        {"OK goes on", {Answer::Ok, Answer::Ok}, {cannot + "b.txt", cannot + "d.txt"}, {"a.txt", "c.txt", "e.txt"}},
-        {"Abbrechen stamps none of the rest", {Answer::Cancel}, {cannot + "b.txt"}, {"a.txt"}},
+        {"OK goes on", {Answer::Ok, Answer::Ok}, {cannot + "b.txt" + readOnly, cannot + "d.txt" + readOnly},
+         {"a.txt", "c.txt", "e.txt"}},
+        {"Abbrechen stamps none of the rest", {Answer::Cancel}, {cannot + "b.txt" + readOnly}, {"a.txt"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -206,7 +208,7 @@ TEST_F(SelectionMenuTest, SeveralSelectedAreStampedInListOrderAsOneCommandThatCt
 
         EXPECT_EQ(messages.texts(), k.shown);
         for (const auto& m : messages.messages())
-            EXPECT_TRUE(m.offersCancel);
+            EXPECT_TRUE(m.offersCancel && m.offersSkipAll);
         EXPECT_EQ(files(), expected);
 
         messages.clear();

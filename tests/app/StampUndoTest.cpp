@@ -94,7 +94,7 @@ TEST_F(StampUndoTest, CtrlZGivesEveryFileOfAllFilesItsTimeBackToTheNanosecondAnd
     const auto before = snapshotTree(c);
 
     f.BitBtn2->click();
-    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Kann Datei nicht ändern !\nschreibgeschuetzt.jpg")});
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("Kann Datei nicht ändern !\nschreibgeschuetzt.jpg\nschreibgeschützt")});
     ASSERT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, kStampedNs);
     ASSERT_EQ(FileSnapshot::of(fotos + "/ziel.txt").modificationNs, kStampedNs);
     messages.clear();

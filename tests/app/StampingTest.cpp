@@ -198,7 +198,7 @@ TEST_F(StampingTest, TheFileShowsTheChosenLocalTimeAtTwoSecondsOrTheMessageComes
 
         const FileSnapshot after = FileSnapshot::of(path);
         if (!k.shown) {
-            EXPECT_EQ(messages.texts(), QStringList{kCannotChange + QStringLiteral("\na.jpg")});
+            EXPECT_EQ(messages.texts(), QStringList{kCannotChange + QStringLiteral("\na.jpg\nkein gültiges Datum")});
             EXPECT_EQ(after, before);
             continue;
         }
@@ -251,9 +251,13 @@ TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndOpensNoEntryItStampsOrRef
     for (const std::string& event : events)
         for (const char* untouchable : {"02.txt", "04.TXT", "05.txt", "06.txt", "07.txt"})
             EXPECT_EQ(event.find(untouchable), std::string::npos) << event;
+    // Each message names the file and, on a third line, why it was refused.
     QStringList refused;
-    for (const char* n : {"02.txt", "04.txt", "05.txt", "06.txt", "07.txt"})
-        refused << kCannotChange + QStringLiteral("\n") + QString::fromLatin1(n);
+    for (const auto& [n, reason] : {std::pair{"02.txt", "schreibgeschützt"}, {"04.txt", "nicht mehr vorhanden"},
+                                    {"05.txt", "keine gewöhnliche Datei"}, {"06.txt", "keine gewöhnliche Datei"},
+                                    {"07.txt", "keine gewöhnliche Datei"}})
+        refused << kCannotChange + QStringLiteral("\n") + QString::fromLatin1(n) + QStringLiteral("\n") +
+                       QString::fromUtf8(reason);
     EXPECT_EQ(messages.texts(), refused);
     EXPECT_EQ(snapshot(dir), expected);
     EXPECT_EQ(FileSnapshot::of(target), targetStamped);
@@ -316,8 +320,8 @@ TEST_F(StampingTest, AFailureNamesTheFileAndAbbrechenStampsNoneOfTheRest)
         QStringList shown;
         bool cStamped;
     };
-    const QString a = kCannotChange + QStringLiteral("\na.txt");
-    const QString b = kCannotChange + QStringLiteral("\nb.txt");
+    const QString a = kCannotChange + QStringLiteral("\na.txt\nschreibgeschützt");
+    const QString b = kCannotChange + QStringLiteral("\nb.txt\nschreibgeschützt");
     const Case cases[] = {
         {"OK, OK: on to c", {Answer::Ok, Answer::Ok}, {a, b}, true},
         {"Abbrechen at a", {Answer::Cancel}, {a}, false},
@@ -335,7 +339,7 @@ TEST_F(StampingTest, AFailureNamesTheFileAndAbbrechenStampsNoneOfTheRest)
 
         EXPECT_EQ(messages.texts(), k.shown) << k.what;
         for (const auto& m : messages.messages())
-            EXPECT_TRUE(m.offersCancel) << k.what;
+            EXPECT_TRUE(m.offersCancel && m.offersSkipAll) << k.what;
         EXPECT_EQ(snapshot(dir), expected) << k.what;
     }
     // "Ausgewählte Datei ändern" names the file too, with its one "OK".
@@ -345,6 +349,7 @@ TEST_F(StampingTest, AFailureNamesTheFileAndAbbrechenStampsNoneOfTheRest)
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, b);
     EXPECT_FALSE(messages.messages()[0].offersCancel);
+    EXPECT_FALSE(messages.messages()[0].offersSkipAll);
 }
 
 TEST_F(StampingTest, AKeyboardMoveFollowedAtOnceByAllFilesStampsTheNewlyHighlightedDirectory)

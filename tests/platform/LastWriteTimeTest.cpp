@@ -1,6 +1,7 @@
 #include "FixtureVolumes.h"
 #include "StampTestSupport.h"
 #include "platform/DirectoryHandle.h"
+#include "platform/Errors.h"
 #include "platform/FileStamp.h"
 #include "platform/LastWriteTime.h"
 
@@ -216,16 +217,16 @@ TEST_F(LastWriteTimeTest, RefusesWhatIsNoWritableRegularFileWithoutOpeningAnythi
         // The kernel refuses these to every caller, root included.
         {"immutable file",
          [](const std::string& d) { return testing_support::setInodeFlags(makeOldFile(d, "fest", "x"), FS_IMMUTABLE_FL); },
-         "fest", EPERM},
+         "fest", platform::error::Unchangeable},
         {"append-only file",
          [](const std::string& d) { return testing_support::setInodeFlags(makeOldFile(d, "anhang", "x"), FS_APPEND_FL); },
-         "anhang", EPERM},
+         "anhang", platform::error::Unchangeable},
         {"link to an immutable file",
          [](const std::string& d) {
              return testing_support::setInodeFlags(makeOldFile(d, "fest", "x"), FS_IMMUTABLE_FL) &&
                     ::symlink("fest", (d + "/verweis").c_str()) == 0;
          },
-         "verweis", EPERM},
+         "verweis", platform::error::Unchangeable},
         {"path instead of a bare name",
          [](const std::string& d) { return !makeOldFile(d, "unter/brief.txt", "x").empty(); }, "unter/brief.txt",
          EINVAL},

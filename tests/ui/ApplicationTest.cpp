@@ -7,7 +7,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(ApplicationTitle, IsTheProgramNameCapitalisedUpToItsFirstDot)
@@ -70,6 +72,49 @@ TEST(MessageBox, RealBoxHasTheTitleNoIconAndOneOkButton)
     });
     ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
     EXPECT_TRUE(checked);
+}
+
+TEST(MessageBox, RealBoxWithAlleUeberspringenOffersThreeButtonsInOrderAndEscOrTheCloseBoxCancels)
+{
+    using Answer = ui::MessageAnswer;
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox&)> dismiss;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"OK", [](QMessageBox& b) { b.buttons().at(0)->click(); }, Answer::Ok},
+        {"Alle überspringen", [](QMessageBox& b) { b.buttons().at(1)->click(); }, Answer::SkipAll},
+        {"Abbrechen", [](QMessageBox& b) { b.buttons().at(2)->click(); }, Answer::Cancel},
+        {"Esc", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }, Answer::Cancel},
+        {"close box", [](QMessageBox& b) { b.close(); }, Answer::Cancel},
+        {"Enter", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }, Answer::Ok},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), ui::applicationTitle());
+            EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+            QStringList captions;
+            for (QAbstractButton* button : box->buttons())
+                captions << button->text();
+            EXPECT_EQ(captions, (QStringList{QStringLiteral("OK"), QStringLiteral("Alle überspringen"),
+                                             QStringLiteral("Abbrechen")}));
+            // "Alle überspringen" between the two others, whichever end the desktop gives "OK".
+            ASSERT_EQ(box->buttons().size(), 3);
+            const int ok = box->buttons().at(0)->x(), skip = box->buttons().at(1)->x(),
+                      cancel = box->buttons().at(2)->x();
+            EXPECT_TRUE((ok < skip && skip < cancel) || (cancel < skip && skip < ok));
+            checked = true;
+            k.dismiss(*box);
+        });
+        EXPECT_EQ(ui::showMessageOkSkipAllCancel(QStringLiteral("Kann Datei nicht ändern !\nb\nschreibgeschützt")),
+                  k.answer);
+        EXPECT_TRUE(checked);
+    }
 }
 
 namespace {

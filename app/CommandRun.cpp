@@ -1,0 +1,25 @@
+#include "CommandRun.h"
+
+#include "StampOutcome.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+int countFor(std::size_t total)
+{
+    return static_cast<int>(std::min<std::size_t>(total, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+CommandRun::CommandRun(QWidget* window, Kind kind, std::size_t total, ui::RefreshSchedule& refreshes)
+    : refreshesWait_(refreshes), progress_(window, countFor(total), [kind](int done, int all) {
+          const QString doing = kind == Kind::Stamping ? QStringLiteral("Dateien werden geändert …")
+                                                       : QStringLiteral("Dateien werden zurückgesetzt …");
+          return doing + QStringLiteral("\n%1 von %2").arg(countText(static_cast<std::size_t>(done)),
+                                                           filesText(static_cast<std::size_t>(all)));
+      })
+{
+}

@@ -1,0 +1,26 @@
+#pragma once
+// One stamping command or one undo, from its first file to its last: the views that follow the
+// disk read nothing meanwhile, the hourglass, and the progress window once the work runs long.
+// Whatever must hold for a whole run is held here.
+
+#include "ui/ProgressWindow.h"
+#include "ui/RefreshSchedule.h"
+#include "ui/WaitCursor.h"
+
+#include <QString>
+
+class CommandRun {
+public:
+    enum class Kind { Stamping, Undo };
+    CommandRun(QWidget* window, Kind kind, std::size_t total, ui::RefreshSchedule& refreshes);
+
+    // Before each file, with the number done so far: false once "Abbrechen" stops the run.
+    bool beforeFile(std::size_t done) { return progress_.advance(static_cast<int>(done)); }
+    // A message box just waited for the user: that time is not the run's work.
+    void waitedForUser() { progress_.waitedForUser(); }
+
+private:
+    ui::RefreshSchedule::Hold refreshesWait_;  // first made, last gone: covers the whole run
+    ui::WaitCursor hourglass_;
+    ui::ProgressWindow progress_;
+};

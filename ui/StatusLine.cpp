@@ -1,0 +1,64 @@
+#include "StatusLine.h"
+
+#include "CutOffToolTip.h"
+
+#include <QEvent>
+#include <algorithm>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
+
+namespace ui {
+
+StatusLine::StatusLine(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setAccessibleDescription(QStringLiteral("Statuszeile"));
+}
+
+void StatusLine::setFullText(const QString& text)
+{
+    fullText_ = text;
+    // A label reads its accessible name out; the name says what the line says, and changing it
+    // tells a screen reader that the line changed.
+    setAccessibleName(text);
+    showElided();
+}
+
+bool StatusLine::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QLabel::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (text() != fullText_)
+        QToolTip::showText(help->globalPos(), plainToolTipText(fullText_), this, rect());
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+void StatusLine::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    showElided();
+}
+
+void StatusLine::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showElided();
+}
+
+void StatusLine::showElided()
+{
+    // A framed label indents its text by half an "x" (its default indent), on the aligned side.
+    const QFontMetrics metrics = fontMetrics();
+    const int indentation = indent() >= 0 ? indent() : metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+    const int room = contentsRect().width() - 2 * margin() - indentation;
+    QLabel::setText(metrics.elidedText(fullText_, Qt::ElideRight, std::max(room, 0)));
+}
+
+}  // namespace ui

@@ -326,25 +326,38 @@ void THauptForm::BitBtn2Click(QObject*)
 void THauptForm::StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
                              StampFailureChoice ask, double chosen)
 {
+    undo_.begin(file1->directoryHandle());
+    StampFiles(
+        count, [this, &nameAt](std::size_t i) { return StampTarget{&file1->directoryHandle(), nameAt(i), {}}; }, ask,
+        chosen);
+}
+
+void THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                            StampFailureChoice ask, double chosen)
+{
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
     StampOutcome outcome;
     {
         // The list stays as it is until the last name is done, also while a message waits.
         CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
-        undo_.begin(file1->directoryHandle());
         for (std::size_t i = 0; i < count; ++i) {
             if (!run.beforeFile(i)) {
                 outcome.notTried = count - i;
                 break;
             }
-            const std::string name = nameAt(i);
+            const StampTarget file = fileAt(i);
+            const std::string& shown = file.shownAs.empty() ? file.name : file.shownAs;
+            if (!file.directory) {
+                outcome.refused(shown);  // its directory is named once at the end
+                continue;
+            }
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(file1->directoryHandle(), name, chosen, ask, &answer, &undo_) == 0) {
+            if (StampFile(*file.directory, file.name, chosen, ask, &answer, &undo_, file.shownAs) == 0) {
                 ++outcome.changed;
                 continue;
             }
-            outcome.refused(name);
+            outcome.refused(shown);
             if (ask == StampFailureChoice::NoMessage)
                 continue;
             run.waitedForUser();
@@ -362,8 +375,6 @@ void THauptForm::StampListed(std::size_t count, const std::function<std::string(
     if (outcome.skippedAll)
         ui::showMessage(outcome.skippedMessage());
 }
-
-void THauptForm::SubfoldersClick(QObject*) {}
 
 // The time of the file the menu was opened on becomes the chosen time.
 void THauptForm::TakeTimeOfFile() {}

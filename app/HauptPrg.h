@@ -16,6 +16,10 @@ class QMenu;
 class QShortcut;
 class QTimer;
 
+namespace platform {
+class SubfolderWalk;
+}
+
 namespace dirtree {
 class Tdirtree;
 }
@@ -102,6 +106,21 @@ private:
     // run (see CommandRun); the outcome goes to the status line.
     void StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
                      StampFailureChoice ask, double chosen);
+    // One file of a stamping command: the directory it lies in (none: that directory could not be
+    // found again, the file is counted as not changed and no message asks), its name there, and
+    // what a message names instead of the name, where not empty.
+    struct StampTarget {
+        const platform::DirectoryHandle* directory;
+        std::string name;
+        std::string shownAs;
+    };
+    // StampListed's run over any files, `fileAt` giving each in turn; the command's undo record
+    // has been begun.
+    void StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                    StampFailureChoice ask, double chosen);
+    // "Alle Dateien einschließlich Unterordner ändern…" after the count: the question, then the
+    // stamps. False when the question was answered "Abbrechen".
+    bool StampSubfolders(const platform::DirectoryHandle& top, const platform::SubfolderWalk& walk, double chosen);
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;

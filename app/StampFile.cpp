@@ -10,7 +10,7 @@
 #include <QFile>
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
-              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo)
+              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo, const std::string& shownAs)
 {
     if (answer)
         *answer = StampFailureAnswer::Ok;
@@ -28,8 +28,9 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     // none, so this reason is only ever met by a caller's value.
     const QString reason =
         platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
+    const std::string& shown = shownAs.empty() ? name : shownAs;
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))) +
+                         QFile::decodeName(QByteArray(shown.data(), static_cast<qsizetype>(shown.size()))) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);

@@ -301,12 +301,12 @@ void THauptForm::BitBtn1Click(QObject*)
         return;
     }
     if (selected.size() == 1) {
-        const std::string name = file1->name(selected.front());
-        StampListed(1, [&name](std::size_t) { return name; }, StampFailureChoice::OkOnly, ChosenDateTime);
+        StampListed(1, [&selected](std::size_t) { return selected.front(); }, StampFailureChoice::OkOnly,
+                    ChosenDateTime);
         return;
     }
     // Several: in list order, each failure with the choices that "Alle Dateien ändern" offers.
-    StampListed(selected.size(), [this, &selected](std::size_t i) { return file1->name(selected[i]); },
+    StampListed(selected.size(), [&selected](std::size_t i) { return selected[i]; },
                 StampFailureChoice::OkSkipAllOrCancel, ChosenDateTime);
 }
 
@@ -318,18 +318,21 @@ void THauptForm::BitBtn2Click(QObject*)
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file
-    StampListed(static_cast<std::size_t>(file1->count()),
-                [this](std::size_t i) { return file1->name(static_cast<int>(i)); },
+    StampListed(static_cast<std::size_t>(file1->count()), [](std::size_t i) { return static_cast<int>(i); },
                 StampFailureChoice::OkSkipAllOrCancel, chosen);
 }
 
-void THauptForm::StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
+void THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
                              StampFailureChoice ask, double chosen)
 {
     undo_.begin(file1->directoryHandle());
     StampFiles(
-        count, [this, &nameAt](std::size_t i) { return StampTarget{&file1->directoryHandle(), nameAt(i), {}}; }, ask,
-        chosen);
+        count,
+        [this, &rowAt](std::size_t i) {
+            const int row = rowAt(i);
+            return StampTarget{&file1->directoryHandle(), file1->name(row), file1->identity(row), {}};
+        },
+        ask, chosen);
 }
 
 void THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
@@ -353,7 +356,7 @@ void THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(s
                 continue;
             }
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(*file.directory, file.name, chosen, ask, &answer, &undo_, file.shownAs) == 0) {
+            if (StampFile(*file.directory, file.name, file.listed, chosen, ask, &answer, &undo_, file.shownAs) == 0) {
                 ++outcome.changed;
                 continue;
             }

@@ -102,9 +102,9 @@ private:
     void HighlightListedDirectory();
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
-    // Stamps `count` names of the file list, `nameAt` giving each, with the chosen time, in one
+    // Stamps `count` names of the file list, `rowAt` giving the row of each, with the chosen time, in one
     // run (see CommandRun); the outcome goes to the status line.
-    void StampListed(std::size_t count, const std::function<std::string(std::size_t)>& nameAt,
+    void StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
                      StampFailureChoice ask, double chosen);
     // One file of a stamping command: the directory it lies in (none: that directory could not be
     // found again, the file is counted as not changed and no message asks), its name there, and
@@ -112,6 +112,7 @@ private:
     struct StampTarget {
         const platform::DirectoryHandle* directory;
         std::string name;
+        platform::FileIdentity listed;  // the name's identity when it was read
         std::string shownAs;
     };
     // StampListed's run over any files, `fileAt` giving each in turn; the command's undo record

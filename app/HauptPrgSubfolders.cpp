@@ -109,8 +109,10 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
                 replaced.push_back(platform::SubfolderWalk::relativePath(dirs, d));
             }
         }
-        const std::string& name = dirs[d].files[file++];
-        return StampTarget{directory, name, d == 0 ? std::string() : platform::SubfolderWalk::relativeFilePath(dirs, d, name)};
+        const std::size_t f = file++;
+        const std::string& name = dirs[d].files[f];
+        return StampTarget{directory, name, dirs[d].identities[f],
+                           d == 0 ? std::string() : platform::SubfolderWalk::relativeFilePath(dirs, d, name)};
     };
     StampFiles(walk.fileCount(), fileAt, StampFailureChoice::OkSkipAllOrCancel, chosen);
     opener.close();

@@ -9,14 +9,15 @@
 
 #include <QFile>
 
-int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
+int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
+              const platform::FileIdentity& listed, double value,
               StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo, const std::string& shownAs)
 {
     if (answer)
         *answer = StampFailureAnswer::Ok;
     platform::StampedFile stamped;
     const platform::FileStamp stamp = platform::fileStampFromDateTime(value);
-    const int result = platform::setLastWriteTime(directory, name, stamp, stamped);
+    const int result = platform::setLastWriteTime(directory, name, listed, stamp, stamped);
     if (result == 0) {
         if (undo)
             undo->record(name, stamped);
@@ -62,6 +63,8 @@ QString stampRefusalReason(int error)
         return QStringLiteral("Datenträger schreibgeschützt");
     case e::Unchangeable:
         return QStringLiteral("unveränderlich");
+    case e::Stale:
+        return QStringLiteral("seit der Anzeige ersetzt");
     case e::Busy:
         return QStringLiteral("von einem anderen Programm belegt");
     case e::NoDevice:

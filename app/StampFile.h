@@ -6,6 +6,7 @@
 
 namespace platform {
 class DirectoryHandle;
+struct FileIdentity;
 }
 class StampUndo;
 
@@ -23,12 +24,15 @@ enum class StampFailureAnswer { Ok, SkipAll, Cancel };
 // Sets the last-write time of the file `name` in the listed directory `directory` to a date-time
 // value, at two-second resolution. The name is the bare name the file list shows, taken exactly
 // and reached through the directory the list holds open, so a renamed directory cannot redirect
-// it. On failure shows "Kann Datei nicht ändern !" with the name on a second line and the reason
-// on a third, and returns when it is dismissed; `answer`, when given, tells which button did.
-// The result is 0 or the system's nonzero error code. A file stamped is recorded in `undo`,
-// when given, so that the command can be taken back. `shownAs`, when not empty, is what the
-// message names instead of `name`: a file below the listed directory, by its path from there.
-int StampFile(const platform::DirectoryHandle& directory, const std::string& name, double value,
+// it; `listed` is the name's identity as the list read it, and a name that is no longer that object
+// (replaced since it was shown) is refused with Stale. On failure shows "Kann Datei nicht ändern !"
+// with the name on a second line and the reason on a third, and returns when it is dismissed;
+// `answer`, when given, tells which button did. The result is 0 or the system's nonzero error
+// code. A file stamped is recorded in `undo`, when given, so that the command can be taken back.
+// `shownAs`, when not empty, is what the message names instead of `name`: a file below the listed
+// directory, by its path from there.
+int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
+              const platform::FileIdentity& listed, double value,
               StampFailureChoice choice = StampFailureChoice::OkOnly, StampFailureAnswer* answer = nullptr,
               StampUndo* undo = nullptr, const std::string& shownAs = {});
 

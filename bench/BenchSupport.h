@@ -2,8 +2,8 @@
 // Small helpers shared by the benchmarks: a temporary directory, the median of runs, the drive set-up,
 // and the raw directory reads the baselines are made of.
 
+#include "platform/DriveTable.h"
 #include "platform/FileSystem.h"
-#include "platform/MountTable.h"
 
 #include <algorithm>
 #include <chrono>

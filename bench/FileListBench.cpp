@@ -2,7 +2,6 @@
 // readdir plus std::sort of the same names, measured in the same run.
 #include "BenchSupport.h"
 #include "platform/FileSystem.h"
-#include "platform/MountTable.h"
 #include "ui/FileListBox.h"
 
 #include <QApplication>

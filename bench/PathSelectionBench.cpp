@@ -4,7 +4,6 @@
 #include "BenchSupport.h"
 #include "dirtree/Tdirtree.h"
 #include "platform/FileSystem.h"
-#include "platform/MountTable.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,11 +1,11 @@
 // "Alle Dateien ändern" over 100 000 files in one directory, messages off, measured in the same
-// run against three loops over the same files: the raw openat, fstat, futimens and close of a
-// stamp through an open file; coreutils' `touch -m -c -d` (which sets the time by name); and the
-// raw fstatat plus utimensat by name that stamping itself does: the least it can cost.
+// run against four loops over the same files: the raw openat, fstat, futimens and close of a
+// stamp through an open file; coreutils' `touch -m -c -d` (which sets the time by name); the raw
+// fstatat plus utimensat by name, which leaves a gap between look and stamp; and the raw
+// path-only openat, fstat, utimensat through that handle and close that stamping itself does.
 #include "BenchSupport.h"
 #include "app/HauptPrg.h"
 #include "platform/FileSystem.h"
-#include "platform/MountTable.h"
 #include "ui/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
@@ -79,6 +79,20 @@ void rawByNameLoop(const std::string& dir, const std::vector<std::string>& names
     ::close(dirFd);
 }
 
+void rawPathHandleLoop(const std::string& dir, const std::vector<std::string>& names, std::time_t when)
+{
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+    for (const std::string& name : names) {
+        const int fd = ::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            ::utimensat(fd, "", times, AT_EMPTY_PATH);
+        ::close(fd);
+    }
+    ::close(dirFd);
+}
+
 // touch over all names, as many per call as fit comfortably on a command line.
 void touchLoop(const std::vector<std::string>& names, std::time_t when)
 {
@@ -142,11 +156,12 @@ int main(int argc, char** argv)
         auto rawOpen = [&] { rawOpenLoop(tmp.path(), names, chosenInstant(++step)); };
         auto rawByName = [&] { rawByNameLoop(tmp.path(), names, chosenInstant(++step)); };
         auto touch = [&] { touchLoop(names, chosenInstant(++step)); };
+        auto rawPath = [&] { rawPathHandleLoop(tmp.path(), names, chosenInstant(++step)); };
 
         // Warm the caches for all of them, then measure in rounds that take turns going first,
         // so that none always inherits the journal work of another.
-        const std::function<void()> variants[] = {rawOpen, ours, touch, rawByName};
-        constexpr int kVariants = 4;
+        const std::function<void()> variants[] = {rawOpen, ours, touch, rawByName, rawPath};
+        constexpr int kVariants = 5;
         for (const auto& v : variants)
             v();
         std::vector<double> times[kVariants];
@@ -163,6 +178,7 @@ int main(int argc, char** argv)
         const double oursMs = median(times[1]);
         const double touchMs = median(times[2]);
         const double rawByNameMs = median(times[3]);
+        const double rawPathMs = median(times[4]);
         ours();
         wrong = wrongTimes(tmp.path(), names, chosenInstant(step));
 
@@ -172,9 +188,11 @@ int main(int argc, char** argv)
                     touchMs / rawOpenMs);
         std::printf("  raw fstatat+utimensat           %8.1f ms   ratio to raw open %.2f\n", rawByNameMs,
                     rawByNameMs / rawOpenMs);
-        std::printf("  Alle Dateien ändern             %8.1f ms   ratio to raw open %.2f (target <= 0.85), "
-                    "to raw fstatat+utimensat %.2f (target <= 1.15), to touch %.2f\n",
-                    oursMs, oursMs / rawOpenMs, oursMs / rawByNameMs, oursMs / touchMs);
+        std::printf("  raw O_PATH/fstat/utimensat/close %7.1f ms   ratio to raw open %.2f\n", rawPathMs,
+                    rawPathMs / rawOpenMs);
+        std::printf("  Alle Dateien ändern             %8.1f ms   ratio to raw open %.2f (target <= 1.15), "
+                    "to raw fstatat+utimensat %.2f (target <= 1.5), to raw O_PATH %.2f, to touch %.2f\n",
+                    oursMs, oursMs / rawOpenMs, oursMs / rawByNameMs, oursMs / rawPathMs, oursMs / touchMs);
         HauptForm = nullptr;
     }
     if (!messages.messages().empty() || wrong)

@@ -83,12 +83,12 @@ bool DirectoryHandle::isSameDirectory(const DirectoryHandle& other) const
     return isOpen() && other.isOpen() && host::sameDirectory(handle_, other.handle_);
 }
 
-int DirectoryHandle::listFiles(std::vector<std::string>& names) const
+int DirectoryHandle::listFiles(std::vector<std::string>& names, std::vector<FileIdentity>* identities) const
 {
     ++hostCalls().listings;
     if (!isOpen())
         return error::BadHandle;
-    return host::listFiles(handle_, names);
+    return host::listFiles(handle_, names, identities);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // An open handle on a directory, so that names are reached relative to the very directory that
 // was listed, even when it is renamed or replaced behind our back.
 
+#include "FileTypes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,12 +19,7 @@ public:
     DirectoryHandle(const DirectoryHandle&) = delete;
     DirectoryHandle& operator=(const DirectoryHandle&) = delete;
 
-    // What a directory is opened for.
-    enum class Use {
-        Enter,  // entering and names relative to it; one that may be entered but not read is held
-                // all the same, and its listing then fails with AccessDenied
-        Read,   // reading its entries
-    };
+    using Use = DirectoryUse;
     // Opens the process's current directory, for entering. 0 or an error code.
     int openCurrent();
     // Opens a host directory. 0 or an error code.
@@ -47,11 +44,11 @@ public:
 
     // The names of the visible regular files in the directory (links followed), in the order the
     // directory gives them: no hidden names, no FIFOs, sockets, devices or dangling links, and
-    // no name holding a backslash. 0 or an error code.
-    int listFiles(std::vector<std::string>& names) const;
+    // no name holding a backslash. 0 or an error code. `identities`, when given, gains each
+    // name's identity beside it (the same index).
+    int listFiles(std::vector<std::string>& names, std::vector<FileIdentity>* identities = nullptr) const;
 
-    // Neither a valid descriptor nor a valid HANDLE.
-    static constexpr std::intptr_t kNoHandle = -1;
+    static constexpr std::intptr_t kNoHandle = platform::kNoHandle;
 
 private:
     std::intptr_t handle_ = kNoHandle;

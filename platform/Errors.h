@@ -18,7 +18,8 @@ constexpr int IsDirectory = 21;
 constexpr int InvalidArgument = 22;   // no valid path form, name or stamp
 constexpr int ReadOnlyVolume = 30;    // the volume is mounted read-only or its medium write-protected
 constexpr int NoMoreFiles = 61;       // a search has no more entries
-constexpr int Stale = 116;            // the name was replaced between the look and the open
+constexpr int Stale = 116;            // the name no longer is the entry that was listed or stamped
+                                      // (replaced since it was shown), or was replaced during an open
 constexpr int NoMedium = 123;         // the drive has no medium
 // The program's own code, where the host's code (EPERM on Linux) does not tell the cause.
 constexpr int Unchangeable = 0x8000;  // the file is immutable or append-only (chattr +i, +a)

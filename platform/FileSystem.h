@@ -23,17 +23,6 @@ enum class NameMatch {
     Exactly,  // each name exactly as written
 };
 
-// Attribute bits, valued as the Windows file attributes are.
-namespace attr {
-constexpr std::uint32_t ReadOnly = 0x01;
-constexpr std::uint32_t Hidden = 0x02;
-constexpr std::uint32_t System = 0x04;
-constexpr std::uint32_t Directory = 0x10;
-constexpr std::uint32_t Archive = 0x20;
-constexpr std::uint32_t Normal = 0x80;
-constexpr std::uint32_t Invalid = 0xFFFFFFFFu;
-}  // namespace attr
-
 class FileSystem {
 public:
     // The process's instance; built from the host's mount table on first use.

@@ -2,12 +2,10 @@
 // The host calls under the path rules, one implementation per backend (posix/HostPosix.cpp,
 // win32/HostWin32.cpp). Paths are absolute host paths (HostPath.h). Used inside platform/ only.
 
-#include "DirectoryHandle.h"
-#include "FileStamp.h"
-#include "LastWriteTime.h"
-#include "SubfolderWalk.h"
+#include "FileTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,32 +27,38 @@ int changeDirectory(const std::string& path);
 // The attr:: bits of what a path names, links followed; attr::Invalid when nothing is there.
 std::uint32_t attributes(const std::string& path);
 
-// Held directories, DirectoryHandle's host half: a handle is a descriptor on POSIX, a HANDLE on
-// Windows, DirectoryHandle::kNoHandle for none. Each gives 0 or an error code.
-// Opens a directory ("." the current one). For Use::Enter, one that may be entered but not read
-// is held all the same; its listing then fails with AccessDenied.
-int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr_t& handle);
+// Held directories, DirectoryHandle's host half. Every call takes the host's own handle
+// (NativeHandle, kNoHandle for none) and gives 0 or an error code.
+// Opens a directory ("." the current one). For DirectoryUse::Enter, one that may be entered but
+// not read is held all the same; its listing then fails with AccessDenied.
+int openDirectory(const std::string& path, DirectoryUse use, NativeHandle& handle);
 // Makes a held directory the process's current one, wherever it is now; Stale where the host can
 // no longer tell a path that reaches it (Wine after a rename).
-int enterDirectory(std::intptr_t handle);
+int enterDirectory(NativeHandle handle);
 // A second handle on the same directory; `copy` is set only on success.
-int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy);
-void closeDirectory(std::intptr_t handle);
+int duplicateDirectory(NativeHandle handle, NativeHandle& copy);
+void closeDirectory(NativeHandle handle);
 // True when two held handles are the same directory (device and inode, volume and file index).
-bool sameDirectory(std::intptr_t a, std::intptr_t b);
-// DirectoryHandle::listFiles of a held directory.
-int listFiles(std::intptr_t handle, std::vector<std::string>& names);
+bool sameDirectory(NativeHandle a, NativeHandle b);
+// DirectoryHandle::listFiles of a held directory; `identities`, when given, gains each name's.
+int listFiles(NativeHandle handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities);
 
-// Sets the last-write time of the file `name` in `directory` to `time`, by LastWriteTime.h's
-// rules. When `expected` is given, a stamp is being taken back: the name must still reach the
-// file it stamped, with the time it gave (else Stale). `done` learns what was changed.
-int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileTime& time,
-                     const StampedFile* expected, StampedFile* done);
+// What one stamp asks of setLastWriteTime beside the name and the time.
+struct StampRequest {
+    const FileIdentity* listed = nullptr;     // the name must still be the entry listed (else Stale)
+    const StampedFile* expected = nullptr;    // a stamp taken back: the name must still be the
+                                              // entry stamped and reach the file it stamped,
+                                              // with the time it gave (else Stale)
+    StampedFile* done = nullptr;              // learns what was changed
+    const std::function<void()>* betweenLookAndStamp = nullptr;  // a test's step, run after the
+                                                                 // look and before the time is set
+};
+// Sets the last-write time of the file `name` in the directory `directory` to `time`, by
+// LastWriteTime.h's rules.
+int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
+                     const StampRequest& request);
 // getLastWriteTime of LastWriteTime.h.
-int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time);
-// Runs the test step that setBetweenLookAndStamp set, if any (shared, in LastWriteTime.cpp):
-// each backend's setLastWriteTime calls it after its look and before it sets the time.
-void stepBetweenLookAndStamp();
+int getLastWriteTime(NativeHandle directory, const std::string& name, FileTime& time);
 
 // The zone the host converts by now, as something to compare: TZ on POSIX (nullopt when unset),
 // the test's rule or the system's zone on Windows. A cached conversion holds while it is the same.
@@ -79,8 +83,8 @@ public:
 
     // 0 or an error code.
     int open(const std::string& path);
-    // Reads a held directory; on success the reader takes its handle over.
-    int open(DirectoryHandle&& directory);
+    // Reads a held directory, taking its handle over (it is closed with the reader).
+    int open(NativeHandle directory);
     // The next entry: 0, error::NoMoreFiles at the end, or an error code.
     int next(std::string& name, std::uint32_t& attributes);
     void close();
@@ -95,15 +99,17 @@ private:
 // What the walk's subdirectories must share with its top: the volume, on Linux the very mount.
 struct WalkedVolume {
     std::uint64_t device = 0;
-    std::uint64_t mount = 0;  // the mount's id; 0 where the host tells none
+    std::uint64_t mount = 0;          // the mount's id; 0 where the host tells none
+    bool entriesCarryInodes = false;  // its directory entries tell the files' identities
 };
 // The volume and the identity of a held directory where a walk starts.
 int startWalk(std::intptr_t handle, WalkedVolume& volume, DirectoryIdentity& identity);
-// Reads a directory for a walk: the names the file list would show there, and the names of its
-// subdirectories that the walk enters (not hidden, no links). `own`: the handle was opened for
-// this reading and may be read from itself; else a reading handle of its own is opened.
-int readWalkedDirectory(std::intptr_t handle, bool own, std::vector<std::string>& files,
-                        std::vector<std::string>& subdirectories);
+// Reads a directory for a walk: the names the file list would show there with their identities
+// (as listFiles gives them), and the names of its subdirectories that the walk enters (not
+// hidden, no links). `own`: the handle was opened for this reading and may be read from itself;
+// else a reading handle of its own is opened.
+int readWalkedDirectory(std::intptr_t handle, bool own, const WalkedVolume& volume, std::vector<std::string>& files,
+                        std::vector<FileIdentity>& identities, std::vector<std::string>& subdirectories);
 // Opens the subdirectory `name` of a held directory for reading, relative to it and never through
 // a link; CrossDevice where it lies on another volume than `volume` (a mount point), NotDirectory
 // where it is no directory of its own. `identity` learns which directory it is.

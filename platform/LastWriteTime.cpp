@@ -25,30 +25,40 @@ std::optional<FileTime> instantOf(FileStamp stamp)
     return FileTime{instantOfLocalTime(*fields), 0};
 }
 
-}  // namespace
-
-void host::stepBetweenLookAndStamp()
+// The host's stamp, with the test's step handed in where one is set.
+int stamp(const DirectoryHandle& directory, const std::string& name, const FileTime& time, host::StampRequest request)
 {
-    if (const auto& step = betweenLookAndStamp())
-        step();
+    if (betweenLookAndStamp())
+        request.betweenLookAndStamp = &betweenLookAndStamp();
+    return host::setLastWriteTime(directory.native(), name, time, request);
 }
+
+}  // namespace
 
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp)
 {
     const auto time = instantOf(stamp);
-    return time ? host::setLastWriteTime(directory, name, *time, nullptr, nullptr) : error::InvalidArgument;
+    return time ? platform::stamp(directory, name, *time, {}) : error::InvalidArgument;
 }
 
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp,
                      StampedFile& stamped)
 {
     const auto time = instantOf(stamp);
-    return time ? host::setLastWriteTime(directory, name, *time, nullptr, &stamped) : error::InvalidArgument;
+    return time ? platform::stamp(directory, name, *time, {.done = &stamped}) : error::InvalidArgument;
+}
+
+int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
+                     FileStamp stamp, StampedFile& stamped)
+{
+    const auto time = instantOf(stamp);
+    return time ? platform::stamp(directory, name, *time, {.listed = &listed, .done = &stamped})
+                : error::InvalidArgument;
 }
 
 int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& name, const StampedFile& stamped)
 {
-    return host::setLastWriteTime(directory, name, stamped.previous, &stamped, nullptr);
+    return stamp(directory, name, stamped.previous, {.expected = &stamped});
 }
 
 void setBetweenLookAndStamp(std::function<void()> step)
@@ -58,7 +68,7 @@ void setBetweenLookAndStamp(std::function<void()> step)
 
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time)
 {
-    return host::getLastWriteTime(directory, name, time);
+    return host::getLastWriteTime(directory.native(), name, time);
 }
 
 }  // namespace platform

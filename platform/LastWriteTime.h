@@ -6,29 +6,13 @@
 
 #include "DirectoryHandle.h"
 #include "FileStamp.h"
+#include "FileTypes.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace platform {
-
-// A last-write time to the nanosecond: seconds since 1 January 1970 00:00 UTC and the
-// nanoseconds within that second.
-struct FileTime {
-    std::int64_t seconds = 0;
-    std::int32_t nanoseconds = 0;
-    bool operator==(const FileTime&) const = default;
-};
-
-// What one stamp changed: the file it reached (a link's target), that file's last-write time
-// before and the time the stamp gave it.
-struct StampedFile {
-    std::uint64_t device = 0;  // on Windows the volume's serial number
-    std::uint64_t inode = 0;   // on Windows the file index
-    FileTime previous;
-    FileTime stamped;
-};
 
 // Sets the last-write time of the file `name` in `directory` to a stamp read as local time.
 // The name is taken exactly as given (never matched by letter case) and must be a bare name.
@@ -47,10 +31,18 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp,
                      StampedFile& stamped);
 
+// The same for a name as a listing showed it: the name must still be the entry `listed` records
+// (device, inode, whether it is a link) and a link must still reach the file it reached then;
+// else the result is Stale ("replaced since it was shown") and nothing is set. A link is followed
+// only where `listed` records one. An identity that is not `known` compares nothing.
+int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
+                     FileStamp stamp, StampedFile& stamped);
+
 // Takes a stamp back: gives the file `name` in `directory` its previous time again, exactly (to
 // the nanosecond; Windows keeps 100 ns), by the same path and with the same refusals as
-// setLastWriteTime. Only where the name still reaches the file that was stamped (same device and
-// inode) and that file still carries the stamped time; else the result is Stale and nothing is set.
+// setLastWriteTime. Only where the name is still the entry it was, reaches the same file (device,
+// inode and the file handle where the file system gives one, else the size) and that file still
+// carries the stamped time; else the result is Stale and nothing is set.
 int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& name, const StampedFile& stamped);
 
 // The last-write time of the file `name` in `directory` (a link's target), looked at by name,

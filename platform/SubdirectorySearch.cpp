@@ -59,7 +59,7 @@ int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Readi
     if (const int err = fs.openDirectory(directory, handle, host, NameMatch::ByRule, DirectoryHandle::Use::Read))
         return err;
     auto state = std::make_unique<State>();
-    int err = state->reader.open(std::move(handle));
+    int err = state->reader.open(handle.release());
     if (err)
         return err;
     if (readObserver())

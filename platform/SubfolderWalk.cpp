@@ -19,7 +19,7 @@ int SubfolderWalk::read(const DirectoryHandle& top, const std::function<bool(std
     if (const int err = host::startWalk(top.native(), volume, first.identity))
         return err;
     std::vector<std::string> subdirectories;
-    if (const int err = host::readWalkedDirectory(top.native(), false, first.files, subdirectories))
+    if (const int err = host::readWalkedDirectory(top.native(), false, volume, first.files, first.identities, subdirectories))
         return err;
     files_ = first.files.size();
     directories_.push_back(std::move(first));
@@ -59,9 +59,11 @@ int SubfolderWalk::read(const DirectoryHandle& top, const std::function<bool(std
                 opened.adopt(native);
         }
         if (walked.error == 0)
-            walked.error = host::readWalkedDirectory(opened.native(), true, walked.files, subdirectories);
+            walked.error =
+                host::readWalkedDirectory(opened.native(), true, volume, walked.files, walked.identities, subdirectories);
         if (walked.error != 0) {
             walked.files.clear();
+            walked.identities.clear();
             subdirectories.clear();
         }
         const std::size_t index = directories_.size();

@@ -16,19 +16,13 @@
 
 namespace platform {
 
-// Which directory a walk read: device and inode (on Windows the volume serial and file index).
-struct DirectoryIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    bool operator==(const DirectoryIdentity&) const = default;
-};
-
 // One directory a walk reached.
 struct WalkedDirectory {
     std::size_t parent = 0;          // its parent's index in the walk; the top (index 0) names itself
     std::string name;                // its name in the parent; empty for the top
     DirectoryIdentity identity;
     std::vector<std::string> files;  // what the file list would show there, in the directory's order
+    std::vector<FileIdentity> identities;  // beside each file (the same index), what it was when read
     int error = 0;                   // nonzero: it could not be opened or read; nothing of it is listed
 };
 

@@ -25,21 +25,21 @@ FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int FileListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(names_.size());
+    return parent.isValid() ? 0 : static_cast<int>(listing_.names.size());
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(names_.size()))
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(listing_.names.size()))
         return {};
-    const std::string& n = names_[static_cast<std::size_t>(index.row())];
+    const std::string& n = listing_.names[static_cast<std::size_t>(index.row())];
     return QFile::decodeName(QByteArray::fromRawData(n.data(), static_cast<qsizetype>(n.size())));
 }
 
-void FileListModel::setNames(std::vector<std::string> names)
+void FileListModel::setListing(FileListing listing)
 {
     beginResetModel();
-    names_ = std::move(names);
+    listing_ = std::move(listing);
     endResetModel();
 }
 
@@ -69,7 +69,7 @@ void FileListBox::setDirectory(const std::string& path)
         throw EInOutError(err);
     if (handle.isSameDirectory(handle_))
         return;
-    std::vector<std::string> names = readNames(handle);
+    FileListing names = readNames(handle);
     const std::string pathForm = fs.toPathForm(host);
     if (const int err = fs.enterDirectory(handle, pathForm))
         throw EInOutError(err);
@@ -81,7 +81,7 @@ void FileListBox::setDirectory(const std::string& path)
 
 void FileListBox::showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host)
 {
-    std::vector<std::string> names = readNames(handle);
+    FileListing names = readNames(handle);
     directory_ = pathForm;
     host_ = host;
     handle_ = std::move(handle);
@@ -97,7 +97,7 @@ void FileListBox::reread()
         std::string host;
         if (const int err = fs.openDirectory(directory_, handle, host))
             throw EInOutError(err);
-        std::vector<std::string> names = readNames(handle);
+        FileListing names = readNames(handle);
         host_ = host;
         handle_ = std::move(handle);
         takeNames(std::move(names));
@@ -140,20 +140,27 @@ FileListBox::Whereabouts FileListBox::locate()
     return Whereabouts::Moved;
 }
 
-std::vector<std::string> FileListBox::readNames(const platform::DirectoryHandle& handle) const
+FileListing FileListBox::readNames(const platform::DirectoryHandle& handle) const
 {
     WaitCursor hourglass;
-    std::vector<std::string> names;
+    FileListing read;
     // A directory that may be entered but not read lists no files, as it shows none.
-    if (const int err = handle.listFiles(names); err != 0 && err != EACCES)
+    if (const int err = handle.listFiles(read.names, &read.identities); err != 0 && err != EACCES)
         throw EInOutError(err);
-    collator_.sort(names);
-    return names;
+    const std::vector<std::size_t> order = collator_.sortedOrder(read.names);
+    FileListing sorted;
+    sorted.names.reserve(order.size());
+    sorted.identities.reserve(order.size());
+    for (std::size_t i : order) {
+        sorted.names.push_back(std::move(read.names[i]));
+        sorted.identities.push_back(read.identities[i]);
+    }
+    return sorted;
 }
 
-void FileListBox::takeNames(std::vector<std::string> names)
+void FileListBox::takeNames(FileListing listing)
 {
-    model_->setNames(std::move(names));
+    model_->setListing(std::move(listing));
     read_ = true;
     contextMenuIndex_ = -1;
     setCurrentIndex(QModelIndex());
@@ -201,6 +208,11 @@ int FileListBox::count() const
 const std::string& FileListBox::name(int index) const
 {
     return model_->names().at(static_cast<std::size_t>(index));
+}
+
+const platform::FileIdentity& FileListBox::identity(int index) const
+{
+    return model_->identities().at(static_cast<std::size_t>(index));
 }
 
 int FileListBox::itemIndex() const

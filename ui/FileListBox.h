@@ -16,6 +16,13 @@ class QMenu;
 
 namespace ui {
 
+// What the list shows of one directory: its file names in order and, beside each (the same index),
+// the identity the name had when it was read.
+struct FileListing {
+    std::vector<std::string> names;
+    std::vector<platform::FileIdentity> identities;
+};
+
 // The names behind the list view.
 class FileListModel : public QAbstractListModel {
     Q_OBJECT
@@ -23,11 +30,12 @@ public:
     explicit FileListModel(QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    void setNames(std::vector<std::string> names);
-    const std::vector<std::string>& names() const { return names_; }
+    void setListing(FileListing listing);
+    const std::vector<std::string>& names() const { return listing_.names; }
+    const std::vector<platform::FileIdentity>& identities() const { return listing_.identities; }
 
 private:
-    std::vector<std::string> names_;
+    FileListing listing_;
 };
 
 class FileListBox : public QListView {
@@ -62,6 +70,9 @@ public:
     std::string selectedFilePath() const;
     int count() const;
     const std::string& name(int index) const;
+    // Which object the name at `index` was when the list read it (a link and its target), so a
+    // stamp acts on that object only.
+    const platform::FileIdentity& identity(int index) const;
     // Index of the first selected name in list order, -1 when none. Setting an index selects that
     // name alone and makes it the current one; setting -1 clears the selection.
     int itemIndex() const;
@@ -97,9 +108,9 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    // The names of the visible files in an open directory, sorted.
-    std::vector<std::string> readNames(const platform::DirectoryHandle& handle) const;
-    void takeNames(std::vector<std::string> names);
+    // The visible files of an open directory with their identities, sorted by name.
+    FileListing readNames(const platform::DirectoryHandle& handle) const;
+    void takeNames(FileListing listing);
     // Selects the listed ones of `names` alone, the first in list order current; returns its
     // index, -1 when none is listed. `missing` gains the names the list does not show.
     int selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing = nullptr);

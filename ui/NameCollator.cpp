@@ -163,6 +163,16 @@ bool NameCollator::less(const std::string& a, const std::string& b) const
 
 void NameCollator::sort(std::vector<std::string>& names) const
 {
+    const std::vector<std::size_t> order = sortedOrder(names);
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(names[i]));
+    names = std::move(sorted);
+}
+
+std::vector<std::size_t> NameCollator::sortedOrder(const std::vector<std::string>& names) const
+{
     if (!ascii_ && names.size() >= kKeyedSortFrom)
         ascii_ = asciiOrderFor(locale_, &collator());
     std::vector<std::size_t> order(names.size());
@@ -196,11 +206,7 @@ void NameCollator::sort(std::vector<std::string>& names) const
             return c != 0 ? c < 0 : names[x] < names[y];
         });
     }
-    std::vector<std::string> sorted;
-    sorted.reserve(names.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(names[i]));
-    names = std::move(sorted);
+    return order;
 }
 
 }  // namespace ui

@@ -21,6 +21,8 @@ public:
 
     // Sorts byte names in place; names that collate equal keep byte order, so the result is stable.
     void sort(std::vector<std::string>& names) const;
+    // The positions of the names in sorted order, so that values kept beside them can follow.
+    std::vector<std::size_t> sortedOrder(const std::vector<std::string>& names) const;
     // True when a sorts before b.
     bool less(const std::string& a, const std::string& b) const;
     // The locale whose collation is used: German for C and POSIX.

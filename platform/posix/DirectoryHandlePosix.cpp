@@ -1,19 +1,22 @@
 #include "Host.h"
+#include "ListedFiles.h"
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace platform::host {
 
-int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr_t& handle)
+int openDirectory(const std::string& path, DirectoryUse use, NativeHandle& handle)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A directory that may be entered but not read is still held, for names relative to it.
-    if (fd < 0 && errno == EACCES && use == DirectoryHandle::Use::Enter)
+    if (fd < 0 && errno == EACCES && use == DirectoryUse::Enter)
         fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -21,12 +24,12 @@ int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr
     return 0;
 }
 
-int enterDirectory(std::intptr_t handle)
+int enterDirectory(NativeHandle handle)
 {
     return ::fchdir(static_cast<int>(handle)) == 0 ? 0 : errno;
 }
 
-int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy)
+int duplicateDirectory(NativeHandle handle, NativeHandle& copy)
 {
     const int fd = ::fcntl(static_cast<int>(handle), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
@@ -35,19 +38,64 @@ int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy)
     return 0;
 }
 
-void closeDirectory(std::intptr_t handle)
+void closeDirectory(NativeHandle handle)
 {
     ::close(static_cast<int>(handle));
 }
 
-bool sameDirectory(std::intptr_t a, std::intptr_t b)
+bool sameDirectory(NativeHandle a, NativeHandle b)
 {
     struct stat sa {}, sb {};
     return ::fstat(static_cast<int>(a), &sa) == 0 && ::fstat(static_cast<int>(b), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
 
-int listFiles(std::intptr_t handle, std::vector<std::string>& names)
+bool entriesCarryInodes(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // f2fs
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& entriesDevice, FileIdentity* identity)
+{
+    if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    if (!identity) {
+        return e->d_type == DT_REG || (::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode));
+    }
+    bool link = e->d_type == DT_LNK;
+    if (entriesDevice && e->d_type != DT_UNKNOWN) {
+        *identity = {*entriesDevice, static_cast<std::uint64_t>(e->d_ino), 0, 0, link, true};
+    } else {
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        link = S_ISLNK(st.st_mode);
+        if (!link && !S_ISREG(st.st_mode))
+            return false;
+        *identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0, 0, link, true};
+    }
+    if (!link)
+        return true;
+    if (::fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    identity->targetDevice = static_cast<std::uint64_t>(st.st_dev);
+    identity->targetInode = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+}
+
+int listFiles(NativeHandle handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities)
 {
     // A directory stream of its own, so the held handle's position stays untouched.
     const int fd = ::openat(static_cast<int>(handle), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -59,19 +107,21 @@ int listFiles(std::intptr_t handle, std::vector<std::string>& names)
         ::close(fd);
         return err;
     }
+    std::optional<std::uint64_t> entriesDevice;
+    struct stat here {};
+    if (identities && ::fstat(fd, &here) == 0 && entriesCarryInodes(fd))
+        entriesDevice = static_cast<std::uint64_t>(here.st_dev);
+    FileIdentity identity;
     errno = 0;
     while (dirent* e = ::readdir(dir)) {
         const char* n = e->d_name;
-        if (n[0] == '.')
-            continue;  // hidden, and "." and ".."
-        bool isFile = e->d_type == DT_REG;
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            isFile = ::fstatat(fd, n, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (!isFile || std::strchr(n, '\\'))
+        if (n[0] == '.' || std::strchr(n, '\\'))
+            continue;  // hidden, "." and "..", and names the path form cannot hold
+        if (!isListedFile(fd, e, entriesDevice, identities ? &identity : nullptr))
             continue;
         names.emplace_back(n);
+        if (identities)
+            identities->push_back(identity);
     }
     ::closedir(dir);
     return 0;

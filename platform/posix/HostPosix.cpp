@@ -1,7 +1,6 @@
 #include "Host.h"
 
 #include "Errors.h"
-#include "FileSystem.h"
 #include "HostPath.h"
 #include "PosixAttributes.h"
 
@@ -143,13 +142,13 @@ int DirectoryReader::open(const std::string& path)
     return 0;
 }
 
-int DirectoryReader::open(DirectoryHandle&& directory)
+int DirectoryReader::open(NativeHandle directory)
 {
     state_.reset();
-    if (!directory.isOpen())
+    if (directory == kNoHandle)
         return EBADF;
     state_ = std::make_unique<State>();
-    state_->fd = static_cast<int>(directory.release());
+    state_->fd = static_cast<int>(directory);
     return 0;
 }
 

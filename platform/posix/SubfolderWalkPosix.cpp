@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include "Errors.h"
+#include "ListedFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,19 +35,23 @@ int startWalk(std::intptr_t handle, WalkedVolume& volume, DirectoryIdentity& ide
     if (!S_ISDIR(sx.stx_mode))
         return ENOTDIR;
     identity = {static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino};
-    volume = {identity.device, (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0};
+    volume = {identity.device, (sx.stx_mask & STATX_MNT_ID) ? sx.stx_mnt_id : 0,
+              entriesCarryInodes(static_cast<int>(handle))};
     return 0;
 }
 
-int readWalkedDirectory(std::intptr_t handle, bool own, std::vector<std::string>& files,
-                        std::vector<std::string>& subdirectories)
+int readWalkedDirectory(std::intptr_t handle, bool own, const WalkedVolume& volume, std::vector<std::string>& files,
+                        std::vector<FileIdentity>& identities, std::vector<std::string>& subdirectories)
 {
     // A held handle keeps its position: the reading goes through a descriptor of its own.
     const int fd = own ? static_cast<int>(handle)
                        : ::openat(static_cast<int>(handle), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    const std::optional<std::uint64_t> entriesDevice =
+        volume.entriesCarryInodes ? std::optional<std::uint64_t>(volume.device) : std::nullopt;
     alignas(dirent) char buffer[32 * 1024];
+    FileIdentity identity;
     int result = 0;
     for (;;) {
         const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
@@ -62,21 +67,17 @@ int readWalkedDirectory(std::intptr_t handle, bool own, std::vector<std::string>
             // backslash has no path form.
             if (name[0] == '.' || std::strchr(name, '\\'))
                 continue;
-            unsigned char type = e->d_type;
-            struct stat st {};
-            if (type == DT_UNKNOWN) {
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : 0;
+            bool directory = e->d_type == DT_DIR;
+            if (e->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                directory = ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
             }
-            if (type == DT_REG) {
-                files.emplace_back(name);
-            } else if (type == DT_DIR) {
+            if (directory) {
                 subdirectories.emplace_back(name);
-            } else if (type == DT_LNK) {
+            } else if (isListedFile(fd, e, entriesDevice, &identity)) {
                 // The list shows a link to a regular file; a link to a directory is not entered.
-                if (::fstatat(fd, name, &st, 0) == 0 && S_ISREG(st.st_mode))
-                    files.emplace_back(name);
+                files.emplace_back(name);
+                identities.push_back(identity);
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "DirectoryRecords.h"
 #include "Errors.h"
+#include "FinalPath.h"
 #include "Utf16.h"
 #include "Win32Errors.h"
 
@@ -17,16 +18,31 @@ HANDLE openWith(const std::wstring& path, DWORD access)
                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
+// True when a path reaches the very directory a handle holds (same volume, same file index).
+bool isSameDirectory(HANDLE held, const wchar_t* path)
+{
+    const HANDLE h = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(h, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                      a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(h);
+    return same;
+}
+
 }  // namespace
 
-int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr_t& handle)
+int openDirectory(const std::string& path, DirectoryUse use, NativeHandle& handle)
 {
     const auto wide = path == "." ? std::optional<std::wstring>(L".") : win32::longPath(path);
     if (!wide)
         return error::InvalidArgument;
     HANDLE h = openWith(*wide, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES);
     // A directory that may be entered but not read is still held, for names relative to it.
-    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED && use == DirectoryHandle::Use::Enter)
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED && use == DirectoryUse::Enter)
         h = openWith(*wide, FILE_TRAVERSE | FILE_READ_ATTRIBUTES);
     if (h == INVALID_HANDLE_VALUE)
         return win32::lastError();
@@ -39,7 +55,28 @@ int openDirectory(const std::string& path, DirectoryHandle::Use use, std::intptr
     return 0;
 }
 
-int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy)
+int enterDirectory(NativeHandle handle)
+{
+    // Windows enters directories by path only: the path the held directory has now, so that one
+    // renamed since it was opened is still the one entered.
+    const HANDLE held = reinterpret_cast<HANDLE>(handle);
+    const std::string path = win32::finalPath(held);
+    if (path.empty())
+        return win32::lastError();
+    const std::string before = currentDirectory();
+    if (const int err = changeDirectory(path))
+        return err;
+    // Where the system still gives the name the directory was opened by (Wine does after a
+    // rename), that name may reach another directory by now: leave it rather than stay there.
+    if (!isSameDirectory(held, L".")) {
+        if (!before.empty())
+            changeDirectory(before);
+        return error::Stale;
+    }
+    return 0;
+}
+
+int duplicateDirectory(NativeHandle handle, NativeHandle& copy)
 {
     HANDLE duplicate = nullptr;
     const HANDLE process = GetCurrentProcess();
@@ -50,12 +87,12 @@ int duplicateDirectory(std::intptr_t handle, std::intptr_t& copy)
     return 0;
 }
 
-void closeDirectory(std::intptr_t handle)
+void closeDirectory(NativeHandle handle)
 {
     CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
-bool sameDirectory(std::intptr_t a, std::intptr_t b)
+bool sameDirectory(NativeHandle a, NativeHandle b)
 {
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};
     return GetFileInformationByHandle(reinterpret_cast<HANDLE>(a), &ia) &&
@@ -64,16 +101,27 @@ bool sameDirectory(std::intptr_t a, std::intptr_t b)
            ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-int listFiles(std::intptr_t handle, std::vector<std::string>& names)
+int listFiles(NativeHandle handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities)
 {
-    win32::DirectoryRecords records(reinterpret_cast<HANDLE>(handle));
+    const HANDLE directory = reinterpret_cast<HANDLE>(handle);
+    BY_HANDLE_FILE_INFORMATION here{};
+    if (identities && !GetFileInformationByHandle(directory, &here))
+        return win32::lastError();
+    win32::DirectoryRecords records(directory);
     std::string name;
     DWORD a = 0;
+    std::uint64_t index = 0;
     int err = 0;
-    while ((err = records.next(name, a)) == 0) {
+    while ((err = records.next(name, a, index)) == 0) {
         const bool hidden = (a & FILE_ATTRIBUTE_HIDDEN) || (!name.empty() && name[0] == '.');
-        if (!(a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) && !hidden)
-            names.push_back(name);
+        if ((a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) || hidden)
+            continue;
+        names.push_back(name);
+        if (identities) {
+            // A link's target is not known from its record: only the link itself is kept.
+            const bool link = (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+            identities->push_back({here.dwVolumeSerialNumber, index, 0, 0, link, true});
+        }
     }
     return err == error::NoMoreFiles ? 0 : err;
 }

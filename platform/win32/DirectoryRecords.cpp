@@ -8,6 +8,12 @@ namespace platform::win32 {
 
 int DirectoryRecords::next(std::string& name, DWORD& attributes)
 {
+    std::uint64_t index = 0;
+    return next(name, attributes, index);
+}
+
+int DirectoryRecords::next(std::string& name, DWORD& attributes, std::uint64_t& index)
+{
     if (!filled_) {
         const FILE_INFO_BY_HANDLE_CLASS query = restart_ ? FileIdBothDirectoryRestartInfo : FileIdBothDirectoryInfo;
         if (!GetFileInformationByHandleEx(directory_, query, buffer_.data(),
@@ -24,6 +30,7 @@ int DirectoryRecords::next(std::string& name, DWORD& attributes)
         reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(reinterpret_cast<const unsigned char*>(buffer_.data()) + offset_);
     name = fromWide(record->FileName, record->FileNameLength / sizeof(wchar_t));
     attributes = record->FileAttributes;
+    index = static_cast<std::uint64_t>(record->FileId.QuadPart);
     if (record->NextEntryOffset == 0)
         filled_ = false;
     else

@@ -17,6 +17,8 @@ public:
 
     // The next entry: 0, error::NoMoreFiles at the end, or an error code.
     int next(std::string& name, DWORD& attributes);
+    // The same, with the entry's file index.
+    int next(std::string& name, DWORD& attributes, std::uint64_t& index);
 
 private:
     HANDLE directory_;

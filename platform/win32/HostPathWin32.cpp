@@ -1,5 +1,8 @@
 #include "HostPath.h"
 
+#include "FinalPath.h"
+#include "Utf16.h"
+
 namespace platform {
 
 namespace {
@@ -71,3 +74,32 @@ std::string lastHostName(const std::string& path)
 }
 
 }  // namespace platform
+
+namespace platform::win32 {
+
+// A path the system gave back, without its "\\?\" prefix.
+std::string plainPath(const std::wstring& path)
+{
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        return "\\\\" + win32::fromWide(path.substr(8));
+    if (path.rfind(L"\\\\?\\", 0) == 0)
+        return win32::fromWide(path.substr(4));
+    return win32::fromWide(path);
+}
+
+// The path by which the system now reaches what a handle holds; empty when it cannot tell.
+std::string finalPath(HANDLE h)
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
+    }
+    if (n == 0 || n >= buffer.size())
+        return {};
+    buffer.resize(n);
+    return normaliseHostPath(plainPath(buffer));
+}
+
+}  // namespace platform::win32

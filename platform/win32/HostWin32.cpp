@@ -2,8 +2,8 @@
 
 #include "DirectoryRecords.h"
 #include "Errors.h"
-#include "FileSystem.h"
 #include "HostPath.h"
+#include "FinalPath.h"
 #include "Utf16.h"
 #include "Win32Errors.h"
 
@@ -20,16 +20,6 @@ std::uint32_t knownAttributes(DWORD attributes)
 {
     const std::uint32_t known = attributes & kKnownAttributes;
     return known ? known : attr::Normal;
-}
-
-// A path the system gave back, without its "\\?\" prefix.
-std::string plainPath(const std::wstring& path)
-{
-    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0)
-        return "\\\\" + win32::fromWide(path.substr(8));
-    if (path.rfind(L"\\\\?\\", 0) == 0)
-        return win32::fromWide(path.substr(4));
-    return win32::fromWide(path);
 }
 
 }  // namespace
@@ -66,45 +56,11 @@ std::string currentDirectory()
             return {};
         if (n < buffer.size()) {
             buffer.resize(n);
-            return normaliseHostPath(plainPath(buffer));
+            return normaliseHostPath(win32::plainPath(buffer));
         }
         buffer.resize(n);
     }
 }
-
-namespace {
-
-// The path by which the system now reaches what a handle holds; empty when it cannot tell.
-std::string finalPath(HANDLE h)
-{
-    std::wstring buffer(MAX_PATH, L'\0');
-    DWORD n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
-    if (n >= buffer.size()) {
-        buffer.resize(n + 1);
-        n = GetFinalPathNameByHandleW(h, buffer.data(), static_cast<DWORD>(buffer.size()), VOLUME_NAME_DOS);
-    }
-    if (n == 0 || n >= buffer.size())
-        return {};
-    buffer.resize(n);
-    return normaliseHostPath(plainPath(buffer));
-}
-
-// True when a path reaches the very directory a handle holds (same volume, same file index).
-bool isSameDirectory(HANDLE held, const wchar_t* path)
-{
-    const HANDLE h = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    const bool same = GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(h, &b) &&
-                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-                      a.nFileIndexLow == b.nFileIndexLow;
-    CloseHandle(h);
-    return same;
-}
-
-}  // namespace
 
 std::string realPath(const std::string& path)
 {
@@ -117,30 +73,9 @@ std::string realPath(const std::string& path)
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return path;
-    const std::string real = finalPath(h);
+    const std::string real = win32::finalPath(h);
     CloseHandle(h);
     return real.empty() ? path : real;
-}
-
-int enterDirectory(std::intptr_t handle)
-{
-    // Windows enters directories by path only: the path the held directory has now, so that one
-    // renamed since it was opened is still the one entered.
-    const HANDLE held = reinterpret_cast<HANDLE>(handle);
-    const std::string path = finalPath(held);
-    if (path.empty())
-        return win32::lastError();
-    const std::string before = currentDirectory();
-    if (const int err = changeDirectory(path))
-        return err;
-    // Where the system still gives the name the directory was opened by (Wine does after a
-    // rename), that name may reach another directory by now: leave it rather than stay there.
-    if (!isSameDirectory(held, L".")) {
-        if (!before.empty())
-            changeDirectory(before);
-        return error::Stale;
-    }
-    return 0;
 }
 
 int changeDirectory(const std::string& path)
@@ -183,19 +118,19 @@ void DirectoryReader::close()
 int DirectoryReader::open(const std::string& path)
 {
     state_.reset();
-    std::intptr_t directory = DirectoryHandle::kNoHandle;
-    if (const int err = openDirectory(path, DirectoryHandle::Use::Read, directory))
+    NativeHandle directory = kNoHandle;
+    if (const int err = openDirectory(path, DirectoryUse::Read, directory))
         return err;
     state_ = std::make_unique<State>(directory);
     return 0;
 }
 
-int DirectoryReader::open(DirectoryHandle&& directory)
+int DirectoryReader::open(NativeHandle directory)
 {
     state_.reset();
-    if (!directory.isOpen())
+    if (directory == kNoHandle)
         return error::BadHandle;
-    state_ = std::make_unique<State>(directory.release());
+    state_ = std::make_unique<State>(directory);
     return 0;
 }
 

@@ -118,33 +118,55 @@ int openForLooking(RelativeName& name, HANDLE& file)
                 file);
 }
 
-// Whether a stamp may go onto what a handle holds: refusalOf, and when a stamp is taken back,
-// the stamped file still carrying the stamped time.
-int refusalToStamp(HANDLE file, const std::wstring& name, const StampedFile* expected, BY_HANDLE_FILE_INFORMATION& info)
+std::int64_t sizeOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+}
+
+// Whether what a handle holds is still the entry a listing showed. The system follows a link when
+// it opens one, so a listed link's own index is not at hand here: only its target's is compared.
+bool isListedFile(const BY_HANDLE_FILE_INFORMATION& info, const FileIdentity& listed)
+{
+    const std::uint64_t index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    if (!listed.known)
+        return true;
+    if (listed.isLink)
+        return listed.targetDevice == 0 || (listed.targetDevice == info.dwVolumeSerialNumber && listed.targetInode == index);
+    return listed.device == info.dwVolumeSerialNumber && listed.inode == index;
+}
+
+// Whether a stamp may go onto what a handle holds: refusalOf, the entry the listing showed, and
+// when a stamp is taken back, the stamped file (the same size, as no file handle is had here)
+// still carrying the stamped time.
+int refusalToStamp(HANDLE file, const std::wstring& name, const FileIdentity* listed, const StampedFile* expected,
+                   BY_HANDLE_FILE_INFORMATION& info)
 {
     if (const int refused = refusalOf(file, name, info))
         return refused;
-    if (expected && (!sameFile(info, *expected) || fileTimeOf(info.ftLastWriteTime) != expected->stamped))
+    if (listed && !isListedFile(info, *listed))
+        return error::Stale;
+    if (expected && (!sameFile(info, *expected) || fileTimeOf(info.ftLastWriteTime) != expected->stamped ||
+                     sizeOf(info) != expected->size))
         return error::Stale;
     return 0;
 }
 
-int look(RelativeName& name, const std::wstring& asked, const StampedFile* expected)
+int look(RelativeName& name, const std::wstring& asked, const FileIdentity* listed, const StampedFile* expected)
 {
     HANDLE file = nullptr;
     if (const int err = openForLooking(name, file))
         return err;
     BY_HANDLE_FILE_INFORMATION info{};
-    const int refused = refusalToStamp(file, asked, expected, info);
+    const int refused = refusalToStamp(file, asked, listed, expected, info);
     CloseHandle(file);
     return refused;
 }
 
-int stampOpenFile(HANDLE file, const std::wstring& name, const FileTime& time, const StampedFile* expected,
-                  StampedFile* done)
+int stampOpenFile(HANDLE file, const std::wstring& name, const FileTime& time, const FileIdentity* listed,
+                  const StampedFile* expected, StampedFile* done)
 {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (const int refused = refusalToStamp(file, name, expected, info))
+    if (const int refused = refusalToStamp(file, name, listed, expected, info))
         return refused;
     if (GetFileType(file) != FILE_TYPE_DISK)
         return error::InvalidArgument;
@@ -153,18 +175,26 @@ int stampOpenFile(HANDLE file, const std::wstring& name, const FileTime& time, c
     // the host may count as an access.
     if (!SetFileTime(file, nullptr, &info.ftLastAccessTime, &lastWrite))
         return win32::lastError();
-    if (done)
-        *done = {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-                 fileTimeOf(info.ftLastWriteTime), time};
+    if (done) {
+        const std::uint64_t index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        StampedFile record;
+        record.device = info.dwVolumeSerialNumber;
+        record.inode = index;
+        record.size = sizeOf(info);
+        record.entry = listed ? *listed : expected ? expected->entry : FileIdentity{};
+        record.previous = fileTimeOf(info.ftLastWriteTime);
+        record.stamped = time;
+        *done = record;
+    }
     return 0;
 }
 
 // The name as the system calls take it, or an error code.
-int wideName(const DirectoryHandle& directory, const std::string& name, std::wstring& wide)
+int wideName(NativeHandle directory, const std::string& name, std::wstring& wide)
 {
     if (!isBareName(name))
         return error::InvalidArgument;
-    if (!directory.isOpen())
+    if (directory == kNoHandle)
         return error::BadHandle;
     auto converted = win32::toWide(name);
     if (!converted)
@@ -175,34 +205,37 @@ int wideName(const DirectoryHandle& directory, const std::string& name, std::wst
 
 }  // namespace
 
-int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileTime& time,
-                     const StampedFile* expected, StampedFile* done)
+int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
+                     const StampRequest& request)
 {
+    const FileIdentity* listed = request.listed;
+    const StampedFile* expected = request.expected;
     std::wstring wide;
     if (const int err = wideName(directory, name, wide))
         return err;
-    RelativeName relative(reinterpret_cast<HANDLE>(directory.native()), wide);
+    RelativeName relative(reinterpret_cast<HANDLE>(directory), wide);
 
     // Look before opening for writing, through a handle that may only read the attributes: a
     // directory, a device or a read-only file is never opened for writing.
-    if (const int refused = look(relative, wide, expected))
+    if (const int refused = look(relative, wide, listed, expected))
         return refused;
-    stepBetweenLookAndStamp();
+    if (request.betweenLookAndStamp)
+        (*request.betweenLookAndStamp)();
     HANDLE file = nullptr;
     if (const int err = open(relative, GENERIC_WRITE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              FILE_NON_DIRECTORY_FILE, file))
         return err;
-    const int result = stampOpenFile(file, wide, time, expected, done);
+    const int result = stampOpenFile(file, wide, time, listed, expected, request.done);
     CloseHandle(file);
     return result;
 }
 
-int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time)
+int getLastWriteTime(NativeHandle directory, const std::string& name, FileTime& time)
 {
     std::wstring wide;
     if (const int err = wideName(directory, name, wide))
         return err;
-    RelativeName relative(reinterpret_cast<HANDLE>(directory.native()), wide);
+    RelativeName relative(reinterpret_cast<HANDLE>(directory), wide);
     HANDLE file = nullptr;
     if (const int err = openForLooking(relative, file))
         return err;

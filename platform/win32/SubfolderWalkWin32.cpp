@@ -54,21 +54,24 @@ int startWalk(std::intptr_t handle, WalkedVolume& volume, DirectoryIdentity& ide
     return 0;
 }
 
-int readWalkedDirectory(std::intptr_t handle, bool, std::vector<std::string>& files,
-                        std::vector<std::string>& subdirectories)
+int readWalkedDirectory(std::intptr_t handle, bool, const WalkedVolume& volume, std::vector<std::string>& files,
+                        std::vector<FileIdentity>& identities, std::vector<std::string>& subdirectories)
 {
     win32::DirectoryRecords records(reinterpret_cast<HANDLE>(handle));
     std::string name;
     DWORD a = 0;
+    std::uint64_t index = 0;
     int err = 0;
-    while ((err = records.next(name, a)) == 0) {
+    while ((err = records.next(name, a, index)) == 0) {
         if ((a & FILE_ATTRIBUTE_HIDDEN) || name.empty() || name[0] == '.')
             continue;  // hidden, and "." and ".."
         if (a & FILE_ATTRIBUTE_DIRECTORY) {
             if (!(a & FILE_ATTRIBUTE_REPARSE_POINT))
                 subdirectories.push_back(name);
         } else if (!(a & FILE_ATTRIBUTE_DEVICE)) {
+            // As the list keeps it: a link's target is not known from its record.
             files.push_back(name);
+            identities.push_back({volume.device, index, 0, 0, (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0, true});
         }
     }
     return err == error::NoMoreFiles ? 0 : err;

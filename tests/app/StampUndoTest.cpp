@@ -149,6 +149,68 @@ TEST_F(StampUndoTest, AFileChangedReplacedOrRemovedAfterTheStampIsLeftAloneAndNa
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("1 Datei nicht zurückgesetzt\nd.jpg")});
 }
 
+TEST_F(StampUndoTest, AFileMadeAnewInTheStampedFilesPlaceIsLeftAloneAndNamedEvenOnTheSameInode)
+{
+    // `rm c.jpg; cp -p b.jpg c.jpg` after the stamp: the copy has b's stamped time and size, and
+    // where the file system hands the freed inode out again, c's old inode number too.
+    THauptForm& f = *HauptForm;
+    f.BitBtn2->click();
+    ASSERT_EQ(messages.texts(), QStringList{});
+    const std::string p = fotos + "/";
+    const std::uint64_t stampedInode = FileSnapshot::of(p + "c.jpg").inode;
+    bool reused = false;
+    for (int attempt = 0; attempt < 20 && !reused; ++attempt) {
+        std::filesystem::remove(p + "c.jpg");
+        std::filesystem::copy_file(p + "b.jpg", p + "c.jpg");
+        setFileTimes(p + "c.jpg", kOldAccessNs, kStampedNs);
+        reused = FileSnapshot::of(p + "c.jpg").inode == stampedInode;
+    }
+    if (!reused)
+        std::printf("not built on this machine: the file system handed out no freed inode again\n");
+    auto expected = snapshotTree(fotos);
+    for (auto& [name, entry] : expected)
+        if (name != "c.jpg")
+            entry.modificationNs = timeAtStart[name];
+
+    pressCtrlZ();
+
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("1 Datei nicht zurückgesetzt\nc.jpg")});
+    EXPECT_EQ(snapshotTree(fotos), expected);
+}
+
+TEST_F(StampUndoTest, CtrlZFollowsALinkOnlyWhereTheStampDidAndNeverReachesWhatWasSwappedIn)
+{
+    // After the stamp, a.jpg trades places with a link to a file elsewhere, and verweis (stamped
+    // through, onto ziel.txt) is turned to another file: neither is taken back, and what they
+    // now reach keeps its time.
+    makeOldFile(fotos, "ziel.txt", "Ziel");
+    ::symlink("ziel.txt", (fotos + "/verweis").c_str());
+    const std::string ablage = FixtureVolumes::makeDir(c, "Ablage");
+    const std::string geheim = makeOldFile(ablage, "geheim.txt", "geheim");
+    setFileTimes(geheim, kOldAccessNs, kStampedNs);  // as if stamped too
+    const std::string anderes = makeOldFile(ablage, "anderes.txt", "anderes");
+    setFileTimes(anderes, kOldAccessNs, kStampedNs);
+    THauptForm& f = *HauptForm;
+    f.file1->reread();
+    f.BitBtn2->click();
+    ASSERT_EQ(messages.texts(), QStringList{});
+    const std::string p = fotos + "/";
+    ::symlink(geheim.c_str(), (p + "fremd").c_str());
+    ASSERT_EQ(::renameat2(AT_FDCWD, (p + "a.jpg").c_str(), AT_FDCWD, (p + "fremd").c_str(), RENAME_EXCHANGE), 0);
+    std::filesystem::remove(p + "verweis");
+    ::symlink(anderes.c_str(), (p + "verweis").c_str());
+    auto expected = snapshotTree(c);
+    for (const char* n : {"b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg", "h.jpg"})
+        expected[std::string("Fotos/") + n].modificationNs = timeAtStart[n];
+    // ziel.txt keeps the stamped time: its own stamp found it already stamped through verweis,
+    // and the stamp through verweis is the one not taken back.
+
+    pressCtrlZ();
+
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("2 Dateien nicht zurückgesetzt\na.jpg\nverweis")});
+    EXPECT_EQ(snapshotTree(c), expected);
+}
+
 TEST_F(StampUndoTest, UndoWithNothingStampedAndASecondUndoDoNothingAndShowNothing)
 {
     THauptForm& f = *HauptForm;

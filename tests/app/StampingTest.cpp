@@ -254,7 +254,7 @@ TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndOpensNoEntryItStampsOrRef
     // Each message names the file and, on a third line, why it was refused.
     QStringList refused;
     for (const auto& [n, reason] : {std::pair{"02.txt", "schreibgeschützt"}, {"04.txt", "nicht mehr vorhanden"},
-                                    {"05.txt", "keine gewöhnliche Datei"}, {"06.txt", "keine gewöhnliche Datei"},
+                                    {"05.txt", "keine gewöhnliche Datei"}, {"06.txt", "seit der Anzeige ersetzt"},
                                     {"07.txt", "keine gewöhnliche Datei"}})
         refused << kCannotChange + QStringLiteral("\n") + QString::fromLatin1(n) + QStringLiteral("\n") +
                        QString::fromUtf8(reason);
@@ -262,6 +262,50 @@ TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndOpensNoEntryItStampsOrRef
     EXPECT_EQ(snapshot(dir), expected);
     EXPECT_EQ(FileSnapshot::of(target), targetStamped);
     ::close(reader);
+}
+
+TEST_F(StampingTest, ANameReplacedSinceTheListWasReadIsRefusedAndWhatItNowReachesIsLeftAlone)
+{
+    // Listed: brief.txt, verweis (a link to ziel.txt) and ziel.txt. Then, behind the list's back,
+    // brief.txt trades places with a link to a file elsewhere, and verweis is turned to another
+    // file elsewhere. Only ziel.txt is still what the list showed.
+    const std::string dir = FixtureVolumes::makeDir(c, "Tausch");
+    const std::string ablage = FixtureVolumes::makeDir(c, "Ablage");
+    makeOldFile(dir, "brief.txt", "Inhalt");
+    makeOldFile(dir, "ziel.txt", "Ziel");
+    std::filesystem::create_symlink("ziel.txt", dir + "/verweis");
+    const std::string geheim = makeOldFile(ablage, "geheim.txt", "geheim");
+    makeOldFile(ablage, "anderes.txt", "anderes");
+    THauptForm& f = *HauptForm;
+    f.file1->setDirectory("C:\\Tausch");
+    ASSERT_EQ(f.file1->count(), 3);
+
+    std::filesystem::create_symlink(geheim, dir + "/fremd");
+    ASSERT_EQ(::renameat2(AT_FDCWD, (dir + "/brief.txt").c_str(), AT_FDCWD, (dir + "/fremd").c_str(), RENAME_EXCHANGE), 0);
+    std::filesystem::remove(dir + "/verweis");
+    std::filesystem::create_symlink(ablage + "/anderes.txt", dir + "/verweis");
+    ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
+    const std::int64_t stamped = utcSeconds(2024, 1, 15, 8, 30, 0);
+    auto expected = snapshot(dir);
+    expected["ziel.txt"] = expected["ziel.txt"].modifiedAt(stamped);
+    const auto elsewhere = snapshot(ablage);
+
+    EXPECT_FALSE(click(f.BitBtn2));
+
+    EXPECT_EQ(messages.texts(), (QStringList{kCannotChange + QStringLiteral("\nbrief.txt\nseit der Anzeige ersetzt"),
+                                             kCannotChange + QStringLiteral("\nverweis\nseit der Anzeige ersetzt")}));
+    EXPECT_EQ(snapshot(dir), expected);
+    EXPECT_EQ(snapshot(ablage), elsewhere);
+
+    // Read again, the list shows brief.txt as the link it now is, and a stamp follows it.
+    messages.clear();
+    f.file1->reread();
+    ASSERT_EQ(f.file1->count(), 4);
+    f.file1->setItemIndex(0);
+    ASSERT_EQ(f.file1->name(0), "brief.txt");
+    EXPECT_FALSE(click(f.BitBtn1));
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(FileSnapshot::of(geheim).modificationNs, stamped * 1'000'000'000);
 }
 
 TEST_F(StampingTest, EmptyListShowsNothing)

@@ -266,11 +266,12 @@ TEST_F(LastWriteTimeTest, RefusesWhatIsNoWritableRegularFileWithoutOpeningAnythi
     }
 }
 
-TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampIsNeverOpenedAndAtMostGetsItsOwnTime)
+TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampChangesNothingButTheFileThatWasLookedAt)
 {
-    // The stamp looks at `name`; before it sets the time, the entry `swapIn` takes that name and
-    // the looked-at entry moves to `swapIn`. Whatever came in may get its own time set, nothing
-    // more; the entry that was looked at and everything a link points to stay as they were.
+    // The stamp (or its undo) looks at `name`; before it sets the time, the entry `swapIn` takes
+    // that name and the looked-at entry moves to `swapIn`. What came in stays as it was, times
+    // included, and so does everything a link points to; the time lands on the looked-at file
+    // only, under its new name, and nothing is opened.
     struct Case {
         const char* what;
         std::function<void(const std::string& dir)> setUp;
@@ -279,6 +280,12 @@ TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampIsNeverOpenedAndAtMostG
     };
     const auto file = [](const char* n) { return [n](const std::string& d) { makeOldFile(d, n, "Inhalt"); }; };
     const Case cases[] = {
+        {"a read-only file for a file",
+         [&](const std::string& d) {
+             file("brief.txt")(d);
+             makeOldFile(d, "alt.txt", "schreibgeschützt", 0444);
+         },
+         "brief.txt", "alt.txt"},
         {"a FIFO without reader for a file",
          [&](const std::string& d) {
              file("brief.txt")(d);
@@ -319,41 +326,130 @@ TEST_F(LastWriteTimeTest, ANameSwappedBetweenLookAndStampIsNeverOpenedAndAtMostG
          "verweis", "rohr"},
     };
     int n = 0;
+    for (const bool takingBack : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.what) + (takingBack ? ", taking a stamp back" : ", stamping"));
+            const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+            k.setUp(dir);
+            const DirectoryHandle handle = handleOn(dir);
+            // The target of the looked-at link is what a link case swaps.
+            std::string looked = k.name;
+            if (std::filesystem::is_symlink(dir + "/" + looked))
+                looked = std::filesystem::read_symlink(dir + "/" + looked).string();
+            platform::StampedFile stamped;
+            if (takingBack) {
+                ASSERT_EQ(platform::setLastWriteTime(handle, k.name, stamp, stamped), 0);
+            }
+            std::map<std::string, FileSnapshot> swapped;
+            DirectoryWatch watch(dir);
+            watch.add(dir + "/anderswo");
+            std::vector<std::string> lookEvents;
+            platform::setBetweenLookAndStamp([&] {
+                lookEvents = watch.take();
+                ASSERT_EQ(::renameat2(AT_FDCWD, (dir + "/" + looked).c_str(), AT_FDCWD,
+                                      (dir + "/" + k.swapIn).c_str(), RENAME_EXCHANGE),
+                          0);
+                swapped = snapshotTree(dir);
+                watch.take();  // the swap's and the snapshot's own
+            });
+
+            const int result = takingBack ? platform::restoreLastWriteTime(handle, k.name, stamped)
+                                          : platform::setLastWriteTime(handle, k.name, stamp);
+            platform::setBetweenLookAndStamp({});
+
+            EXPECT_EQ(result, 0);
+            ASSERT_FALSE(swapped.empty()) << "not swapped";
+            EXPECT_EQ(lookEvents, std::vector<std::string>{});
+            EXPECT_EQ(testing_support::opens(watch.take()), std::vector<std::string>{});
+            auto expected = swapped;
+            expected[k.swapIn].modificationNs =
+                takingBack ? testing_support::kOldModificationNs : stampedUtc * 1'000'000'000;
+            EXPECT_EQ(snapshotTree(dir), expected);
+        }
+    }
+}
+
+TEST_F(LastWriteTimeTest, AStampActsOnlyOnTheObjectTheListingShowed)
+{
+    // "hier" is listed with brief.txt and verweis (a link to ziel.txt); then the case changes it
+    // behind the listing's back and both names are stamped with the identities listed. A name
+    // that is no longer the object listed is refused with Stale and nothing changes.
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& here, const std::string& elsewhere)> afterListing;
+        int briefResult;
+        int linkResult;
+    };
+    const auto exchange = [](const std::string& a, const std::string& b) {
+        ASSERT_EQ(::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE), 0);
+    };
+    const Case cases[] = {
+        {"nothing changed", [](const std::string&, const std::string&) {}, 0, 0},
+        {"contents written in place", [](const std::string& d, const std::string&) {
+             FixtureVolumes::makeFile(d, "brief.txt", "neuer Inhalt");
+         }, 0, 0},
+        {"file swapped for a link to a file elsewhere",
+         [&](const std::string& d, const std::string& elsewhere) {
+             ::symlink((elsewhere + "/geheim.txt").c_str(), (d + "/fremd").c_str());
+             exchange(d + "/brief.txt", d + "/fremd");
+         },
+         ESTALE, 0},
+        {"file replaced by a new one under its name, as editors save",
+         [](const std::string& d, const std::string&) {
+             makeOldFile(d, "brief.neu", "Neuling");
+             std::filesystem::rename(d + "/brief.neu", d + "/brief.txt");
+         },
+         ESTALE, 0},
+        {"link turned to a file elsewhere",
+         [](const std::string& d, const std::string& elsewhere) {
+             std::filesystem::remove(d + "/verweis");
+             ::symlink((elsewhere + "/geheim.txt").c_str(), (d + "/verweis").c_str());
+         },
+         0, ESTALE},
+        {"link's target replaced under its name",
+         [](const std::string& d, const std::string&) {
+             makeOldFile(d, "ziel.neu", "Neuling");
+             std::filesystem::rename(d + "/ziel.neu", d + "/ziel.txt");
+         },
+         0, ESTALE},
+        {"link replaced by the file it pointed to",
+         [](const std::string& d, const std::string&) {
+             std::filesystem::rename(d + "/ziel.txt", d + "/verweis");
+         },
+         0, ESTALE},
+    };
+    int n = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
-        k.setUp(dir);
-        const DirectoryHandle handle = handleOn(dir);
-        // The target of the looked-at link is what a link case swaps.
-        std::string looked = k.name;
-        if (std::filesystem::is_symlink(dir + "/" + looked))
-            looked = std::filesystem::read_symlink(dir + "/" + looked).string();
-        std::map<std::string, FileSnapshot> swapped;
-        DirectoryWatch watch(dir);
-        watch.add(dir + "/anderswo");
-        std::vector<std::string> lookEvents;
-        platform::setBetweenLookAndStamp([&] {
-            lookEvents = watch.take();
-            ASSERT_EQ(::renameat2(AT_FDCWD, (dir + "/" + looked).c_str(), AT_FDCWD, (dir + "/" + k.swapIn).c_str(),
-                                  RENAME_EXCHANGE),
-                      0);
-            swapped = snapshotTree(dir);
-            watch.take();  // the swap's and the snapshot's own
-        });
+        const std::string here = FixtureVolumes::makeDir(dir, "hier");
+        const std::string elsewhere = FixtureVolumes::makeDir(dir, "anderswo");
+        makeOldFile(here, "brief.txt", "Inhalt");
+        makeOldFile(here, "ziel.txt", "Ziel");
+        ::symlink("ziel.txt", (here + "/verweis").c_str());
+        makeOldFile(elsewhere, "geheim.txt", "geheim");
+        const DirectoryHandle handle = handleOn(here);
+        std::vector<std::string> names;
+        std::vector<platform::FileIdentity> identities;
+        ASSERT_EQ(handle.listFiles(names, &identities), 0);
+        ASSERT_EQ(names.size(), identities.size());
+        std::map<std::string, platform::FileIdentity> listed;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            listed[names[i]] = identities[i];
+        ASSERT_TRUE(listed["verweis"].isLink);
+        ASSERT_EQ(listed["verweis"].targetInode, listed["ziel.txt"].inode);
+        k.afterListing(here, elsewhere);
+        auto expected = snapshotTree(dir);
+        if (k.briefResult == 0)
+            expected["hier/brief.txt"] = expected["hier/brief.txt"].modifiedAt(stampedUtc);
+        if (k.linkResult == 0)
+            expected["hier/ziel.txt"] = expected["hier/ziel.txt"].modifiedAt(stampedUtc);
 
-        const std::optional<int> result = stampWithinDeadline(handle, k.name, stamp, dir);
-        platform::setBetweenLookAndStamp({});
+        platform::StampedFile stamped;
+        EXPECT_EQ(platform::setLastWriteTime(handle, "brief.txt", listed["brief.txt"], stamp, stamped), k.briefResult);
+        EXPECT_EQ(platform::setLastWriteTime(handle, "verweis", listed["verweis"], stamp, stamped), k.linkResult);
 
-        EXPECT_TRUE(result.has_value()) << "blocked";
-        ASSERT_FALSE(swapped.empty()) << "not swapped";
-        EXPECT_EQ(lookEvents, std::vector<std::string>{});
-        EXPECT_EQ(testing_support::opens(watch.take()), std::vector<std::string>{});
-        // Only the entry now under the looked-at name may carry the stamp.
-        auto stamped = swapped;
-        stamped[looked] = stamped[looked].modifiedAt(stampedUtc);
-        const auto after = snapshotTree(dir);
-        EXPECT_TRUE(after == swapped || after == stamped) << testing::PrintToString(after);
-        EXPECT_EQ(after.at(k.swapIn), swapped.at(k.swapIn));
+        EXPECT_EQ(snapshotTree(dir), expected);
     }
 }
 
@@ -464,6 +560,49 @@ TEST_F(LastWriteTimeTest, AStampIsTakenBackOnlyFromTheSameFileStillCarryingTheSt
         for (const std::string& event : watch.take())
             EXPECT_EQ(event.find("IN_OPEN"), std::string::npos) << event;
         EXPECT_EQ(snapshotTree(dir), expected);
+    }
+}
+
+TEST_F(LastWriteTimeTest, TakingBackRequiresTheFileHandleOrWithoutOneTheSize)
+{
+    // The record as the stamp made it, then altered as a file on the same inode number would
+    // differ: another generation in its file handle, or, where no handle was had, another size.
+    struct Case {
+        const char* what;
+        std::function<void(platform::StampedFile&)> alter;
+        int error;
+    };
+    const Case cases[] = {
+        {"as stamped", [](platform::StampedFile&) {}, 0},
+        {"another file handle (another generation of the inode)",
+         [](platform::StampedFile& s) { s.handle.bytes[s.handle.size - 1] ^= 0x5a; }, ESTALE},
+        {"no file handle, the same size", [](platform::StampedFile& s) { s.handle = {}; }, 0},
+        {"no file handle, another size",
+         [](platform::StampedFile& s) {
+             s.handle = {};
+             ++s.size;
+         },
+         ESTALE},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dir = FixtureVolumes::makeDir(root, "fall" + std::to_string(++n));
+        const std::string brief = makeOldFile(dir, "brief.txt", "Inhalt");
+        const DirectoryHandle handle = handleOn(dir);
+        platform::StampedFile stamped;
+        ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", stamp, stamped), 0);
+        if (stamped.handle.size == 0) {
+            std::printf("not built on this machine: the file system gives no file handle\n");
+            return;
+        }
+        EXPECT_EQ(stamped.size, 6);
+        k.alter(stamped);
+
+        EXPECT_EQ(platform::restoreLastWriteTime(handle, "brief.txt", stamped), k.error);
+
+        EXPECT_EQ(FileSnapshot::of(brief).modificationNs,
+                  k.error ? stampedUtc * 1'000'000'000 : testing_support::kOldModificationNs);
     }
 }
 

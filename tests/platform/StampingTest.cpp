@@ -232,6 +232,37 @@ TEST_F(StampingTest, AStampIsTakenBackOnlyFromTheSameFileStillCarryingTheStamped
     }
 }
 
+TEST_F(StampingTest, ANameListedAndReplacedSinceIsRefusedAsStale)
+{
+    // Listed, then brief.txt is replaced by a new file under its name, as editors save: the
+    // stamp with the identities listed refuses brief.txt and stamps nachbar.txt.
+    const FileStamp stamp = platform::packFileStamp({2024, 5, 17, 14, 7, 58});
+    FixtureVolumes::makeFile(root, "brief.txt", "Inhalt");
+    FixtureVolumes::makeFile(root, "nachbar.txt", "daneben");
+    std::vector<std::string> names;
+    std::vector<platform::FileIdentity> identities;
+    ASSERT_EQ(handle.listFiles(names, &identities), 0);
+    ASSERT_EQ(names.size(), 2u);
+    ASSERT_EQ(identities.size(), 2u);
+    EXPECT_NE(identities[0], identities[1]);
+    FixtureVolumes::makeFile(root, "brief.neu", "Neuling");
+    std::filesystem::rename(fsPath(FixtureVolumes::join(root, "brief.neu")), fsPath(FixtureVolumes::join(root, "brief.txt")));
+    platform::FileTime before{};
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", before), 0);
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        platform::StampedFile stamped;
+        EXPECT_EQ(platform::setLastWriteTime(handle, names[i], identities[i], stamp, stamped),
+                  names[i] == "brief.txt" ? error::Stale : 0);
+    }
+    platform::FileTime now{};
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
+    EXPECT_EQ(now, before);
+    ASSERT_EQ(platform::getLastWriteTime(handle, "nachbar.txt", now), 0);
+    EXPECT_EQ(now, (platform::FileTime{utcSeconds(2024, 5, 17, 12, 7, 58), 0}));
+}
+
 TEST_F(StampingTest, TheTimeOfANameIsReadByTheSameRulesAsAStamp)
 {
     FixtureVolumes::makeFile(root, "brief.txt");

@@ -232,11 +232,4 @@ void mergeMounts(DriveTable& table, const std::vector<MountEntry>& mounts, const
     }
 }
 
-DriveTable hostDriveTable()
-{
-    DriveTable table;
-    mergeMounts(table, readMountTable(), MountFacts::host());
-    return table;
-}
-
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// Builds the default drive table from the host's mount table (POSIX).
+// Builds the default drive table from the host's mount table. Like every file of posix/, this is
+// Linux: /proc/self/mounts, udev's escapes in /dev/disk/by-label and /sys/block's removable flag.
 
-#include "DriveTable.h"
+#include "platform/DriveTable.h"
 
 #include <functional>
 #include <string>

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,28 @@ inline double medianMs(int runs, const std::function<void()>& fn)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// 15 June 2021 12:34:56 local time plus `step` two-second steps, as the program's date-time value
+// and as the instant a file then shows: each run of a stamping benchmark stamps a time of its own.
+inline double chosenValue(int step)
+{
+    using namespace std::chrono;
+    const auto days = (sys_days(year(2021) / June / 15) - sys_days(year(1899) / December / 30)).count();
+    return static_cast<double>(days) + (12 * 3600 + 34 * 60 + 56 + 2 * step) / 86400.0;
+}
+
+inline std::time_t chosenInstant(int step)
+{
+    std::tm tm{};
+    tm.tm_year = 121;
+    tm.tm_mon = 5;
+    tm.tm_mday = 15;
+    tm.tm_hour = 12;
+    tm.tm_min = 34;
+    tm.tm_sec = 56 + 2 * step;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
 }
 
 // Qt's offscreen platform unless the caller chose one; call before the QApplication exists.

@@ -32,26 +32,8 @@ static void initPictures()
 
 namespace {
 
-// 15 June 2021 12:34:56 local time plus `step` two-second steps, as date-time value and instant.
-double chosenValue(int step)
-{
-    using namespace std::chrono;
-    const auto days = (sys_days(year(2021) / June / 15) - sys_days(year(1899) / December / 30)).count();
-    return static_cast<double>(days) + (12 * 3600 + 34 * 60 + 56 + 2 * step) / 86400.0;
-}
-
-std::time_t chosenInstant(int step)
-{
-    std::tm tm{};
-    tm.tm_year = 121;
-    tm.tm_mon = 5;
-    tm.tm_mday = 15;
-    tm.tm_hour = 12;
-    tm.tm_min = 34;
-    tm.tm_sec = 56 + 2 * step;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
+using bench::chosenInstant;
+using bench::chosenValue;
 
 void rawOpenLoop(const std::string& dir, const std::vector<std::string>& names, std::time_t when)
 {

@@ -1,5 +1,6 @@
 // The walk below a directory and the reopening of what it read, on every host.
 #include "FixtureVolumes.h"
+#include "SubfolderWalkFixture.h"
 #include "platform/Errors.h"
 #include "platform/SubfolderWalk.h"
 
@@ -15,16 +16,6 @@ using platform::WalkedDirectoryOpener;
 using testing_support::FixtureVolumes;
 
 namespace {
-
-// What a walk found: each directory's relative path with its files, sorted.
-std::map<std::string, std::set<std::string>> found(const SubfolderWalk& walk)
-{
-    std::map<std::string, std::set<std::string>> result;
-    const auto& dirs = walk.directories();
-    for (std::size_t i = 0; i < dirs.size(); ++i)
-        result[SubfolderWalk::relativePath(dirs, i)] = {dirs[i].files.begin(), dirs[i].files.end()};
-    return result;
-}
 
 DirectoryHandle opened(const std::string& hostPath)
 {
@@ -54,7 +45,7 @@ TEST_F(SubfolderWalkTest, ReadsEveryDirectoryBelowParentsFirstWithTheFilesTheLis
     ASSERT_EQ(walk.read(handle), 0);
 
     EXPECT_TRUE(walk.complete());
-    EXPECT_EQ(found(walk), (std::map<std::string, std::set<std::string>>{
+    EXPECT_EQ(testing_support::walkedFiles(walk), (std::map<std::string, std::set<std::string>>{
                                {"", {"oben.txt"}},
                                {"A", {"a1.txt", "a2.txt"}},
                                {"A\\Tief", {"t.txt"}},

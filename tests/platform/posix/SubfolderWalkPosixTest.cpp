@@ -1,6 +1,7 @@
 // The walk below a directory where only a POSIX host has the entries: links, FIFOs, modes,
 // mounts.
 #include "FixtureVolumes.h"
+#include "SubfolderWalkFixture.h"
 #include "WithoutAccessOverride.h"
 #include "platform/Errors.h"
 #include "platform/SubfolderWalk.h"
@@ -18,16 +19,6 @@ using platform::SubfolderWalk;
 using testing_support::FixtureVolumes;
 
 namespace {
-
-std::map<std::string, std::set<std::string>> found(const SubfolderWalk& walk)
-{
-    std::map<std::string, std::set<std::string>> result;
-    const auto& dirs = walk.directories();
-    for (std::size_t i = 0; i < dirs.size(); ++i)
-        if (dirs[i].error == 0)
-            result[SubfolderWalk::relativePath(dirs, i)] = {dirs[i].files.begin(), dirs[i].files.end()};
-    return result;
-}
 
 // A bind mount for as long as it lives; `active` false where the test may not mount.
 class BindMount {
@@ -72,7 +63,7 @@ TEST(SubfolderWalkPosix, FollowsLinksToFilesButNoLinkToADirectoryAndListsNoOther
     ASSERT_EQ(walk.read(handle), 0);
 
     // A read-only file is listed: the stamp refuses it, by the program's own rule.
-    EXPECT_EQ(found(walk), (std::map<std::string, std::set<std::string>>{
+    EXPECT_EQ(testing_support::walkedFiles(walk), (std::map<std::string, std::set<std::string>>{
                                {"", {}},
                                {"A", {"a.txt", "nur-lesen.txt", "zur-datei.txt"}},
                            }));
@@ -96,7 +87,7 @@ TEST(SubfolderWalkPosix, AnUnreadableDirectoryIsKeptWithItsErrorAndTheRestGoesOn
         ASSERT_EQ(walk.read(handle), 0);
     }
     ::chmod((top + "/Zu").c_str(), 0755);
-    EXPECT_EQ(found(walk), (std::map<std::string, std::set<std::string>>{
+    EXPECT_EQ(testing_support::walkedFiles(walk), (std::map<std::string, std::set<std::string>>{
                                {"", {}}, {"A", {"a.txt"}}, {"Z", {"z.txt"}}}));
     ASSERT_EQ(walk.unreadable().size(), 1u);
     const std::size_t zu = walk.unreadable().front();
@@ -123,6 +114,6 @@ TEST(SubfolderWalkPosix, DoesNotCrossIntoAMountedDirectory)
 
     ASSERT_EQ(walk.read(handle), 0);
 
-    EXPECT_EQ(found(walk), (std::map<std::string, std::set<std::string>>{{"", {}}, {"A", {"a.txt"}}}));
+    EXPECT_EQ(testing_support::walkedFiles(walk), (std::map<std::string, std::set<std::string>>{{"", {}}, {"A", {"a.txt"}}}));
     EXPECT_TRUE(walk.unreadable().empty());
 }

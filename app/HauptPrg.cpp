@@ -330,7 +330,8 @@ void THauptForm::StampListed(std::size_t count, const std::function<int(std::siz
         count,
         [this, &rowAt](std::size_t i) {
             const int row = rowAt(i);
-            return StampTarget{&file1->directoryHandle(), file1->name(row), file1->identity(row), {}};
+            static const std::string listedFolder;
+            return StampTarget{&file1->directoryHandle(), file1->name(row), file1->identity(row), listedFolder};
         },
         ask, chosen);
 }
@@ -350,17 +351,16 @@ void THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(s
                 break;
             }
             const StampTarget file = fileAt(i);
-            const std::string& shown = file.shownAs.empty() ? file.name : file.shownAs;
             if (!file.directory) {
-                outcome.refused(shown);  // its directory is named once at the end
+                outcome.refused(shownFileName(file.folder, file.name));  // its directory is named at the end
                 continue;
             }
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(*file.directory, file.name, file.listed, chosen, ask, &answer, &undo_, file.shownAs) == 0) {
+            if (StampFile(*file.directory, file.name, file.listed, chosen, ask, &answer, &undo_, file.folder) == 0) {
                 ++outcome.changed;
                 continue;
             }
-            outcome.refused(shown);
+            outcome.refused(shownFileName(file.folder, file.name));
             if (ask == StampFailureChoice::NoMessage)
                 continue;
             run.waitedForUser();

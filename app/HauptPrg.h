@@ -107,13 +107,14 @@ private:
     void StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
                      StampFailureChoice ask, double chosen);
     // One file of a stamping command: the directory it lies in (none: that directory could not be
-    // found again, the file is counted as not changed and no message asks), its name there, and
-    // what a message names instead of the name, where not empty.
+    // found again, the file is counted as not changed and no message asks), its name there and
+    // its identity when it was read, and the path of its directory below the listed one for the
+    // messages (empty: the listed one). What it refers to lives until the next file is asked for.
     struct StampTarget {
         const platform::DirectoryHandle* directory;
-        std::string name;
-        platform::FileIdentity listed;  // the name's identity when it was read
-        std::string shownAs;
+        const std::string& name;
+        const platform::FileIdentity& listed;
+        const std::string& folder;
     };
     // StampListed's run over any files, `fileAt` giving each in turn; the command's undo record
     // has been begun.

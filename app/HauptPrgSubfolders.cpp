@@ -94,6 +94,7 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
     std::size_t at = 0, file = 0;
     bool opened = false;
     const platform::DirectoryHandle* directory = nullptr;
+    std::string folder;  // the path of the directory below the listed one
     const auto fileAt = [&](std::size_t) {
         while (file == dirs[withFiles[at]].files.size()) {
             ++at;
@@ -104,15 +105,14 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
         if (!opened) {
             opened = true;
             undo_.setDirectory(d);
+            folder = platform::SubfolderWalk::relativePath(dirs, d);
             if (opener.open(d, directory) != 0) {
                 directory = nullptr;
-                replaced.push_back(platform::SubfolderWalk::relativePath(dirs, d));
+                replaced.push_back(folder);
             }
         }
         const std::size_t f = file++;
-        const std::string& name = dirs[d].files[f];
-        return StampTarget{directory, name, dirs[d].identities[f],
-                           d == 0 ? std::string() : platform::SubfolderWalk::relativeFilePath(dirs, d, name)};
+        return StampTarget{directory, dirs[d].files[f], dirs[d].identities[f], folder};
     };
     StampFiles(walk.fileCount(), fileAt, StampFailureChoice::OkSkipAllOrCancel, chosen);
     opener.close();

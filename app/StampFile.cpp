@@ -11,7 +11,7 @@
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
-              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo, const std::string& shownAs)
+              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo, const std::string& folder)
 {
     if (answer)
         *answer = StampFailureAnswer::Ok;
@@ -29,7 +29,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     // none, so this reason is only ever met by a caller's value.
     const QString reason =
         platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
-    const std::string& shown = shownAs.empty() ? name : shownAs;
+    const std::string shown = shownFileName(folder, name);
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
                          QFile::decodeName(QByteArray(shown.data(), static_cast<qsizetype>(shown.size()))) +
                          QLatin1Char('\n') + reason;
@@ -43,6 +43,11 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
                   : given == ui::MessageAnswer::SkipAll ? StampFailureAnswer::SkipAll
                                                         : StampFailureAnswer::Cancel;
     return result;
+}
+
+std::string shownFileName(const std::string& folder, const std::string& name)
+{
+    return folder.empty() ? name : folder + '\\' + name;
 }
 
 QString stampRefusalReason(int error)

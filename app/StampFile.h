@@ -29,12 +29,16 @@ enum class StampFailureAnswer { Ok, SkipAll, Cancel };
 // with the name on a second line and the reason on a third, and returns when it is dismissed;
 // `answer`, when given, tells which button did. The result is 0 or the system's nonzero error
 // code. A file stamped is recorded in `undo`, when given, so that the command can be taken back.
-// `shownAs`, when not empty, is what the message names instead of `name`: a file below the listed
-// directory, by its path from there.
+// `folder`, when not empty, is the path of the file's directory below the listed one (parts
+// joined by '\'), and the message names the file by its path from there.
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
               StampFailureChoice choice = StampFailureChoice::OkOnly, StampFailureAnswer* answer = nullptr,
-              StampUndo* undo = nullptr, const std::string& shownAs = {});
+              StampUndo* undo = nullptr, const std::string& folder = {});
+
+// A file's name as messages give it: "name" in the listed directory, "A\B\name" in the directory
+// `folder` below it.
+std::string shownFileName(const std::string& folder, const std::string& name);
 
 // Why a file could not be stamped, from the platform's error code (platform/Errors.h), as the
 // third line of "Kann Datei nicht ändern !": "schreibgeschützt", "nicht mehr vorhanden", ...

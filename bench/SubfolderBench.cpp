@@ -3,8 +3,11 @@
 // and stamping together, measured in the same run against a raw loop over the same files that
 // knows their names beforehand: openat of each directory relative to its parent, then per file
 // the path-only openat, fstat, utimensat through that handle and close that stamping itself does.
+// Beside it, for reading the figure: the count alone, and the raw loop with the file handle
+// (name_to_handle_at) that each stamp takes for its undo.
 #include "BenchSupport.h"
 #include "app/HauptPrg.h"
+#include "platform/SubfolderWalk.h"
 #include "ui/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/types.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,18 +40,26 @@ struct Tree {
     std::vector<std::string> files;                 // the same names in every folder
 };
 
-void stampFolder(int dirFd, const std::vector<std::string>& files, const timespec* times)
+void stampFolder(int dirFd, const std::vector<std::string>& files, const timespec* times, bool withHandle)
 {
+    alignas(file_handle) unsigned char storage[sizeof(file_handle) + 128];
+    auto* handle = reinterpret_cast<file_handle*>(storage);
     for (const std::string& name : files) {
         const int fd = ::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            if (withHandle) {
+                int mountId = 0;
+                handle->handle_bytes = 128;
+                ::name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH);
+            }
             ::utimensat(fd, "", times, AT_EMPTY_PATH);
+        }
         ::close(fd);
     }
 }
 
-void rawLoop(const std::string& top, const Tree& tree, std::time_t when)
+void rawLoop(const std::string& top, const Tree& tree, std::time_t when, bool withHandle = false)
 {
     const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
     const int topFd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -55,7 +67,7 @@ void rawLoop(const std::string& top, const Tree& tree, std::time_t when)
         const int groupFd = ::openat(topFd, tree.groups[g].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         for (const std::string& folder : tree.folders[g]) {
             const int dirFd = ::openat(groupFd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            stampFolder(dirFd, tree.files, times);
+            stampFolder(dirFd, tree.files, times, withHandle);
             ::close(dirFd);
         }
         ::close(groupFd);
@@ -122,15 +134,21 @@ int main(int argc, char** argv)
             form.SubfoldersClick(nullptr);
         };
         auto raw = [&] { rawLoop(tmp.path(), tree, chosenInstant(++step)); };
+        auto rawWithHandle = [&] { rawLoop(tmp.path(), tree, chosenInstant(++step), true); };
+        auto count = [&] {
+            platform::SubfolderWalk walk;
+            walk.read(form.file1->directoryHandle());
+        };
 
-        // Warm the caches for both, then measure in rounds that take turns going first.
-        const std::function<void()> variants[] = {raw, ours};
+        // Warm the caches for all, then measure in rounds that take turns going first.
+        const std::function<void()> variants[] = {raw, ours, rawWithHandle, count};
+        constexpr int kVariants = 4;
         for (const auto& v : variants)
             v();
-        std::vector<double> times[2];
+        std::vector<double> times[kVariants];
         for (int round = 0; round < 6; ++round)
-            for (int k = 0; k < 2; ++k) {
-                const int v = (round + k) % 2;
+            for (int k = 0; k < kVariants; ++k) {
+                const int v = (round + k) % kVariants;
                 times[v].push_back(bench::medianMs(3, variants[v]));
             }
         const auto median = [](std::vector<double> t) {
@@ -139,6 +157,8 @@ int main(int argc, char** argv)
         };
         const double rawMs = median(times[0]);
         const double oursMs = median(times[1]);
+        const double rawWithHandleMs = median(times[2]);
+        const double countMs = median(times[3]);
         messages.clear();
         ours();
         wrong = wrongTimes(tmp.path(), tree, chosenInstant(step));
@@ -148,6 +168,9 @@ int main(int argc, char** argv)
         std::printf("  Alle Dateien einschließlich Unterordner ändern (count and stamp) %8.1f ms   ratio %.2f "
                     "(target <= 1.25)\n",
                     oursMs, oursMs / rawMs);
+        std::printf("  for reading it: the count alone %8.1f ms (%.2f of the raw loop); the raw loop with each "
+                    "stamp's file handle for undo %8.1f ms (ratio %.2f)\n",
+                    countMs, countMs / rawMs, rawWithHandleMs, rawWithHandleMs / rawMs);
         HauptForm = nullptr;
     }
     // The one message expected is the question; anything else is a failure.

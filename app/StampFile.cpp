@@ -6,8 +6,8 @@
 #include "platform/FileStamp.h"
 #include "platform/LastWriteTime.h"
 #include "ui/MessageBox.h"
+#include "shell/NameText.h"
 
-#include <QFile>
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
@@ -31,7 +31,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
         platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
     const std::string shown = shownFileName(folder, name);
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         QFile::decodeName(QByteArray(shown.data(), static_cast<qsizetype>(shown.size()))) +
+                         platform::nameText(shown) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);

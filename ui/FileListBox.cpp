@@ -7,10 +7,10 @@
 #include "platform/FileSystem.h"
 #include "platform/LastWriteTime.h"
 #include "platform/PathForm.h"
+#include "shell/NameText.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
-#include <QFile>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolTip>
@@ -33,7 +33,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(listing_.names.size()))
         return {};
     const std::string& n = listing_.names[static_cast<std::size_t>(index.row())];
-    return QFile::decodeName(QByteArray::fromRawData(n.data(), static_cast<qsizetype>(n.size())));
+    return platform::nameText(n);
 }
 
 void FileListModel::setListing(FileListing listing)
@@ -185,7 +185,7 @@ bool FileListBox::viewportEvent(QEvent* event)
 QString FileListBox::toolTipText(int index) const
 {
     const std::string& n = name(index);
-    const QString shown = QFile::decodeName(QByteArray::fromRawData(n.data(), static_cast<qsizetype>(n.size())));
+    const QString shown = platform::nameText(n);
     // Read now, so the tip shows what a stamp would change, also after a change behind the list.
     platform::FileTime time;
     if (const int err = platform::getLastWriteTime(handle_, n, time))

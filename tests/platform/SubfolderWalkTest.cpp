@@ -115,14 +115,15 @@ TEST_F(SubfolderWalkTest, TheReopenerFindsEveryDirectoryAgainAndRefusesOneReplac
 TEST_F(SubfolderWalkTest, HandlesStayFewInADeepTree)
 {
     std::string deep;
-    for (int level = 0; level < 150; ++level)
+    // Deeper than the opener holds, and short enough for every host's path length.
+    for (int level = 0; level < 70; ++level)
         deep += (deep.empty() ? "" : "/") + std::string("d");
     FixtureVolumes::makeFile(top, deep + "/unten.txt");
     FixtureVolumes::makeFile(top, "d/d/daneben/x.txt");
     DirectoryHandle handle = opened(top);
     SubfolderWalk walk;
     ASSERT_EQ(walk.read(handle), 0);
-    ASSERT_EQ(walk.directories().size(), 152u);
+    ASSERT_EQ(walk.directories().size(), 72u);
     EXPECT_EQ(walk.fileCount(), 2u);
 
     WalkedDirectoryOpener opener(handle, walk.directories());

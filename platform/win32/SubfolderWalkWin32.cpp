@@ -103,7 +103,11 @@ int reopenWalkedDirectory(std::intptr_t parent, const std::string& name, const D
                           std::intptr_t& handle)
 {
     HANDLE h = nullptr;
-    if (const int err = openBelow(parent, name, FILE_TRAVERSE | FILE_READ_ATTRIBUTES, h))
+    // Readable where it may be read, as a listed directory is held; else for names below it only.
+    int err = openBelow(parent, name, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES, h);
+    if (err == error::AccessDenied)
+        err = openBelow(parent, name, FILE_TRAVERSE | FILE_READ_ATTRIBUTES, h);
+    if (err)
         return err;
     DirectoryIdentity found;
     DWORD attributes = 0;

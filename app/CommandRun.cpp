@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace app {
+
 namespace {
 
 int countFor(std::size_t total)
@@ -25,3 +27,5 @@ CommandRun::CommandRun(QWidget* window, Kind kind, std::size_t total, ui::Refres
       })
 {
 }
+
+}  // namespace app

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+namespace app {
+
 class CommandRun {
 public:
     // Counting knows no total: its window tells how many files were found so far.
@@ -26,3 +28,5 @@ private:
     ui::WaitCursor hourglass_;
     ui::ProgressWindow progress_;
 };
+
+}  // namespace app

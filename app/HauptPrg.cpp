@@ -12,16 +12,17 @@
 #include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
 #include "ui/DFApp.h"
-#include "ui/DirectoryList.h"
-#include "ui/DriveBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/DriveBox.h"
 #include "ui/EventGuard.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/Fonts.h"
 #include "ui/Exceptions.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
+#include "platform/PathForm.h"
 #include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
 
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cerrno>
 
+using namespace app;
 using dirtree::Tdirtree;
 
 THauptForm* HauptForm = nullptr;
@@ -61,13 +63,6 @@ ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bou
     button->setGeometry(bounds);
     button->setGlyph(glyph, numGlyphs);
     return button;
-}
-
-std::string withSeparator(std::string path)
-{
-    if (!path.empty() && path.back() != '\\')
-        path.push_back('\\');
-    return path;
 }
 
 }  // namespace
@@ -99,10 +94,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     // The drive box and the directory list are state without a window; they link the tree to
     // the file list and keep the process's current directory with it.
-    drive = new ui::DriveBox(this);
-    dir2 = new ui::DirectoryList(this);
+    drive = new lists::DriveBox(this);
+    dir2 = new lists::DirectoryList(this);
 
-    file1 = new ui::FileListBox(this);
+    file1 = new lists::FileListBox(this);
     file1->setGeometry(153, 0, 177, kClientHeight);
     file1->setAccessibleName(QStringLiteral("Dateiliste"));
 
@@ -155,15 +150,16 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     setTabOrder(BitBtn3, BitBtn4);
 
     ui::connectGuarded(ZeitBtn, &QPushButton::clicked, this, [this] { ZeitBtnClick(ZeitBtn); });
-    ui::connectGuarded(dir, &Tdirtree::treeClicked, this, [this] { dirClick(dir); });
+    connect(dir, &Tdirtree::treeClicked, this,
+            [this](dirtree::TTreeNode* node) { ui::guarded(dir, [&] { dirClick(dir, node); }); });
     // The lists follow the keyboard too: at once on Enter, else once the keys rest, and before
     // the focus leaves the tree.
     pendingMove_ = new QTimer(this);
     pendingMove_->setSingleShot(true);
     pendingMove_->setInterval(kKeyboardMoveDelayMs);
-    ui::connectGuarded(pendingMove_, &QTimer::timeout, this, [this] { dirClick(dir); });
+    ui::connectGuarded(pendingMove_, &QTimer::timeout, this, [this] { dirClick(dir, dir->Selected()); });
     ui::connectGuarded(dir, &Tdirtree::keyboardMovedSelection, this, [this] { pendingMove_->start(); });
-    ui::connectGuarded(dir, &Tdirtree::returnPressed, this, [this] { dirClick(dir); });
+    ui::connectGuarded(dir, &Tdirtree::returnPressed, this, [this] { dirClick(dir, dir->Selected()); });
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (old == dir)
             ui::guarded(dir, [this] { CarryOutPendingMove(); });
@@ -251,18 +247,18 @@ void THauptForm::ChooseTime()
         Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
 }
 
-void THauptForm::dirClick(QObject*)
+void THauptForm::dirClick(QObject*, dirtree::TTreeNode* node)
 {
     pendingMove_->stop();
     // A click while nothing is selected is no choice.
-    const std::string directory = dir->GetDirectory();
-    if (directory == "?")
+    if (!node || !node->Data())
         return;
+    const std::string spelled = node->Data()->Spelling;
     try {
-        drive->setDrive(dir->GetDriveLetter());
         // A node stands for the very directory it was listed from: when that is gone, a case
-        // twin of it is not taken instead.
-        const bool moved = dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        // twin of it is not taken instead. The directory list shows the drive box its drive, so
+        // a directory on another drive is opened, entered and listed once, as on the same drive.
+        const bool moved = dir2->setDirectory(spelled, platform::NameMatch::Exactly);
         // A click on the directory the list shows reads what the window shows again.
         if (!moved)
             follower_->refreshAll();
@@ -277,12 +273,12 @@ void THauptForm::dirClick(QObject*)
 void THauptForm::CarryOutPendingMove()
 {
     if (pendingMove_->isActive())
-        dirClick(dir);
+        dirClick(dir, dir->Selected());
 }
 
 void THauptForm::HighlightListedDirectory()
 {
-    const std::string listed = withSeparator(file1->directory());
+    const std::string listed = platform::withTrailingSeparator(file1->directory());
     dir->SetDirectory(listed);
     if (dir->GetSpelledDirectory() != listed)
         dir->ClearSelected();

@@ -7,11 +7,13 @@
 #include "StampOutcome.h"
 #include "platform/SubfolderWalk.h"
 #include "ui/Exceptions.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
 #include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
+
+using namespace app;
 
 namespace {
 

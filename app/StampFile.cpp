@@ -9,6 +9,12 @@
 #include "shell/NameText.h"
 
 
+using app::StampFailureAnswer;
+using app::StampFailureChoice;
+using app::StampUndo;
+using app::shownFileName;
+using app::stampRefusalReason;
+
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
               StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo, const std::string& folder)
@@ -31,7 +37,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
         platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
     const std::string shown = shownFileName(folder, name);
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         platform::nameText(shown) +
+                         shell::nameText(shown) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);
@@ -45,12 +51,12 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     return result;
 }
 
-std::string shownFileName(const std::string& folder, const std::string& name)
+std::string app::shownFileName(const std::string& folder, const std::string& name)
 {
     return folder.empty() ? name : folder + '\\' + name;
 }
 
-QString stampRefusalReason(int error)
+QString app::stampRefusalReason(int error)
 {
     namespace e = platform::error;
     switch (error) {

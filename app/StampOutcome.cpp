@@ -5,11 +5,13 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace app {
+
 namespace {
 
 QString shownName(const std::string& name)
 {
-    return platform::nameText(name);
+    return shell::nameText(name);
 }
 
 // Clauses such as "geändert", "nicht geändert" with their counts: the first says "Datei" or
@@ -102,3 +104,5 @@ QString UndoOutcome::statusText() const
         text += QStringLiteral(" – Strg+Z setzt sie zurück");
     return text;
 }
+
+}  // namespace app

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 // A count as German text groups it: "1.000.000".
 QString countText(std::size_t count);
 // "1 Datei", "5 Dateien", "1.000.000 Dateien".
@@ -43,3 +45,5 @@ struct UndoOutcome {
     // "5 Dateien zurückgesetzt"; "Nichts zurückzunehmen" when there was nothing.
     QString statusText() const;
 };
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace app {
+
 void StampUndo::begin(const platform::DirectoryHandle& directory)
 {
     begin(directory, {});
@@ -88,3 +90,5 @@ QString StampUndo::notResetMessage(const std::vector<std::string>& names, const 
                                                           directoriesReplaced, directoriesReplaced.size());
     return text;
 }
+
+}  // namespace app

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 class StampUndo {
 public:
     // A stamping command begins: what could be taken back so far is forgotten. The command's
@@ -56,3 +58,5 @@ private:
     std::size_t current_ = 0;
     std::vector<Entry> files_;
 };
+
+}  // namespace app

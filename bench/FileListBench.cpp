@@ -2,7 +2,7 @@
 // readdir plus std::sort of the same names, measured in the same run.
 #include "BenchSupport.h"
 #include "platform/FileSystem.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
 
     std::printf("file list: %d files\n", count);
     for (const char* locale : {"C", "de_DE"}) {
-        ui::FileListBox list;
+        lists::FileListBox list;
         list.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale))));
         readdirAndSort(tmp.path());  // warm the directory cache for both
         // Taking turns, so that neither always runs on a machine busier than the other's.

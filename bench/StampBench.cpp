@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "app/HauptPrg.h"
 #include "platform/FileSystem.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
 

@@ -79,15 +79,12 @@ void loadTimeZone();
 // Offset east of UTC, in seconds, that the zone's rules give at an instant (seconds since 1970).
 long zoneOffsetAt(std::int64_t instant);
 
-// One directory read entry by entry, in the order the host gives, "." and ".." included. Names
-// that the path form cannot hold (a '\' in a POSIX name) are left out.
+// The subdirectories of one directory (links followed) read entry by entry, in the order the host
+// gives, "." and ".." included, with attributes as cheap as the host gives them. Names that the
+// path form cannot hold (a '\' in a POSIX name) are left out.
 class DirectoryReader {
 public:
-    enum class Entries {
-        All,          // every entry that can be looked at, with its attributes
-        Directories,  // directories only (links followed); attributes as cheap as the host gives
-    };
-    explicit DirectoryReader(Entries entries);
+    DirectoryReader();
     ~DirectoryReader();
     DirectoryReader(const DirectoryReader&) = delete;
     DirectoryReader& operator=(const DirectoryReader&) = delete;
@@ -103,7 +100,6 @@ public:
 private:
     struct State;
     std::unique_ptr<State> state_;
-    Entries entries_;
 };
 
 // The walk below a directory (SubfolderWalk.h), its host half.

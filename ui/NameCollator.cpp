@@ -12,7 +12,7 @@ namespace {
 
 QString decode(const std::string& name)
 {
-    return platform::nameText(name);
+    return shell::nameText(name);
 }
 
 // The locale whose collation orders the names: the C and POSIX locales have none of their own

@@ -6,7 +6,7 @@
 #include "app/HauptPrg.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 
 #include <QTest>

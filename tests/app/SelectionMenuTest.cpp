@@ -6,7 +6,7 @@
 #include "app/HauptPrg.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
 
@@ -112,7 +112,7 @@ protected:
     FixtureVolumes volumes;
     std::string c, dir;
     std::unique_ptr<ui::Application> app;
-    ui::FileListBox* list = nullptr;
+    lists::FileListBox* list = nullptr;
     ui::MessageRecorder messages;
 };
 

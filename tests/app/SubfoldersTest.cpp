@@ -8,7 +8,7 @@
 #include "app/HauptPrg.h"
 #include "platform/LastWriteTime.h"
 #include "ui/Application.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
 #include "zeit/StampedTime.h"

@@ -3,7 +3,7 @@
 // without regard to case. One or several names are selected as in a file manager (Ctrl+click,
 // Shift+click, Shift+arrows, Ctrl+A). Names stay bytes; they are decoded only for display.
 
-#include "NameCollator.h"
+#include "ui/NameCollator.h"
 #include "platform/DirectoryHandle.h"
 
 #include <QAbstractListModel>
@@ -14,7 +14,7 @@
 
 class QMenu;
 
-namespace ui {
+namespace lists {
 
 // What the list shows of one directory: its file names in order and, beside each (the same index),
 // the identity the name had when it was read.
@@ -45,10 +45,6 @@ public:
 
     // The directory whose files the list shows, in path form as the system spells it.
     const std::string& directory() const { return directory_; }
-    // Moves the list to another directory: opens it, enters it and reads it; the same directory
-    // does nothing. Throws EInOutError when the new one cannot be opened, entered or read,
-    // leaving the list as it was.
-    void setDirectory(const std::string& path);
     // Shows the files of a directory already open and entered (the directory list's move):
     // `pathForm` as the system spells it, `host` its host path. Throws EInOutError when it cannot
     // be read, leaving the list as it was; one that may be entered but not read lists nothing.
@@ -99,7 +95,7 @@ public:
     // directory, never opened.
     QString toolTipText(int index) const;
 
-    void setCollator(const NameCollator& collator) { collator_ = collator; }
+    void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -119,10 +115,10 @@ private:
     std::string host_;  // the host directory of directory_, empty until it was opened
     platform::DirectoryHandle handle_;
     FileListModel* model_;
-    NameCollator collator_;
+    ui::NameCollator collator_;
     bool read_ = false;
     QPointer<QMenu> contextMenu_;
     int contextMenuIndex_ = -1;
 };
 
-}  // namespace ui
+}  // namespace lists

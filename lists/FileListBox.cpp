@@ -1,9 +1,9 @@
 #include "FileListBox.h"
 
-#include "CutOffToolTip.h"
-#include "EventGuard.h"
-#include "Exceptions.h"
-#include "WaitCursor.h"
+#include "ui/CutOffToolTip.h"
+#include "ui/EventGuard.h"
+#include "ui/Exceptions.h"
+#include "ui/WaitCursor.h"
 #include "platform/FileSystem.h"
 #include "platform/LastWriteTime.h"
 #include "platform/PathForm.h"
@@ -19,7 +19,12 @@
 #include <cerrno>
 #include <unordered_set>
 
-namespace ui {
+namespace lists {
+
+using ui::EInOutError;
+using ui::guarded;
+using ui::plainToolTipText;
+using ui::WaitCursor;
 
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -33,7 +38,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(listing_.names.size()))
         return {};
     const std::string& n = listing_.names[static_cast<std::size_t>(index.row())];
-    return platform::nameText(n);
+    return shell::nameText(n);
 }
 
 void FileListModel::setListing(FileListing listing)
@@ -58,25 +63,6 @@ void FileListBox::showEvent(QShowEvent* event)
     QListView::showEvent(event);
     if (!read_)
         guarded(this, [this] { reread(); });
-}
-
-void FileListBox::setDirectory(const std::string& path)
-{
-    auto& fs = platform::FileSystem::instance();
-    platform::DirectoryHandle handle;
-    std::string host;
-    if (const int err = fs.openDirectory(path, handle, host))
-        throw EInOutError(err);
-    if (handle.isSameDirectory(handle_))
-        return;
-    FileListing names = readNames(handle);
-    const std::string pathForm = fs.toPathForm(host);
-    if (const int err = fs.enterDirectory(handle, pathForm))
-        throw EInOutError(err);
-    directory_ = pathForm;
-    host_ = host;
-    handle_ = std::move(handle);
-    takeNames(std::move(names));
 }
 
 void FileListBox::showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host)
@@ -185,7 +171,7 @@ bool FileListBox::viewportEvent(QEvent* event)
 QString FileListBox::toolTipText(int index) const
 {
     const std::string& n = name(index);
-    const QString shown = platform::nameText(n);
+    const QString shown = shell::nameText(n);
     // Read now, so the tip shows what a stamp would change, also after a change behind the list.
     platform::FileTime time;
     if (const int err = platform::getLastWriteTime(handle_, n, time))
@@ -317,4 +303,4 @@ void FileListBox::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-}  // namespace ui
+}  // namespace lists

@@ -55,6 +55,27 @@ inline double medianMs(int runs, const std::function<void()>& fn)
     return times[times.size() / 2];
 }
 
+// Runs every variant once to warm the caches, then measures them in rounds that take turns going
+// first, so that none always inherits the journal work of another; gives each one's median in ms.
+inline std::vector<double> alternatingMediansMs(const std::vector<std::function<void()>>& variants, int rounds = 6)
+{
+    for (const auto& v : variants)
+        v();
+    const std::size_t n = variants.size();
+    std::vector<std::vector<double>> times(n);
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t v = (static_cast<std::size_t>(round) + k) % n;
+            times[v].push_back(medianMs(3, variants[v]));
+        }
+    std::vector<double> medians;
+    for (std::vector<double>& t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back((t[t.size() / 2 - 1] + t[t.size() / 2]) / 2);
+    }
+    return medians;
+}
+
 // 15 June 2021 12:34:56 local time plus `step` two-second steps, as the program's date-time value
 // and as the instant a file then shows: each run of a stamping benchmark stamps a time of its own.
 inline double chosenValue(int step)

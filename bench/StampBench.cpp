@@ -140,27 +140,12 @@ int main(int argc, char** argv)
         auto touch = [&] { touchLoop(names, chosenInstant(++step)); };
         auto rawPath = [&] { rawPathHandleLoop(tmp.path(), names, chosenInstant(++step)); };
 
-        // Warm the caches for all of them, then measure in rounds that take turns going first,
-        // so that none always inherits the journal work of another.
-        const std::function<void()> variants[] = {rawOpen, ours, touch, rawByName, rawPath};
-        constexpr int kVariants = 5;
-        for (const auto& v : variants)
-            v();
-        std::vector<double> times[kVariants];
-        for (int round = 0; round < 6; ++round)
-            for (int k = 0; k < kVariants; ++k) {
-                const int v = (round + k) % kVariants;
-                times[v].push_back(bench::medianMs(3, variants[v]));
-            }
-        const auto median = [](std::vector<double> t) {
-            std::sort(t.begin(), t.end());
-            return (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-        };
-        const double rawOpenMs = median(times[0]);
-        const double oursMs = median(times[1]);
-        const double touchMs = median(times[2]);
-        const double rawByNameMs = median(times[3]);
-        const double rawPathMs = median(times[4]);
+        const std::vector<double> ms = bench::alternatingMediansMs({rawOpen, ours, touch, rawByName, rawPath});
+        const double rawOpenMs = ms[0];
+        const double oursMs = ms[1];
+        const double touchMs = ms[2];
+        const double rawByNameMs = ms[3];
+        const double rawPathMs = ms[4];
         ours();
         wrong = wrongTimes(tmp.path(), names, chosenInstant(step));
 

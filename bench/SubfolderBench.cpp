@@ -140,25 +140,11 @@ int main(int argc, char** argv)
             walk.read(form.file1->directoryHandle());
         };
 
-        // Warm the caches for all, then measure in rounds that take turns going first.
-        const std::function<void()> variants[] = {raw, ours, rawWithHandle, count};
-        constexpr int kVariants = 4;
-        for (const auto& v : variants)
-            v();
-        std::vector<double> times[kVariants];
-        for (int round = 0; round < 6; ++round)
-            for (int k = 0; k < kVariants; ++k) {
-                const int v = (round + k) % kVariants;
-                times[v].push_back(bench::medianMs(3, variants[v]));
-            }
-        const auto median = [](std::vector<double> t) {
-            std::sort(t.begin(), t.end());
-            return (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-        };
-        const double rawMs = median(times[0]);
-        const double oursMs = median(times[1]);
-        const double rawWithHandleMs = median(times[2]);
-        const double countMs = median(times[3]);
+        const std::vector<double> ms = bench::alternatingMediansMs({raw, ours, rawWithHandle, count});
+        const double rawMs = ms[0];
+        const double oursMs = ms[1];
+        const double rawWithHandleMs = ms[2];
+        const double countMs = ms[3];
         messages.clear();
         ours();
         wrong = wrongTimes(tmp.path(), tree, chosenInstant(step));

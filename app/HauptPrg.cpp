@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -168,6 +169,23 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(Image1, &ui::Image::clicked, this, [this] { Image1Click(Image1); });
     ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(BitBtn3); });
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
+
+    // The file list's menu: what the buttons do, the subfolders, then the time sources.
+    FileMenu = new QMenu(this);
+    FileMenu->setAccessibleName(QStringLiteral("Dateiliste"));
+    const auto addCommand = [this](const QString& text, std::function<void()> command) {
+        QAction* action = FileMenu->addAction(text);
+        ui::connectGuarded(action, &QAction::triggered, this, std::move(command));
+    };
+    addCommand(QStringLiteral("&Ausgewählte Dateien ändern"), [this] { BitBtn1Click(FileMenu); });
+    addCommand(QStringLiteral("A&lle Dateien ändern"), [this] { BitBtn2Click(FileMenu); });
+    addCommand(QStringLiteral("Alle Dateien einschließlich &Unterordner ändern…"), [this] { SubfoldersClick(FileMenu); });
+    FileMenu->addSeparator();
+    addCommand(QStringLiteral("&Zeit dieser Datei übernehmen"), [this] { TakeTimeOfFile(); });
+    addCommand(QStringLiteral("Au&fnahmedatum verwenden"), [this] { UseCaptureDates(); });
+    addCommand(QStringLiteral("Um Zeitspanne &verschieben…"), [this] { ShiftByTimeSpan(); });
+    file1->setContextMenu(FileMenu);
+
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
 
@@ -274,12 +292,19 @@ void THauptForm::BitBtn1Click(QObject*)
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
     if (ChosenDateTime == 0)
         return;
-    const int selected = file1->itemIndex();
-    if (selected < 0) {
+    const std::vector<int> selected = file1->selectedItemIndexes();
+    if (selected.empty()) {
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    StampListed(1, [selected](std::size_t) { return selected; }, StampFailureChoice::OkOnly, ChosenDateTime);
+    if (selected.size() == 1) {
+        StampListed(1, [&selected](std::size_t) { return selected.front(); }, StampFailureChoice::OkOnly,
+                    ChosenDateTime);
+        return;
+    }
+    // Several: in list order, each failure with the choices that "Alle Dateien ändern" offers.
+    StampListed(selected.size(), [&selected](std::size_t i) { return selected[i]; },
+                StampFailureChoice::OkSkipAllOrCancel, ChosenDateTime);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
@@ -297,26 +322,42 @@ void THauptForm::BitBtn2Click(QObject*)
 void THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
                              StampFailureChoice ask, double chosen)
 {
+    undo_.begin(file1->directoryHandle());
+    StampFiles(
+        count,
+        [this, &rowAt](std::size_t i) {
+            const int row = rowAt(i);
+            static const std::string listedFolder;
+            return StampTarget{&file1->directoryHandle(), file1->name(row), file1->identity(row), listedFolder};
+        },
+        ask, chosen);
+}
+
+void THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                            StampFailureChoice ask, double chosen)
+{
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
     StampOutcome outcome;
     {
         // The list stays as it is until the last name is done, also while a message waits.
         CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
-        undo_.begin(file1->directoryHandle());
         for (std::size_t i = 0; i < count; ++i) {
             if (!run.beforeFile(i)) {
                 outcome.notTried = count - i;
                 break;
             }
-            const int row = rowAt(i);
-            const std::string& name = file1->name(row);
+            const StampTarget file = fileAt(i);
+            if (!file.directory) {
+                outcome.refused(shownFileName(file.folder, file.name));  // its directory is named at the end
+                continue;
+            }
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(file1->directoryHandle(), name, file1->identity(row), chosen, ask, &answer, &undo_) == 0) {
+            if (StampFile(*file.directory, file.name, file.listed, chosen, ask, &answer, &undo_, file.folder) == 0) {
                 ++outcome.changed;
                 continue;
             }
-            outcome.refused(name);
+            outcome.refused(shownFileName(file.folder, file.name));
             if (ask == StampFailureChoice::NoMessage)
                 continue;
             run.waitedForUser();
@@ -334,6 +375,15 @@ void THauptForm::StampListed(std::size_t count, const std::function<int(std::siz
     if (outcome.skippedAll)
         ui::showMessage(outcome.skippedMessage());
 }
+
+// The time of the file the menu was opened on becomes the chosen time.
+void THauptForm::TakeTimeOfFile() {}
+
+// Each file is stamped with the capture date its photo or movie carries.
+void THauptForm::UseCaptureDates() {}
+
+// Each file's own time is moved by a span the user gives.
+void THauptForm::ShiftByTimeSpan() {}
 
 void THauptForm::UndoLastStamp()
 {

@@ -9,12 +9,18 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
+class QMenu;
 class QShortcut;
 class QTimer;
 
 namespace app {
 class DiskFollower;
+}
+
+namespace platform {
+class SubfolderWalk;
 }
 
 namespace dirtree {
@@ -57,6 +63,8 @@ public:
     ui::Image* Image2;
     // Below "Info" and "Hilfe": the time that will be stamped, or what the last command did.
     ui::StatusLine* Status;
+    // The file list's context menu: the three stamping commands, then the time sources.
+    QMenu* FileMenu;
 
     void ZeitBtnClick(QObject* sender);
     void FormCreate(QObject* sender);
@@ -68,6 +76,13 @@ public:
     void BitBtn4Click(QObject* sender);
     void BitBtn3Click(QObject* sender);
     void DFApp1Exception(QObject* sender, const std::exception& error);
+    // "Alle Dateien einschließlich Unterordner ändern…" of the file list's menu.
+    void SubfoldersClick(QObject* sender);
+
+    // The file list menu's time sources.
+    void TakeTimeOfFile();
+    void UseCaptureDates();
+    void ShiftByTimeSpan();
 
     // Moves the lists to the directory the tree highlights now, if a move by keyboard is still
     // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
@@ -99,6 +114,23 @@ private:
     // run (see CommandRun); the outcome goes to the status line.
     void StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
                      app::StampFailureChoice ask, double chosen);
+    // One file of a stamping command: the directory it lies in (none: that directory could not be
+    // found again, the file is counted as not changed and no message asks), its name there and
+    // its identity when it was read, and the path of its directory below the listed one for the
+    // messages (empty: the listed one). What it refers to lives until the next file is asked for.
+    struct StampTarget {
+        const platform::DirectoryHandle* directory;
+        const std::string& name;
+        const platform::FileIdentity& listed;
+        const std::string& folder;
+    };
+    // StampListed's run over any files, `fileAt` giving each in turn; the command's undo record
+    // has been begun.
+    void StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                    app::StampFailureChoice ask, double chosen);
+    // "Alle Dateien einschließlich Unterordner ändern…" after the count: the question, then the
+    // stamps. False when the question was answered "Abbrechen".
+    bool StampSubfolders(const platform::DirectoryHandle& top, const platform::SubfolderWalk& walk, double chosen);
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;

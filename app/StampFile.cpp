@@ -12,11 +12,12 @@
 using app::StampFailureAnswer;
 using app::StampFailureChoice;
 using app::StampUndo;
+using app::shownFileName;
 using app::stampRefusalReason;
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
-              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo)
+              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo, const std::string& folder)
 {
     if (answer)
         *answer = StampFailureAnswer::Ok;
@@ -34,8 +35,9 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     // none, so this reason is only ever met by a caller's value.
     const QString reason =
         platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
+    const std::string shown = shownFileName(folder, name);
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         shell::nameText(name) +
+                         shell::nameText(shown) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);
@@ -47,6 +49,11 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
                   : given == ui::MessageAnswer::SkipAll ? StampFailureAnswer::SkipAll
                                                         : StampFailureAnswer::Cancel;
     return result;
+}
+
+std::string app::shownFileName(const std::string& folder, const std::string& name)
+{
+    return folder.empty() ? name : folder + '\\' + name;
 }
 
 QString app::stampRefusalReason(int error)

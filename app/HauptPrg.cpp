@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -168,6 +169,25 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(Image1, &ui::Image::clicked, this, [this] { Image1Click(Image1); });
     ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(BitBtn3); });
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
+
+    // The file list's menu: what the buttons do, the subfolders, then the time sources.
+    FileMenu = new QMenu(this);
+    FileMenu->setAccessibleName(QStringLiteral("Dateiliste"));
+    const auto addCommand = [this](const QString& text, std::function<void()> command) {
+        QAction* action = FileMenu->addAction(text);
+        ui::connectGuarded(action, &QAction::triggered, this, std::move(command));
+    };
+    addCommand(QStringLiteral("&Ausgewählte Dateien ändern"), [this] { BitBtn1Click(FileMenu); });
+    addCommand(QStringLiteral("A&lle Dateien ändern"), [this] { BitBtn2Click(FileMenu); });
+    addCommand(QStringLiteral("Alle Dateien einschließlich &Unterordner ändern…"), [this] { SubfoldersClick(FileMenu); });
+    FileMenu->addSeparator();
+    addCommand(QStringLiteral("&Zeit dieser Datei übernehmen"), [this] { TakeTimeOfFile(); });
+#ifdef STEMPELIX_HAVE_CAPTURE_DATE  // absent where the build has no exiv2
+    addCommand(QStringLiteral("Au&fnahmedatum verwenden"), [this] { UseCaptureDates(); });
+#endif
+    addCommand(QStringLiteral("Um Zeitspanne &verschieben…"), [this] { ShiftByTimeSpan(); });
+    file1->setContextMenu(FileMenu);
+
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
 
@@ -279,14 +299,21 @@ void THauptForm::BitBtn1Click(QObject*)
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
     if (ChosenDateTime == 0)
         return;
-    const int selected = file1->itemIndex();
-    if (selected < 0) {
+    const std::vector<int> selected = file1->selectedItemIndexes();
+    if (selected.empty()) {
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
+    // The chosen time becomes an instant once, for every file.
     const std::optional<platform::StampTimes> times = chosenStampTimes(ChosenDateTime);
-    StampListed(1, [selected](std::size_t) { return selected; }, StampFailureChoice::OkOnly,
-                [&times](int) { return ListedFileTimes{times}; });
+    const TimesFor chosen = [&times](const StampTarget&) { return ListedFileTimes{times}; };
+    if (selected.size() == 1) {
+        StampListed(1, [&selected](std::size_t) { return selected.front(); }, StampFailureChoice::OkOnly, chosen);
+        return;
+    }
+    // Several: in list order, each failure with the choices that "Alle Dateien ändern" offers.
+    StampListed(selected.size(), [&selected](std::size_t i) { return selected[i]; },
+                StampFailureChoice::OkSkipAllOrCancel, chosen);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
@@ -300,12 +327,25 @@ void THauptForm::BitBtn2Click(QObject*)
     // The chosen time becomes an instant once, for every file.
     const std::optional<platform::StampTimes> times = chosenStampTimes(chosen);
     StampListed(static_cast<std::size_t>(file1->count()), [](std::size_t i) { return static_cast<int>(i); },
-                StampFailureChoice::OkSkipAllOrCancel, [&times](int) { return ListedFileTimes{times}; });
+                StampFailureChoice::OkSkipAllOrCancel, [&times](const StampTarget&) { return ListedFileTimes{times}; });
 }
 
 StampOutcome THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
-                                     StampFailureChoice ask, const std::function<ListedFileTimes(int row)>& timesFor,
-                                     const QString& changed)
+                                     StampFailureChoice ask, const TimesFor& timesFor, const QString& changed)
+{
+    undo_.begin(file1->directoryHandle());
+    return StampFiles(
+        count,
+        [this, &rowAt](std::size_t i) {
+            const int row = rowAt(i);
+            static const std::string listedFolder;
+            return StampTarget{&file1->directoryHandle(), file1->name(row), file1->identity(row), listedFolder};
+        },
+        ask, timesFor, changed);
+}
+
+StampOutcome THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                                    StampFailureChoice ask, const TimesFor& timesFor, const QString& changed)
 {
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
@@ -314,26 +354,28 @@ StampOutcome THauptForm::StampListed(std::size_t count, const std::function<int(
     {
         // The list stays as it is until the last name is done, also while a message waits.
         CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
-        undo_.begin(file1->directoryHandle());
         for (std::size_t i = 0; i < count; ++i) {
             if (!run.beforeFile(i)) {
                 outcome.notTried = count - i;
                 break;
             }
-            const int row = rowAt(i);
-            const std::string& name = file1->name(row);
-            const ListedFileTimes times = timesFor(row);
+            const StampTarget file = fileAt(i);
+            if (!file.directory) {
+                outcome.refused(shownFileName(file.folder, file.name));  // its directory is named at the end
+                continue;
+            }
+            const ListedFileTimes times = timesFor(file);
             if (times.withoutDate) {
-                outcome.leftWithoutDate(name);
+                outcome.leftWithoutDate(shownFileName(file.folder, file.name));
                 continue;
             }
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(file1->directoryHandle(), name, file1->identity(row), times.times, ask, &answer, &undo_) ==
+            if (StampFile(*file.directory, file.name, file.listed, times.times, ask, &answer, &undo_, file.folder) ==
                 0) {
                 ++outcome.changed;
                 continue;
             }
-            outcome.refused(name);
+            outcome.refused(shownFileName(file.folder, file.name));
             if (ask == StampFailureChoice::NoMessage)
                 continue;
             run.waitedForUser();

@@ -12,11 +12,16 @@
 #include <functional>
 #include <vector>
 
+class QMenu;
 class QShortcut;
 class QTimer;
 
 namespace app {
 class DiskFollower;
+}
+
+namespace platform {
+class SubfolderWalk;
 }
 
 namespace zeit {
@@ -63,6 +68,8 @@ public:
     ui::Image* Image2;
     // Below "Info" and "Hilfe": the time that will be stamped, or what the last command did.
     ui::StatusLine* Status;
+    // The file list's context menu: the three stamping commands, then the time sources.
+    QMenu* FileMenu;
 
     void ZeitBtnClick(QObject* sender);
     void FormCreate(QObject* sender);
@@ -74,6 +81,17 @@ public:
     void BitBtn4Click(QObject* sender);
     void BitBtn3Click(QObject* sender);
     void DFApp1Exception(QObject* sender, const std::exception& error);
+    // "Alle Dateien einschließlich Unterordner ändern…" of the file list's menu.
+    void SubfoldersClick(QObject* sender);
+
+    // The file list menu's time sources (see TimeFromFiles.h).
+    // "Zeit dieser Datei übernehmen": the modification time of the file the menu was opened on
+    // (else the first selected) becomes the chosen time.
+    void TakeTimeOfFile();
+    // "Aufnahmedatum verwenden": each selected file gets its own capture date.
+    void UseCaptureDates();
+    // "Um Zeitspanne verschieben…": asks for a span and moves each selected file's own time by it.
+    void ShiftByTimeSpan();
 
     // Moves the lists to the directory the tree highlights now, if a move by keyboard is still
     // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
@@ -81,14 +99,6 @@ public:
 
     // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
     void UndoLastStamp();
-
-    // The file list's commands that take the time from the files (see TimeFromFiles.h).
-    // "Zeit dieser Datei übernehmen": the current file's modification time becomes the chosen time.
-    void TakeTimeOfFile();
-    // "Aufnahmedatum verwenden": each selected file gets its own capture date.
-    void UseCaptureDates();
-    // "Um Zeitspanne verschieben…": asks for a span and moves each selected file's own time by it.
-    void ShiftByTimeSpan();
 
     // The status line's text before anything is chosen.
     static QString nothingChosenText();
@@ -110,20 +120,38 @@ private:
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
     void ShowChosenTime();
+    // One file of a stamping command: the directory it lies in (none: that directory could not be
+    // found again, the file is counted as not changed and no message asks), its name there and
+    // its identity when it was read, and the path of its directory below the listed one for the
+    // messages (empty: the listed one). What it refers to lives until the next file is asked for.
+    struct StampTarget {
+        const platform::DirectoryHandle* directory;
+        const std::string& name;
+        const platform::FileIdentity& listed;
+        const std::string& folder;
+    };
+    // What a command gives one file of its run: the times to stamp it with, or nothing.
+    using TimesFor = std::function<app::ListedFileTimes(const StampTarget& file)>;
     // Stamps `count` names of the file list, `rowAt` giving the row of each, with the times
-    // `timesFor` gives each row, in one run (see CommandRun); the outcome goes to the status line,
+    // `timesFor` gives each, in one run (see CommandRun); the outcome goes to the status line,
     // saying `changed` of the files changed, and is handed back.
     app::StampOutcome StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
-                                  app::StampFailureChoice ask,
-                                  const std::function<app::ListedFileTimes(int row)>& timesFor,
+                                  app::StampFailureChoice ask, const TimesFor& timesFor,
                                   const QString& changed = QStringLiteral("geändert"));
-    // Stamps the chosen rows by `timesFor`, asking on failure as the count of rows asks; tells of
-    // the files left without a capture date in one message at the end.
-    void StampRows(const std::vector<int>& rows, const std::function<app::ListedFileTimes(int row)>& timesFor,
-                   const QString& changed);
-    // The rows a command of the file list's menu acts on; empty after "Es ist keine Datei
-    // ausgewählt !".
+    // StampListed's run over any files, `fileAt` giving each in turn; the command's undo record
+    // has been begun.
+    app::StampOutcome StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                                 app::StampFailureChoice ask, const TimesFor& timesFor,
+                                 const QString& changed = QStringLiteral("geändert"));
+    // Stamps the selected rows by `timesFor`, asking on failure as the count of rows asks; tells
+    // of the files left without a capture date in one message at the end.
+    void StampRows(const std::vector<int>& rows, const TimesFor& timesFor, const QString& changed);
+    // The rows a command of the file list's menu acts on: the selected ones; empty after "Es ist
+    // keine Datei ausgewählt !".
     std::vector<int> ChosenRows();
+    // "Alle Dateien einschließlich Unterordner ändern…" after the count: the question, then the
+    // stamps. False when the question was answered "Abbrechen".
+    bool StampSubfolders(const platform::DirectoryHandle& top, const platform::SubfolderWalk& walk, double chosen);
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;

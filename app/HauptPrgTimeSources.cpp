@@ -9,15 +9,12 @@
 #include "zeit/TimeSpanDialog.h"
 #include "zeit/Zeit.h"
 
-#include <QItemSelectionModel>
-#include <algorithm>
-
 using namespace app;
 
 void THauptForm::TakeTimeOfFile()
 {
     CarryOutPendingMove();
-    const int selected = file1->itemIndex();
+    const int selected = file1->contextMenuIndex() >= 0 ? file1->contextMenuIndex() : file1->itemIndex();
     if (selected < 0) {
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
@@ -28,18 +25,13 @@ void THauptForm::TakeTimeOfFile()
 
 std::vector<int> THauptForm::ChosenRows()
 {
-    // Every selected row, in list order.
-    std::vector<int> rows;
-    for (const QModelIndex& index : file1->selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
+    const std::vector<int> rows = file1->selectedItemIndexes();
     if (rows.empty())
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
     return rows;
 }
 
-void THauptForm::StampRows(const std::vector<int>& rows, const std::function<ListedFileTimes(int row)>& timesFor,
-                           const QString& changed)
+void THauptForm::StampRows(const std::vector<int>& rows, const TimesFor& timesFor, const QString& changed)
 {
     const StampOutcome outcome =
         StampListed(rows.size(), [&rows](std::size_t i) { return rows[i]; },
@@ -58,7 +50,7 @@ void THauptForm::UseCaptureDates()
         return;
     StampRows(
         rows,
-        [this](int row) { return captureDateTimes(file1->directoryHandle(), file1->name(row), file1->identity(row)); },
+        [](const StampTarget& file) { return captureDateTimes(*file.directory, file.name, file.listed); },
         QStringLiteral("auf ihr Aufnahmedatum gesetzt"));
 #endif
 }
@@ -79,5 +71,5 @@ void THauptForm::ShiftByTimeSpan()
         return;  // nothing to move: what Ctrl+Z takes back stays too
     }
     const ListedFileTimes shifted = shiftedTimes(*span);
-    StampRows(rows, [&shifted](int) { return shifted; }, QStringLiteral("verschoben"));
+    StampRows(rows, [&shifted](const StampTarget&) { return shifted; }, QStringLiteral("verschoben"));
 }

@@ -12,11 +12,12 @@
 using app::StampFailureAnswer;
 using app::StampFailureChoice;
 using app::StampUndo;
+using app::shownFileName;
 using app::stampRefusalReason;
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, const std::optional<platform::StampTimes>& times,
-              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo)
+              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo, const std::string& folder)
 {
     if (answer)
         *answer = StampFailureAnswer::Ok;
@@ -33,8 +34,9 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     // A value that gives no stamp is refused before the file is looked at; the dialog offers
     // none, so this reason is only ever met by a caller's value.
     const QString reason = times ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
+    const std::string shown = shownFileName(folder, name);
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         shell::nameText(name) +
+                         shell::nameText(shown) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);
@@ -54,6 +56,11 @@ std::optional<platform::StampTimes> app::chosenStampTimes(double value)
     if (!instant)
         return std::nullopt;
     return platform::StampTimes{{*instant, 0}, {}, {}};
+}
+
+std::string app::shownFileName(const std::string& folder, const std::string& name)
+{
+    return folder.empty() ? name : folder + '\\' + name;
 }
 
 QString app::stampRefusalReason(int error)

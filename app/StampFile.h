@@ -38,6 +38,10 @@ struct ListedFileTimes {
 // a stamp holds.
 std::optional<platform::StampTimes> chosenStampTimes(double value);
 
+// A file's name as messages give it: "name" in the listed directory, "A\B\name" in the directory
+// `folder` below it.
+std::string shownFileName(const std::string& folder, const std::string& name);
+
 }  // namespace app
 
 // Sets the last-write time of the file `name` in the listed directory `directory` to the times
@@ -49,7 +53,10 @@ std::optional<platform::StampTimes> chosenStampTimes(double value);
 // with the name on a second line and the reason on a third, and returns when it is dismissed;
 // `answer`, when given, tells which button did. The result is 0 or the system's nonzero error
 // code. A file stamped is recorded in `undo`, when given, so that the command can be taken back.
+// `folder`, when not empty, is the path of the file's directory below the listed one (parts
+// joined by '\'), and the message names the file by its path from there.
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, const std::optional<platform::StampTimes>& times,
               app::StampFailureChoice choice = app::StampFailureChoice::OkOnly,
-              app::StampFailureAnswer* answer = nullptr, app::StampUndo* undo = nullptr);
+              app::StampFailureAnswer* answer = nullptr, app::StampUndo* undo = nullptr,
+              const std::string& folder = {});

@@ -39,6 +39,16 @@ QString filesText(std::size_t count)
     return countText(count) + (count == 1 ? QStringLiteral(" Datei") : QStringLiteral(" Dateien"));
 }
 
+QString foldersText(std::size_t count)
+{
+    return countText(count) + QStringLiteral(" Ordner");
+}
+
+QString inFoldersText(std::size_t count)
+{
+    return QStringLiteral("in ") + countText(count) + (count == 1 ? QStringLiteral(" Ordner") : QStringLiteral(" Ordnern"));
+}
+
 QString namedFilesMessage(const QString& headline, const std::vector<std::string>& firstNames, std::size_t total)
 {
     QString text = headline;

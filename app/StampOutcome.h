@@ -13,6 +13,9 @@ namespace app {
 QString countText(std::size_t count);
 // "1 Datei", "5 Dateien", "1.000.000 Dateien".
 QString filesText(std::size_t count);
+// "1 Ordner", "5 Ordner"; after "in": "in 1 Ordner", "in 5 Ordnern".
+QString foldersText(std::size_t count);
+QString inFoldersText(std::size_t count);
 
 // A headline such as "3 Dateien nicht zurückgesetzt", then the first names one to a line and,
 // for the rest of `total`, "und 7 weitere".

@@ -9,12 +9,15 @@
 #include "platform/PathForm.h"
 #include "shell/NameText.h"
 
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cerrno>
+#include <unordered_set>
 
 namespace lists {
 
@@ -48,7 +51,7 @@ void FileListModel::setListing(FileListing listing)
 FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new FileListModel(this))
 {
     setModel(model_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -91,20 +94,15 @@ void FileListBox::reread()
 
 void FileListBox::refresh()
 {
-    const int selected = itemIndex();
-    const std::string kept = selected < 0 ? std::string() : name(selected);
+    std::vector<std::string> kept;
+    for (const int i : selectedItemIndexes())
+        kept.push_back(name(i));
     const int top = indexAt(QPoint(0, 0)).row();
     reread();
     if (top > 0 && top < count())
         scrollTo(model_->index(top), QAbstractItemView::PositionAtTop);
-    if (kept.empty())
-        return;
-    const auto& names = model_->names();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == kept) {
-            setItemIndex(static_cast<int>(i));
-            break;
-        }
+    if (!kept.empty())
+        selectListed(kept);
 }
 
 FileListBox::Whereabouts FileListBox::locate()
@@ -150,6 +148,7 @@ void FileListBox::takeNames(FileListing listing)
 {
     model_->setListing(std::move(listing));
     read_ = true;
+    contextMenuIndex_ = -1;
     setCurrentIndex(QModelIndex());
     clearSelection();
 }
@@ -204,8 +203,20 @@ const platform::FileIdentity& FileListBox::identity(int index) const
 
 int FileListBox::itemIndex() const
 {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.front().row();
+    const std::vector<int> selected = selectedItemIndexes();
+    return selected.empty() ? -1 : selected.front();
+}
+
+std::vector<int> FileListBox::selectedItemIndexes() const
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    // Ranges come in the order they were made and may touch: sorted, each name once.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void FileListBox::setItemIndex(int index)
@@ -215,28 +226,81 @@ void FileListBox::setItemIndex(int index)
         setCurrentIndex(QModelIndex());
         return;
     }
-    setCurrentIndex(model_->index(index));
+    selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::ClearAndSelect);
 }
 
 std::vector<std::string> FileListBox::selectNames(const std::vector<std::string>& names)
 {
-    const std::vector<std::string>& listed = model_->names();
     std::vector<std::string> missing;
-    int first = -1;
-    for (const std::string& n : names) {
-        const auto at = std::find(listed.begin(), listed.end(), n);
-        if (at == listed.end()) {
-            missing.push_back(n);
-            continue;
-        }
-        const int row = static_cast<int>(at - listed.begin());
-        if (first < 0 || row < first)
-            first = row;
-    }
-    setItemIndex(first);
+    const int first = selectListed(names, &missing);
     if (first >= 0)
         scrollTo(model_->index(first));
     return missing;
+}
+
+int FileListBox::selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing)
+{
+    const std::unordered_set<std::string> wanted(names.begin(), names.end());
+    std::unordered_set<std::string> found;
+    const std::vector<std::string>& listed = model_->names();
+    QItemSelection selection;
+    int first = -1;
+    for (int row = 0; row < count(); ++row) {
+        const std::string& n = listed[static_cast<std::size_t>(row)];
+        if (!wanted.count(n))
+            continue;
+        found.insert(n);
+        if (first < 0)
+            first = row;
+        selection.select(model_->index(row), model_->index(row));
+    }
+    if (missing)
+        for (const std::string& n : names)
+            if (!found.count(n))
+                missing->push_back(n);
+    if (first < 0) {
+        setItemIndex(-1);
+        return -1;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_->index(first), QItemSelectionModel::NoUpdate);
+    return first;
+}
+
+void FileListBox::setContextMenu(QMenu* menu)
+{
+    contextMenu_ = menu;
+}
+
+QMenu* FileListBox::contextMenu() const
+{
+    return contextMenu_;
+}
+
+void FileListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    guarded(this, [&] {
+        QModelIndex at;
+        QPoint where = event->globalPos();
+        if (event->reason() == QContextMenuEvent::Mouse) {
+            at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+            // The menu acts on what is selected: a name clicked outside the selection becomes it.
+            if (at.isValid() && !selectionModel()->isSelected(at))
+                setItemIndex(at.row());
+        } else {
+            // The menu key: below the current name, where there is one in view.
+            at = currentIndex();
+            const QRect shown = at.isValid() ? visualRect(at) : QRect();
+            if (shown.isValid() && viewport()->rect().intersects(shown))
+                where = viewport()->mapToGlobal(shown.bottomLeft());
+            else
+                where = viewport()->mapToGlobal(QPoint(0, 0));
+        }
+        contextMenuIndex_ = at.isValid() ? at.row() : -1;
+        if (contextMenu_)
+            contextMenu_->popup(where);
+    });
+    event->accept();
 }
 
 }  // namespace lists

@@ -100,6 +100,42 @@ TEST_F(FileListBoxTest, ClickSelectsOneNameOnly)
     EXPECT_EQ(list.selectedFilePath(), "C:\\c");
 }
 
+TEST_F(FileListBoxTest, SelectNamesSelectsEveryListedOneAndOnlyThemTheFirstCurrent)
+{
+    const std::string c = volumes.addDrive('C');
+    for (const char* n : {"a", "b", "c", "d", ".e"})
+        FixtureVolumes::makeFile(c, n);
+    volumes.install(c);
+
+    lists::FileListBox list;
+    list.show();
+    list.setItemIndex(0);
+    EXPECT_EQ(list.selectNames({"d", "fehlt", "b", ".e", "d"}), (std::vector<std::string>{"fehlt", ".e"}));
+    EXPECT_EQ(list.selectedItemIndexes(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(list.currentIndex().row(), 1);
+    EXPECT_EQ(list.itemIndex(), 1);
+    // Names the list does not show select nothing, and leave nothing of the earlier selection.
+    EXPECT_EQ(list.selectNames({"fehlt"}), std::vector<std::string>{"fehlt"});
+    EXPECT_EQ(list.selectedItemIndexes(), std::vector<int>{});
+}
+
+TEST_F(FileListBoxTest, ARefreshKeepsEverySelectedNameThatRemains)
+{
+    const std::string c = volumes.addDrive('C');
+    for (const char* n : {"a", "b", "c", "d"})
+        FixtureVolumes::makeFile(c, n);
+    volumes.install(c);
+
+    lists::FileListBox list;
+    list.show();
+    list.selectNames({"b", "c", "d"});
+    std::filesystem::remove(c + "/c");
+    FixtureVolumes::makeFile(c, "bb");
+    list.refresh();
+    EXPECT_EQ(listed(list), (std::vector<std::string>{"a", "b", "bb", "d"}));
+    EXPECT_EQ(list.selectedItemIndexes(), (std::vector<int>{1, 3}));
+}
+
 TEST_F(FileListBoxTest, NonUtf8NameIsShownDecodedAndKeptAsBytes)
 {
     const std::string c = volumes.addDrive('C');

@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -172,6 +174,32 @@ TEST_F(TimeFromFilesTest, TakeTimeOfFileRefusesWhatTheDialogCannotHold)
         EXPECT_EQ(dialogControls(), "1.6.2023 10:00:00");
         EXPECT_EQ(status(), "vorher");
     }
+}
+
+// From the menu: the file the menu was opened on gives its time, also when it is not the first of
+// several selected.
+TEST_F(TimeFromFilesTest, TheMenuTakesTheTimeOfTheFileItWasOpenedOn)
+{
+    setFileTimes(makeOldFile(fotos, "a.jpg", "a"), kOldAccessNs, utcSeconds(2021, 1, 10, 8, 0, 0) * kNs);
+    setFileTimes(makeOldFile(fotos, "b.jpg", "b"), kOldAccessNs, utcSeconds(2022, 8, 20, 10, 30, 12) * kNs);
+    openWindow();
+    THauptForm& f = *HauptForm;
+    select({"a.jpg", "b.jpg"});
+    lists::FileListBox& list = *f.file1;
+    const QPoint at = list.visualRect(list.model()->index(indexOf("b.jpg"), 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.viewport(), &event);
+    ASSERT_TRUE(f.FileMenu->isVisible());
+    QAction* take = nullptr;
+    for (QAction* a : f.FileMenu->actions())
+        if (a->text() == QStringLiteral("&Zeit dieser Datei übernehmen"))
+            take = a;
+    ASSERT_NE(take, nullptr);
+    f.FileMenu->hide();
+    take->trigger();
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(dialogControls(), "20.8.2022 12:30:12");
+    EXPECT_EQ(status(), "Zeit: 20.08.2022 12:30:12");
 }
 
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE

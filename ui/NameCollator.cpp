@@ -37,7 +37,7 @@ std::string rankKey(const NameCollator::AsciiOrder& order, const std::string& na
     std::string key(name.size(), '\0');
     for (std::size_t i = 0; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c >= 128 || order.rank[c] == 0)
+        if (order.rank[c] == 0)
             return {};
         key[i] = static_cast<char>(order.rank[c]);
     }
@@ -210,18 +210,20 @@ bool NameSortKeys::appendRanks(std::string_view name, Key& key)
     const std::size_t at = ranks_.size();
     if (at + name.size() + 1 > std::numeric_limits<std::uint32_t>::max())
         return false;
-    ranks_.append(name);
-    char* out = ranks_.data() + at;
+    ranks_.append(name.size() + 1, '\0');
+    unsigned char* out = reinterpret_cast<unsigned char*>(ranks_.data() + at);
+    const unsigned char* rank = ascii_->rank;
+    const char* in = name.data();
+    unsigned char lowest = 0xFF;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(out[i]);
-        const unsigned char rank = c < 128 ? ascii_->rank[c] : 0;
-        if (rank == 0) {
-            ranks_.resize(at);
-            return false;
-        }
-        out[i] = static_cast<char>(rank);
+        const unsigned char r = rank[static_cast<unsigned char>(in[i])];
+        out[i] = r;
+        lowest = r < lowest ? r : lowest;
     }
-    ranks_.push_back('\0');
+    if (lowest == 0) {
+        ranks_.resize(at);
+        return false;
+    }
     key = {static_cast<std::uint32_t>(at), 1};
     return true;
 }

@@ -36,7 +36,7 @@ public:
     // checked against it on every string of one or two such characters; used only when that
     // check holds, and worked out only when a long list is sorted.
     struct AsciiOrder {
-        unsigned char rank[128] = {};  // 0: not printable, such names go to the collator
+        unsigned char rank[256] = {};  // by byte; 0: not printable ASCII, such names go to the collator
         bool usable = false;
     };
 

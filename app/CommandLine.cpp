@@ -3,6 +3,7 @@
 #include "HauptPrg.h"
 #include "platform/CommandLineName.h"
 #include "platform/FileSystem.h"
+#include "shell/NameText.h"
 #include "ui/FileListBox.h"
 #include "ui/MessageBox.h"
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
@@ -10,7 +11,6 @@
 #endif
 
 #include <QEvent>
-#include <QFile>
 #include <QTimer>
 #include <QStringList>
 #include <cstdio>
@@ -28,7 +28,7 @@ namespace {
 
 QString shown(const std::string& bytes)
 {
-    return QStringLiteral("„") + QFile::decodeName(QByteArray::fromStdString(bytes)) + QStringLiteral("“");
+    return QStringLiteral("„") + platform::nameText(bytes) + QStringLiteral("“");
 }
 
 // "„a“", "„a“ und „b“", "„a“ und 3 weitere".

@@ -6,8 +6,8 @@
 #include "ui/DirectoryList.h"
 #include "ui/Exceptions.h"
 #include "ui/FileListBox.h"
+#include "shell/NameText.h"
 
-#include <QFile>
 #include <QFileSystemWatcher>
 #include <vector>
 
@@ -22,12 +22,12 @@ std::string withSeparator(std::string path)
 
 std::string hostBytes(const QString& path)
 {
-    return QFile::encodeName(path).toStdString();
+    return platform::nameBytes(path);
 }
 
 QString hostText(const std::string& path)
 {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    return platform::nameText(path);
 }
 
 void collectRead(dirtree::TTreeNode* node, std::vector<std::string>& spelled)

@@ -114,6 +114,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir->SetAllowNetwork(true);
     dir->SetGoBelowRecycleBin(true);
     dir->setFastLoad(false);
+    dir->setProbeByLinkCount(true);
     // Captions are the names on disk: editing one in place would show a name that is not there.
     dir->setReadonly(true);
 

@@ -4,9 +4,9 @@
 #include "Pictures.h"
 #include "ui/Application.h"
 #include "ui/Fonts.h"
+#include "shell/NameText.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -25,6 +25,19 @@ std::unique_ptr<HelpViewer>& viewerSlot()
     return viewer;
 }
 
+// Paths are UTF-8 bytes, as every name in the program; std::filesystem takes them as such on
+// both hosts (a plain std::string would go through the ANSI code page on Windows).
+std::filesystem::path fsPath(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8String(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace
 
 std::string helpFileFor(const std::string& programFile)
@@ -36,13 +49,13 @@ std::string helpFileFor(const std::string& programFile)
 
 std::vector<std::string> helpFileCandidates(const std::string& programFile)
 {
-    const std::filesystem::path program(programFile);
+    const std::filesystem::path program = fsPath(programFile);
     if (!program.is_absolute() || !program.has_parent_path())
         return {};
     // The program's path is canonical (the kernel's own), so ".." may be resolved lexically.
     const std::filesystem::path installed =
         (program.parent_path() / STEMPELIX_DATADIR_FROM_BINDIR / "stempelix" / "Stempelix.HLP").lexically_normal();
-    return {helpFileFor(programFile), installed.string()};
+    return {helpFileFor(programFile), utf8String(installed)};
 }
 
 std::string locateHelpFile(const std::string& programFile)
@@ -50,7 +63,7 @@ std::string locateHelpFile(const std::string& programFile)
     const std::vector<std::string> candidates = helpFileCandidates(programFile);
     for (const std::string& candidate : candidates) {
         std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error))
+        if (std::filesystem::is_regular_file(fsPath(candidate), error))
             return candidate;
     }
     return candidates.empty() ? std::string() : candidates.back();
@@ -66,7 +79,7 @@ std::vector<std::string> searchedPlaces(const std::string& file, const std::stri
 
 std::string HelpViewer::runningProgram()
 {
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return platform::nameBytes(QCoreApplication::applicationFilePath());
 }
 
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
@@ -83,7 +96,7 @@ HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
 
 bool HelpViewer::showContents(const std::string& file, const std::string& programFile)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(fsPath(file), std::ios::binary);
     std::ostringstream text;
     const bool ok = in && (text << in.rdbuf());
     // The caption tells at a glance which file is shown, or that none could be read.
@@ -96,7 +109,7 @@ bool HelpViewer::showContents(const std::string& file, const std::string& progra
         const std::vector<std::string> places = searchedPlaces(file, programFile);
         QString list;
         for (const std::string& place : places)
-            list += QStringLiteral("<li><tt>%1</tt></li>").arg(QFile::decodeName(QByteArray::fromStdString(place)).toHtmlEscaped());
+            list += QStringLiteral("<li><tt>%1</tt></li>").arg(platform::nameText(place).toHtmlEscaped());
         browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2><p>Die Hilfedatei kann nicht gelesen werden. "
                                          "Gesucht wurde %1:</p><ul>%2</ul>")
                               .arg(places.size() > 1 ? QStringLiteral("in dieser Reihenfolge: neben dem Programm, "

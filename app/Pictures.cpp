@@ -4,6 +4,7 @@
 #include "PictureTable.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
@@ -106,17 +107,30 @@ QIcon builtInProgramIcon()
 
 QIcon programIcon()
 {
-    const QString name = QStringLiteral("stempelix");
-    if (!QIcon::hasThemeIcon(name))
-        return builtInProgramIcon();
-    // The theme's pictures at the sizes a window icon needs. The themed icon itself offers every
-    // size of the theme up to 512 px, which on a screen that scales by 2 no longer fits into the
-    // window's X11 icon property, and the window is left without an icon.
-    const QIcon themed = QIcon::fromTheme(name);
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addPixmap(themed.pixmap(QSize(size, size), 1.0));
-    return icon;
+    // The installed pictures by their paths in the hicolor theme of each icon directory: a theme
+    // search would parse every theme's index to find one file, and that cost the start a fifth.
+    // Only the sizes a window icon needs: every size up to 512 px no longer fits into the
+    // window's X11 icon property on a screen that scales by 2, and the window has no icon then.
+    static QStringList searched;
+    static std::optional<QIcon> found;
+    const QStringList paths = QIcon::themeSearchPaths();
+    if (!found || paths != searched) {
+        QIcon icon;
+        for (const QString& directory : paths) {
+            for (int size : {16, 24, 32, 48, 64}) {
+                const QString file = QStringLiteral("%1/hicolor/%2x%2/apps/stempelix.png").arg(directory).arg(size);
+                if (QFileInfo::exists(file))
+                    icon.addFile(file, QSize(size, size));
+            }
+            if (!icon.isNull())
+                break;
+        }
+        if (!found)
+            qAddPostRoutine([] { found.reset(); });  // its pixmaps go with the application
+        searched = paths;
+        found = icon.isNull() ? builtInProgramIcon() : icon;
+    }
+    return *found;
 }
 
 void addInstalledIconPath(const QString& programDirectory)

@@ -39,6 +39,10 @@ int runStempelix(int argc, char** argv)
                      why.c_str());
         return 1;
     }
+    // Under Wine, Qt's GDI font engine leaves letters out ("nfo" for "Info"); Qt's FreeType engine
+    // draws them. Windows itself keeps Qt's default engine; a platform the user chose stays.
+    if (platform::runsUnderWine() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     pictures::registerResources();
     // Qt sees the program's name only: the names given are the program's, never Qt's options.
     static int qtArgc = 1;

@@ -6,8 +6,8 @@
 #include "platform/FileStamp.h"
 #include "platform/LastWriteTime.h"
 #include "ui/MessageBox.h"
+#include "shell/NameText.h"
 
-#include <QFile>
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
@@ -30,7 +30,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     const QString reason =
         platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))) +
+                         platform::nameText(name) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);

@@ -1,6 +1,6 @@
 #include "StampOutcome.h"
+#include "shell/NameText.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
@@ -9,7 +9,7 @@ namespace {
 
 QString shownName(const std::string& name)
 {
-    return QFile::decodeName(QByteArray::fromStdString(name));
+    return platform::nameText(name);
 }
 
 // Clauses such as "geändert", "nicht geändert" with their counts: the first says "Datei" or

@@ -2,7 +2,6 @@
 
 #include "ui/MessageBox.h"
 
-#include <QFile>
 #include <algorithm>
 
 void StampUndo::begin(const platform::DirectoryHandle& directory)

@@ -53,23 +53,37 @@ int main(int argc, char** argv)
     std::printf("directory tree: selecting a path %d levels deep, %d siblings on each level\n", depth, siblings);
     const std::string step = "Ordner" + std::to_string(siblings / 2);
     rawReads(tmp.path(), depth, step);  // warm the directory cache for both
-    const double baseline = bench::medianMs(5, [&] { rawReads(tmp.path(), depth, step); });
-    std::vector<double> times;
+    // By reading every sibling, as on a file system without subdirectory counts; then with the
+    // link count, where each sibling is a leaf by its count and is read while the tree rests.
+    // The three take turns, so that a busy machine weighs on each alike.
+    std::vector<double> raw, byReading, byCount;
     bool selected = true;
-    for (int run = 0; run < 5; ++run) {
+    const auto select = [&](bool byLinkCount) {
         Tdirtree tree;
+        tree.setProbeByLinkCount(byLinkCount);
         tree.resize(300, 600);
         tree.show();  // builds the roots
         QApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
         tree.SetDirectory(path);
         QApplication::processEvents();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         selected = selected && tree.GetDirectory() == path;
+        return ms;
+    };
+    for (int run = 0; run < 9; ++run) {
+        raw.push_back(bench::medianMs(1, [&] { rawReads(tmp.path(), depth, step); }));
+        byReading.push_back(select(false));
+        byCount.push_back(select(true));
     }
-    std::sort(times.begin(), times.end());
-    const double ours = times[times.size() / 2];
-    std::printf("  raw reads %8.1f ms   SetDirectory %8.1f ms   ratio %.2f\n", baseline, ours, ours / baseline);
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double baseline = median(raw), ours = median(byReading), counted = median(byCount);
+    std::printf("  raw reads %8.1f ms   SetDirectory %8.1f ms   ratio %.2f (target <= 1.3)\n", baseline, ours,
+                ours / baseline);
+    std::printf("  with the link count   SetDirectory %8.1f ms   ratio %.2f\n", counted, counted / baseline);
     if (!selected)
         std::printf("  the path was not selected\n");
     bench::restoreHostDrives();

@@ -3,7 +3,8 @@
 // is timed from the spawn to the last change of the window's picture: the window is mapped,
 // painted, and then looked at until it has stayed the same for a while, so work that repaints
 // the window after its first frame (the tree filling in) is counted. Both programs take turns;
-// the medians are compared.
+// the medians are compared. Then the same start beside big flat sibling directories against the
+// same start without them.
 // Usage: bench_startup [--display :N] [--starts N]   (default: the first free display from :120)
 #include "BenchSupport.h"
 
@@ -22,6 +23,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -250,45 +252,81 @@ int main(int argc, char** argv)
     }
     int result = 0;
     {
-        // The start directory, the same for both: a few files for the list to show.
-        bench::TempDir startDirectory;
-        for (const char* name : {"Brief an Anna.txt", "Rechnung_2024.pdf", "\xc3\x84pfel.jpg", "notizen.md", "Urlaub 01.jpg",
-                                 "Urlaub 02.jpg", "zeitplan.ods", "README"})
-            ::close(::open((startDirectory.path() + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        // The start directory, the same for both: a few files for the list to show. It lies two
+        // levels down, in "Eltern", so that a second tree can put big flat siblings beside that.
+        bench::TempDir quiet, crowded;
+        const auto makeStart = [](const std::string& base) {
+            const std::string dir = base + "/Eltern/Start";
+            std::filesystem::create_directories(dir);
+            for (const char* name : {"Brief an Anna.txt", "Rechnung_2024.pdf", "\xc3\x84pfel.jpg", "notizen.md",
+                                     "Urlaub 01.jpg", "Urlaub 02.jpg", "zeitplan.ods", "README"})
+                ::close(::open((dir + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+            return dir;
+        };
+        const std::string quietStart = makeStart(quiet.path()), crowdedStart = makeStart(crowded.path());
+        // Beside the start directory's parent: directories of 100 000, 100 000 and 50 000 files and
+        // no subdirectory, which a probe that reads must read whole.
+        for (const auto& [name, files] : {std::pair{"Archiv", 100000}, std::pair{"Bilder", 100000}, std::pair{"Scans", 50000}}) {
+            const std::string dir = crowded.path() + "/" + name;
+            ::mkdir(dir.c_str(), 0755);
+            for (int i = 0; i < files; ++i)
+                ::close(::open((dir + "/f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        }
         const auto env = childEnvironment(display);
         try {
             Display x(display);
-            if (::chdir(startDirectory.path().c_str()) != 0)
-                throw std::runtime_error("cannot enter the start directory");
-            std::vector<Start> ours, baseline;
             // One start of each to warm the file caches, then the measured ones, taking turns.
-            timeOneStart(x, stempelix, env);
-            timeOneStart(x, empty, env);
-            for (int i = 0; i < starts; ++i) {
-                for (int k = 0; k < 2; ++k) {
-                    const bool oursNow = (i + k) % 2 == 0;
-                    const std::string& exe = oursNow ? stempelix : empty;
-                    const auto s = timeOneStart(x, exe, env);
-                    if (!s)
-                        throw std::runtime_error("no window from " + exe);
-                    (oursNow ? ours : baseline).push_back(*s);
+            const auto compare = [&](const std::string& exeA, const std::string& dirA, const std::string& exeB,
+                                     const std::string& dirB, std::vector<Start>& a, std::vector<Start>& b) {
+                for (int warm = 0; warm < 2; ++warm) {
+                    if (::chdir((warm ? dirB : dirA).c_str()) != 0)
+                        throw std::runtime_error("cannot enter the start directory");
+                    timeOneStart(x, warm ? exeB : exeA, env);
                 }
-            }
+                for (int i = 0; i < starts; ++i) {
+                    for (int k = 0; k < 2; ++k) {
+                        const bool firstNow = (i + k) % 2 == 0;
+                        if (::chdir((firstNow ? dirA : dirB).c_str()) != 0)
+                            throw std::runtime_error("cannot enter the start directory");
+                        const std::string& exe = firstNow ? exeA : exeB;
+                        const auto s = timeOneStart(x, exe, env);
+                        if (!s)
+                            throw std::runtime_error("no window from " + exe);
+                        (firstNow ? a : b).push_back(*s);
+                    }
+                }
+            };
             const auto medians = [](const std::vector<Start>& v, double Start::*field) {
                 std::vector<double> values;
                 for (const Start& s : v)
                     values.push_back(s.*field);
                 return median(values);
             };
+            const auto table = [&](const char* labelA, const std::vector<Start>& a, const char* labelB,
+                                   const std::vector<Start>& b) {
+                std::printf("                           mapped   first frame   at rest   processor time\n");
+                for (const auto& [label, v] : {std::pair{labelA, &a}, std::pair{labelB, &b}})
+                    std::printf("  %-22s %8.1f ms %10.1f ms %8.1f ms %10.1f ms\n", label, medians(*v, &Start::mappedMs),
+                                medians(*v, &Start::paintedMs), medians(*v, &Start::settledMs), medians(*v, &Start::cpuMs));
+            };
+
+            std::vector<Start> ours, baseline;
+            compare(stempelix, quietStart, empty, quietStart, ours, baseline);
             std::printf("start-up to the shown main window, median of %d starts on %s\n", starts, display.c_str());
-            std::printf("                      mapped   first frame   at rest   processor time\n");
-            for (const auto& [label, v] : {std::pair{"empty Qt window", &baseline}, std::pair{"Stempelix", &ours}})
-                std::printf("  %-16s %8.1f ms %10.1f ms %8.1f ms %10.1f ms\n", label, medians(*v, &Start::mappedMs),
-                            medians(*v, &Start::paintedMs), medians(*v, &Start::settledMs), medians(*v, &Start::cpuMs));
+            table("empty Qt window", baseline, "Stempelix", ours);
             std::printf("  ratio at rest %.2f (target <= 1.5), first frame %.2f, processor time %.2f\n",
                         medians(ours, &Start::settledMs) / medians(baseline, &Start::settledMs),
                         medians(ours, &Start::paintedMs) / medians(baseline, &Start::paintedMs),
                         medians(ours, &Start::cpuMs) / medians(baseline, &Start::cpuMs));
+
+            std::vector<Start> beside, without;
+            compare(stempelix, crowdedStart, stempelix, quietStart, beside, without);
+            std::printf("the same start beside big flat siblings (100 000, 100 000 and 50 000 files), median of %d\n",
+                        starts);
+            table("without them", without, "beside them", beside);
+            std::printf("  at rest %+.0f %% (target within 10 %%), processor time %+.0f %% (the leaves read while the window rests)\n",
+                        100.0 * (medians(beside, &Start::settledMs) / medians(without, &Start::settledMs) - 1.0),
+                        100.0 * (medians(beside, &Start::cpuMs) / medians(without, &Start::cpuMs) - 1.0));
             if (::chdir("/") != 0)
                 result = 1;
         } catch (const std::exception& e) {

@@ -53,8 +53,11 @@ void AttachDirName(TTreeNode* Node, const std::string& Path, bool Loaded)
     Node->setData(std::make_unique<tdirname>(Path, Loaded));
 }
 
-Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(this))
+Tdirtree::Tdirtree(QWidget* parent)
+    : QTreeView(parent), FItems(new TTreeNodes(this)), FLinkCheckTimer(new QTimer(this))
 {
+    FLinkCheckTimer->setSingleShot(true);
+    connect(FLinkCheckTimer, &QTimer::timeout, this, [this] { ui::guarded(this, [this] { RunLinkCheckSlice(); }); });
     FFastLoad = false;
     FItems->OnDeletion = [this](TTreeNode* node) { NodeDeleted(this, node); };
     FItems->OnEdited = [this](TTreeNode* node, QString& text) {
@@ -99,6 +102,8 @@ Tdirtree::Tdirtree(QWidget* parent) : QTreeView(parent), FItems(new TTreeNodes(t
                 if (current.isValid() && !selectionModel()->isSelected(current))
                     selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
                 ui::guarded(this, [&] {
+                    // The node arrived at shows its button as it will stay, before anyone acts on it.
+                    FinishLinkCheck(FItems->nodeAt(current));
                     SelectionChanged(FItems->nodeAt(current));
                     // Every move that is neither a left click nor the owner's own choice is told
                     // like a move by key, so that the owner's lists follow it.
@@ -378,6 +383,7 @@ bool Tdirtree::IsExpanded(const TTreeNode* node) const
 
 void Tdirtree::NodeDeleted(QObject* Sender, TTreeNode* Node)
 {
+    FLinkChecks.erase(Node);
     Node->releaseData();
     if (OnDeleteItem)
         OnDeleteItem(Sender, Node);
@@ -398,6 +404,7 @@ void Tdirtree::EndUpdate()
 void Tdirtree::showEvent(QShowEvent* event)
 {
     QTreeView::showEvent(event);
+    ScheduleLinkChecks();  // those that waited while the tree was hidden
     if (FWindowCreated)
         return;
     FWindowCreated = true;

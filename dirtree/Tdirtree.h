@@ -5,12 +5,15 @@
 #include "ImageList.h"
 #include "TreeNodes.h"
 #include "TreeRules.h"
+#include "platform/LinkCountProbe.h"
 #include "platform/SubdirectorySearch.h"
 #include "ui/NameCollator.h"
 
+#include <QTimer>
 #include <QTreeView>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -74,6 +77,13 @@ public:
     // Give every root an expand button without reading any drive.
     bool FastLoad() const { return FFastLoad; }
     void setFastLoad(bool on) { FFastLoad = on; }
+    // Take a directory whose link count says it holds no subdirectory as a leaf without reading
+    // it, and read it for links to directories later, while the control rests (off by default:
+    // until then a probe reads every directory at once).
+    bool ProbeByLinkCount() const { return FProbeByLinkCount; }
+    void setProbeByLinkCount(bool on) { FProbeByLinkCount = on; }
+    // Reads now every directory that the link count took as a leaf and that waits for its check.
+    void FinishLinkChecks();
     // The attributes a listed directory may carry.
     tDirType DirType() const { return FDirType; }
     void SetDirType(tDirType value);
@@ -171,6 +181,12 @@ private:
     class BatchUpdate;
     class QuietSelect;
 
+    // The directory whose children are being probed, held open so that each child is reached by
+    // its name as listed, without resolving its path again.
+    struct ProbeParent {
+        platform::DirectoryHandle handle;
+        std::string host;
+    };
     // The state of one directory scan.
     struct TDirRec {
         std::uint32_t Attr = 0;                    // attribute bits of the current entry
@@ -182,8 +198,19 @@ private:
     // after the last entry). Closing the scan is up to the caller (Rec.FindHandle.close()).
     static int FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading);
     static int FindNextDir(TDirRec& Rec);
+    // A streaming scan of the child `Name` of a directory held open.
+    static int FindFirstChildDir(const ProbeParent& Parent, const std::string& Name, TDirRec& Rec);
 
     void NodeDeleted(QObject* Sender, TTreeNode* Node);
+    // The probe itself: reads the directory until its first acceptable subdirectory.
+    void ProbeByReading(TTreeNode* Node, const ProbeParent* Parent = nullptr);
+    void ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts, const ProbeParent* Parent);
+    // Checks of leaves by link count: one is kept for later, run now if still waiting, or all of
+    // them run a slice at a time while the control rests.
+    void DeferLinkCheck(TTreeNode* Node);
+    void FinishLinkCheck(TTreeNode* Node);
+    void ScheduleLinkChecks();
+    void RunLinkCheckSlice();
     // Records a selection in the per-drive memory and raises OnChange; silent while the roots
     // are built or the control is destroyed.
     void SelectionChanged(TTreeNode* Node);
@@ -195,6 +222,8 @@ private:
     void ReadSubDirs(TTreeNode* Node);
     // A child node for one of FSubDirs.
     std::unique_ptr<TTreeNode> NewChildNode(TTreeNode* Parent, const std::string& Name);
+    // A node for a subdirectory that a listing of its parent just gave, by its name on disk.
+    std::unique_ptr<TTreeNode> NewListedNode(const std::string& ParentSpelling, const std::string& Name);
     bool AllowEditing(TTreeNode* Node);
     void Toggle(TTreeNode* Node);
     TTreeNode* ExpandButtonAt(const QPoint& pos) const;
@@ -233,6 +262,11 @@ private:
     bool FPointerDriven = false;   // a left mouse event is being handled: its release tells the click
     bool FFocusArriving = false;   // the focus is arriving: the view may not choose a node
     QPersistentModelIndex FCaptionToShow;  // shown sideways again once the column has its width
+    bool FProbeByLinkCount = false;
+    std::unordered_set<const TTreeNode*> FLinkChecks;  // leaves by link count still to be read
+    std::deque<TTreeNode*> FLinkCheckOrder;           // the same in probing order; may hold gone ones
+    QTimer* FLinkCheckTimer;
+    bool FLinkChecksOnScreen = false;  // the window was on screen when the checks last looked
 };
 
 // A batch of changes to the nodes: the control is not repainted until the outermost batch ends,

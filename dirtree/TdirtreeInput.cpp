@@ -66,6 +66,7 @@ private:
 void Tdirtree::mousePressEvent(QMouseEvent* event)
 {
     ui::guarded(this, [&] {
+        FinishLinkCheck(FItems->nodeAt(indexAt(event->position().toPoint())));
         PointerDriven pointer(FPointerDriven);
         if (!PressSelectsNothing(event))
             QTreeView::mousePressEvent(event);
@@ -103,6 +104,7 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
 void Tdirtree::mouseDoubleClickEvent(QMouseEvent* event)
 {
     ui::guarded(this, [&] {
+        FinishLinkCheck(FItems->nodeAt(indexAt(event->position().toPoint())));
         PointerDriven pointer(FPointerDriven);
         if (PressSelectsNothing(event))
             return;
@@ -120,6 +122,7 @@ void Tdirtree::keyPressEvent(QKeyEvent* event)
 {
     ui::guarded(this, [&] {
         TTreeNode* node = FItems->nodeAt(currentIndex());
+        FinishLinkCheck(node);
         if (state() != QAbstractItemView::EditingState) {
             if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
                 event->accept();

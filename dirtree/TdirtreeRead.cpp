@@ -7,14 +7,21 @@
 #include "platform/PathForm.h"
 #include "shell/Shell.h"
 #include "ui/WaitCursor.h"
+#include "shell/NameText.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <unordered_map>
 
 namespace dirtree {
 
 namespace {
+
+// How long the control rests after a reading before the leaves by link count are read, and the
+// longest stretch of them read at a time, in milliseconds.
+constexpr int kLinkCheckRestMs = 50;
+constexpr int kLinkCheckSliceMs = 4;
 
 bool isDotOrDotDot(const std::string& name)
 {
@@ -30,7 +37,7 @@ QString fallbackCaption(const std::string& path)
         if (cut != std::string::npos)
             name.erase(0, cut + 1);
     }
-    return QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size())));
+    return platform::nameText(name);
 }
 
 }  // namespace
@@ -56,6 +63,21 @@ std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
             FLastOpenIcon = open.iconIndex;
         }
     }
+    return node;
+}
+
+std::unique_ptr<TTreeNode> Tdirtree::NewListedNode(const std::string& ParentSpelling, const std::string& Name)
+{
+    // The listing gave the name as the disk spells it, which is all the shell would look up.
+    const platform::ShellFileInfo info =
+        platform::listedDirectoryInfo(Name, platform::ShellDisplayName | platform::ShellIconIndex);
+    std::string spelling;
+    spelling.reserve(ParentSpelling.size() + Name.size() + 1);
+    spelling.append(ParentSpelling).append(Name).push_back('\\');
+    auto node = std::make_unique<TTreeNode>(info.displayName);
+    node->ImageIndex = info.iconIndex;
+    node->SelectedIndex = platform::listedDirectoryInfo(Name, platform::ShellIconIndex | platform::ShellOpenIcon).iconIndex;
+    node->setData(std::make_unique<tdirname>(platform::upperAscii(spelling), false, std::move(spelling)));
     return node;
 }
 
@@ -143,7 +165,7 @@ void Tdirtree::ReadSubDirs(TTreeNode* Node)
 
 std::unique_ptr<TTreeNode> Tdirtree::NewChildNode(TTreeNode* Parent, const std::string& Name)
 {
-    auto node = NewNode(Parent->Data()->Spelling + Name, false);
+    auto node = NewListedNode(Parent->Data()->Spelling, Name);
     node->Data()->BySpelling = Parent->Data()->BySpelling || FTwinNames.count(platform::upperAscii(Name)) > 0;
     return node;
 }
@@ -167,12 +189,51 @@ void Tdirtree::LoadChildren(TTreeNode* Node)
 
 void Tdirtree::ProbeNode(TTreeNode* Node)
 {
+    platform::LinkCountProbe counts;
+    ProbeNode(Node, counts, nullptr);
+    ScheduleLinkChecks();
+}
+
+namespace {
+
+// The last name of a node path ("C:\A\Name\" gives "Name").
+std::string lastName(const std::string& path)
+{
+    if (path.size() < 2)
+        return {};
+    const std::size_t end = path.size() - 1;
+    const std::size_t cut = path.rfind('\\', end - 1);
+    return cut == std::string::npos ? std::string() : path.substr(cut + 1, end - cut - 1);
+}
+
+}  // namespace
+
+void Tdirtree::ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts, const ProbeParent* Parent)
+{
     if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
         return;
-    const std::string P = Node->Data()->Path;
+    // A leaf by its link count shows no button at once; only a link to a directory could still
+    // give it one, and that is looked for later.
+    if (FProbeByLinkCount &&
+        (Parent ? counts.holdsNoSubdirectory(Parent->handle, Parent->host, lastName(Node->Data()->Spelling))
+                : counts.holdsNoSubdirectory(ReadPath(Node)))) {
+        DeferLinkCheck(Node);
+        return;
+    }
+    ProbeByReading(Node, Parent);
+}
+
+void Tdirtree::ProbeByReading(TTreeNode* Node, const ProbeParent* Parent)
+{
+    if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
+        return;
+    const std::string& P = Node->Data()->Path;
     // Loading lists every case twin, so the scan can stop at the first directory that passes.
+    // A child just listed is reached by its name on disk through its parent, held open.
     TDirRec rec;
-    if (FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Streaming) == 0) {
+    const int found = Parent ? FindFirstChildDir(*Parent, lastName(Node->Data()->Spelling), rec)
+                             : FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Streaming);
+    if (found == 0) {
         do {
             if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name) &&
                 CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr)) {
@@ -188,8 +249,73 @@ void Tdirtree::ProbeChildren(TTreeNode* Node)
 {
     if (!Node)
         return;
+    // The children were just listed from this directory: each is reached by its name through it.
+    ProbeParent parent;
+    const bool held = Node->Data() && platform::FileSystem::instance().openDirectory(
+                                          ReadPath(Node), parent.handle, parent.host) == 0;
+    platform::LinkCountProbe counts;
     for (TTreeNode* child = Node->getFirstChild(); child; child = child->getNextSibling())
-        ProbeNode(child);
+        ProbeNode(child, counts, held ? &parent : nullptr);
+    ScheduleLinkChecks();
+}
+
+void Tdirtree::DeferLinkCheck(TTreeNode* Node)
+{
+    if (FLinkChecks.insert(Node).second)
+        FLinkCheckOrder.push_back(Node);
+}
+
+void Tdirtree::FinishLinkCheck(TTreeNode* Node)
+{
+    if (Node && FLinkChecks.erase(Node))
+        ProbeByReading(Node);
+}
+
+void Tdirtree::FinishLinkChecks()
+{
+    while (!FLinkCheckOrder.empty()) {
+        TTreeNode* node = FLinkCheckOrder.front();
+        FLinkCheckOrder.pop_front();
+        FinishLinkCheck(node);
+    }
+    FLinkCheckTimer->stop();
+}
+
+void Tdirtree::ScheduleLinkChecks()
+{
+    // The checks wait for a moment of rest after the reading that asked for them, so that the
+    // nodes it made are shown first.
+    if (!FLinkChecks.empty())
+        FLinkCheckTimer->start(kLinkCheckRestMs);
+}
+
+void Tdirtree::RunLinkCheckSlice()
+{
+    // Not before the window is on screen, and then a rest later, so that the checks never hold
+    // up its first frame; a hidden tree waits for its next show.
+    const QWindow* shown = window()->windowHandle();
+    if (!shown || !shown->isExposed()) {
+        FLinkChecksOnScreen = false;
+        if (isVisible())
+            FLinkCheckTimer->start(kLinkCheckRestMs);
+        return;
+    }
+    if (!FLinkChecksOnScreen) {
+        FLinkChecksOnScreen = true;
+        FLinkCheckTimer->start(kLinkCheckRestMs);
+        return;
+    }
+    QElapsedTimer slice;
+    slice.start();
+    while (!FLinkCheckOrder.empty() && slice.elapsed() < kLinkCheckSliceMs) {
+        TTreeNode* node = FLinkCheckOrder.front();
+        FLinkCheckOrder.pop_front();
+        FinishLinkCheck(node);
+    }
+    if (FLinkChecks.empty())
+        FLinkCheckOrder.clear();
+    else
+        FLinkCheckTimer->start(0);
 }
 
 int Tdirtree::FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading)
@@ -199,6 +325,19 @@ int Tdirtree::FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading rea
     Rec.Name.clear();
     Rec.FindData = platform::DirEntry{};
     if (const int err = Rec.FindHandle.first(Pattern, Rec.FindData, reading))
+        return err;
+    Rec.Attr = Rec.FindData.attributes;
+    Rec.Name = Rec.FindData.name;
+    return 0;
+}
+
+int Tdirtree::FindFirstChildDir(const ProbeParent& Parent, const std::string& Name, TDirRec& Rec)
+{
+    Rec.FindHandle.close();
+    Rec.Attr = 0;
+    Rec.Name.clear();
+    Rec.FindData = platform::DirEntry{};
+    if (const int err = Rec.FindHandle.first(Parent.handle, Parent.host, Name, Rec.FindData))
         return err;
     Rec.Attr = Rec.FindData.attributes;
     Rec.Name = Rec.FindData.name;

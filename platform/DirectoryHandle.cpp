@@ -42,6 +42,20 @@ int DirectoryHandle::open(const std::string& hostPath, Use use)
     return 0;
 }
 
+int DirectoryHandle::openSubdirectory(const std::string& ownHostPath, const std::string& name, DirectoryHandle& child,
+                                      Use use) const
+{
+    ++hostCalls().opens;
+    if (!isOpen())
+        return error::BadHandle;
+    std::intptr_t handle = kNoHandle;
+    if (const int err = host::openSubdirectory(handle_, ownHostPath, name, use, handle))
+        return err;
+    child.close();
+    child.handle_ = handle;
+    return 0;
+}
+
 int DirectoryHandle::duplicate(DirectoryHandle& copy) const
 {
     copy.close();

@@ -24,6 +24,10 @@ public:
     int openCurrent();
     // Opens a host directory. 0 or an error code.
     int open(const std::string& hostPath, Use use = Use::Enter);
+    // Opens the subdirectory `name`, exactly as spelt, of this open directory, whose host path is
+    // `ownHostPath`: no path form is resolved. 0 or an error code (BadHandle when this one is not open).
+    int openSubdirectory(const std::string& ownHostPath, const std::string& name, DirectoryHandle& child,
+                         Use use = Use::Enter) const;
     // Makes the directory the process's current directory, wherever it is now. 0 or an error code
     // (Stale where the host cannot tell a path that reaches it any more).
     int enter() const;

@@ -18,6 +18,11 @@ bool isDirectory(const std::string& path);
 // True when a directory holds a subdirectory of exactly this name (links followed), not merely
 // one that the host's own lookup takes for it (Windows ignores the case of names).
 bool hasSubdirectoryNamed(const std::string& directory, const std::string& name);
+// A directory's link count and the device of its file system, links followed. 0 or an error code.
+int directoryLinks(const std::string& path, std::uint64_t& device, std::uint64_t& links);
+// True when the file system holding a path keeps each directory's link count at two plus its
+// number of subdirectories (ext2/3/4, XFS, tmpfs); false for every other one and on failure.
+bool countsSubdirectoryLinks(const std::string& path);
 // The process's current directory; empty when the host cannot tell.
 std::string currentDirectory();
 // The path with every link resolved; the path itself when that fails.
@@ -32,6 +37,12 @@ std::uint32_t attributes(const std::string& path);
 // Opens a directory ("." the current one). For DirectoryUse::Enter, one that may be entered but
 // not read is held all the same; its listing then fails with AccessDenied.
 int openDirectory(const std::string& path, DirectoryUse use, NativeHandle& handle);
+// Opens the subdirectory `name` (exactly as spelt, links followed) of a held directory whose host
+// path is `directoryPath`, without resolving the path again where the host can.
+int openSubdirectory(NativeHandle directory, const std::string& directoryPath, const std::string& name,
+                     DirectoryUse use, NativeHandle& handle);
+// directoryLinks for the subdirectory `name` of a held directory.
+int subdirectoryLinks(NativeHandle directory, const std::string& name, std::uint64_t& device, std::uint64_t& links);
 // Makes a held directory the process's current one, wherever it is now; Stale where the host can
 // no longer tell a path that reaches it (Wine after a rename).
 int enterDirectory(NativeHandle handle);

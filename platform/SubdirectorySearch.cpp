@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "Host.h"
+#include "HostPath.h"
 #include "PathForm.h"
 
 #include <unordered_map>
@@ -94,6 +95,27 @@ int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Readi
         state_->reader.close();
     }
     err = next(entry);
+    if (err != 0) {
+        close();
+        return err == noMoreFilesError() ? error::NotFound : err;
+    }
+    return 0;
+}
+
+int SubdirectorySearch::first(const DirectoryHandle& parent, const std::string& parentHost, const std::string& name,
+                              DirEntry& entry)
+{
+    close();
+    DirectoryHandle handle;
+    if (const int err = parent.openSubdirectory(parentHost, name, handle, DirectoryHandle::Use::Read))
+        return err;
+    auto state = std::make_unique<State>();
+    if (const int err = state->reader.open(handle.release()))
+        return err;
+    if (readObserver())
+        readObserver()(joinHost(parentHost, name));
+    state_ = std::move(state);
+    const int err = next(entry);
     if (err != 0) {
         close();
         return err == noMoreFilesError() ? error::NotFound : err;

@@ -3,6 +3,7 @@
 // directory search: the directory is reached through the directories remembered from earlier
 // scans, and entries that the directory itself reports as no directory cost no status call.
 
+#include "DirectoryHandle.h"
 #include "DirectorySearch.h"
 
 #include <cstdint>
@@ -33,6 +34,9 @@ public:
     // a status call for every entry: on POSIX Hidden for names beginning with a dot, on Windows the
     // system's own Hidden, System, Archive and ReadOnly bits.
     int first(const std::string& pattern, DirEntry& entry, Reading reading);
+    // Starts a streaming search on the subdirectory `name`, exactly as spelt, of an open directory
+    // whose host path is `parentHost`, reached through that handle: no path form is resolved.
+    int first(const DirectoryHandle& parent, const std::string& parentHost, const std::string& name, DirEntry& entry);
     // The next subdirectory; 0, noMoreFilesError() at the end, or an error code.
     int next(DirEntry& entry);
     void close();

@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
-# Builds the platform layer and its tests for 64-bit Windows with mingw-w64 and runs them under
-# Wine with CTest, in build-windows/. Installs what is missing first.
+# Builds Stempelix for 64-bit Windows (scripts/build-windows.sh: Qt from Debian's source, cached,
+# then the program and its tests in build-windows/) and runs the tests under Wine with CTest:
+# the platform layer's and the Qt-level ones on the offscreen platform, and the real program
+# from its zip in a fresh Wine prefix on a private Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh --windows
+bash scripts/deps.sh --windows xvfb xauth xdotool x11-utils unzip fonts-liberation fonts-dejavu-core
 build=build-windows
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DSTEMPELIX_GUI=OFF -DSTEMPELIX_GTEST_SOURCE=/usr/src/googletest >/dev/null
-cmake --build "$build" -j"$(nproc)"
-
-# A Wine prefix of the build's own, and one Wine server kept running for the whole run, so that
-# no test pays Wine's start-up. The server's streams go to a file: CTest would otherwise wait for
-# the pipes it inherited.
+# A Wine prefix of the build's own, and one Wine server kept running for the whole build and
+# test run, so that no test pays Wine's start-up. Its streams go to a file: CTest would otherwise
+# wait for the pipes it inherited.
 export WINEPREFIX="$PWD/$build/wine-prefix"
 export WINEDEBUG=-all
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 mkdir -p "$WINEPREFIX"
-"$wineserver" -p </dev/null >"$build/wineserver.log" 2>&1
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+"$wineserver" -p </dev/null >"$build/wineserver.log" 2>&1 || true  # fails when one runs already
 trap '"$wineserver" -k </dev/null >/dev/null 2>&1 || true' EXIT
-cmake/wine-run.sh wineboot --init </dev/null >"$build/wineboot.log" 2>&1
+STEMPELIX_WINE_SERVER=kept bash scripts/build-windows.sh
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"${STEMPELIX_JOBS:-$(nproc)}"

@@ -3,18 +3,14 @@
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
 #include "platform/PathForm.h"
-
-#include <QByteArray>
-#include <QFile>
+#include "NameText.h"
+#ifdef _WIN32
+#include "win32/ShellWin32.h"
+#endif
 
 namespace platform {
 
 namespace {
-
-QString decodeName(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
 
 ShellIcon driveIcon(DriveType type)
 {
@@ -39,13 +35,22 @@ bool isRootPath(const std::string& path)
 
 QString driveDisplayName(char letter, const Drive& drive)
 {
+#ifdef _WIN32
+    // A drive of the system's own (its root is a drive root) has the caption Explorer gives it;
+    // a network drive is never asked, so that its server is not touched.
+    if (drive.type != DriveType::Remote && drive.hostRoot.size() == 3 && drive.hostRoot[1] == ':') {
+        const QString shown = shellwin32::displayName(drive.hostRoot);
+        if (!shown.isEmpty())
+            return shown;
+    }
+#endif
     QString name;
     if (!drive.label.empty())
-        name = decodeName(drive.label);
+        name = nameText(drive.label);
     else if (drive.hostRoot == "/")
         name = QStringLiteral("Dateisystem");
     else
-        name = decodeName(lastHostName(drive.hostRoot));
+        name = nameText(lastHostName(drive.hostRoot));
     const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
     return name + QStringLiteral(" (") + QLatin1Char(upper) + QStringLiteral(":)");
 }
@@ -68,13 +73,30 @@ bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
         std::string host;
         if (fs.lookUpDirectory(path, host) != 0)
             return false;
-        info.displayName = decodeName(lastHostName(host));
+        info = listedDirectoryInfo(lastHostName(host), query);
+#ifdef _WIN32
+        if (query & ShellDisplayName) {
+            const QString shown = shellwin32::displayName(host);
+            if (!shown.isEmpty())
+                info.displayName = shown;
+        }
+#endif
     } else if (!parsePathForm(path)) {
         return false;
+    } else {
+        info = listedDirectoryInfo({}, query);
     }
+    return true;
+}
+
+ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query)
+{
+    ShellFileInfo info;
+    if (query & ShellDisplayName)
+        info.displayName = nameText(name);
     if (query & ShellIconIndex)
         info.iconIndex = static_cast<int>(query & ShellOpenIcon ? ShellIcon::OpenFolder : ShellIcon::Folder);
-    return true;
+    return info;
 }
 
 }  // namespace platform

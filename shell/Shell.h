@@ -27,6 +27,10 @@ struct ShellFileInfo {
 // cleared, when neither a drive nor a directory answers to the path.
 bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info);
 
+// What shellFileInfo answers for a subdirectory that a listing of its parent has just given by
+// its name on disk: the same caption and icons, without looking the directory up again.
+ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query);
+
 // A root's display name as the shell gives it: "USB-STICK (E:)"; for a volume without label
 // "Dateisystem (C:)" when it is the host's "/", else the last name of its mount point.
 QString driveDisplayName(char letter, const Drive& drive);

@@ -5,6 +5,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <functional>
+#ifdef _WIN32
+#include "win32/ShellWin32.h"
+#endif
 
 namespace platform {
 
@@ -154,9 +157,19 @@ ShellIconList::ShellIconList(QObject* parent) : QObject(parent)
         {{"drive-optical", "media-optical"}, drawOptical},
         {{"folder-remote", "network-server"}, drawNetwork},
     };
+    // Without a desktop theme Qt searches hicolor, which holds the programs' own icons and none
+    // of these; its index alone is thousands of lines, read for nothing at every start.
+    const QString theme = QIcon::themeName();
+    const bool desktopTheme = !theme.isEmpty() && theme != QLatin1String("hicolor");
     for (const IconSource& source : sources) {
         QIcon icon;
-        for (const char* name : source.themeNames) {
+#ifdef _WIN32
+        // Windows: the shell's own icons.
+        icon = shellwin32::stockIcon(static_cast<ShellIcon>(icons_.size()));
+#endif
+        for (const char* name : desktopTheme ? source.themeNames : std::vector<const char*>{}) {
+            if (!icon.isNull())
+                break;
             icon = QIcon::fromTheme(QString::fromLatin1(name));
             if (!icon.isNull())
                 break;

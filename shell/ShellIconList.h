@@ -1,6 +1,7 @@
 #pragma once
 // The shell's small icons: one list for the whole run, shared by every control that shows them
-// and addressed by index. Icons come from the desktop's icon theme, else from our own drawings.
+// and addressed by index. Icons come from the Windows shell or the desktop's icon theme, else from
+// our own drawings.
 
 #include <QIcon>
 #include <QObject>
@@ -32,7 +33,8 @@ public:
     int count() const { return static_cast<int>(icons_.size()); }
     // The icon at an index; a null icon outside the list.
     QIcon icon(int index) const;
-    // True when the icon at an index came from the desktop's theme, not from our drawings.
+    // True when the icon at an index came from the shell or the desktop's theme, not from our
+    // drawings.
     bool fromTheme(int index) const;
 
     // One of our own pictures, drawn on a 16 x 16 grid.

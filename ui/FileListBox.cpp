@@ -7,9 +7,9 @@
 #include "platform/FileSystem.h"
 #include "platform/LastWriteTime.h"
 #include "platform/PathForm.h"
+#include "shell/NameText.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -112,8 +112,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(listing_.size()))
         return {};
-    const std::string_view n = listing_.name(static_cast<std::size_t>(index.row()));
-    return QFile::decodeName(QByteArray::fromRawData(n.data(), static_cast<qsizetype>(n.size())));
+    return platform::nameText(listing_.name(static_cast<std::size_t>(index.row())));
 }
 
 void FileListModel::setListing(FileListing listing)
@@ -261,7 +260,7 @@ bool FileListBox::viewportEvent(QEvent* event)
 QString FileListBox::toolTipText(int index) const
 {
     const std::string n = name(index);
-    const QString shown = QFile::decodeName(QByteArray::fromRawData(n.data(), static_cast<qsizetype>(n.size())));
+    const QString shown = platform::nameText(n);
     // Read now, so the tip shows what a stamp would change, also after a change behind the list.
     platform::FileTime time;
     if (const int err = platform::getLastWriteTime(handle_, n, time))

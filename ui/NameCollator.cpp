@@ -1,7 +1,7 @@
 #include "NameCollator.h"
+#include "shell/NameText.h"
 
 #include <QCollator>
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -14,7 +14,7 @@ namespace {
 
 QString decode(std::string_view name)
 {
-    return QFile::decodeName(QByteArray::fromRawData(name.data(), static_cast<qsizetype>(name.size())));
+    return platform::nameText(name);
 }
 
 // The locale whose collation orders the names: the C and POSIX locales have none of their own

@@ -23,6 +23,31 @@ int openDirectory(const std::string& path, DirectoryUse use, NativeHandle& handl
     return 0;
 }
 
+int openSubdirectory(NativeHandle directory, const std::string&, const std::string& name,
+                     DirectoryUse use, NativeHandle& handle)
+{
+    const int parent = static_cast<int>(directory);
+    int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES && use == DirectoryUse::Enter)
+        fd = ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    handle = fd;
+    return 0;
+}
+
+int subdirectoryLinks(NativeHandle directory, const std::string& name, std::uint64_t& device, std::uint64_t& links)
+{
+    struct stat st {};
+    if (::fstatat(static_cast<int>(directory), name.c_str(), &st, 0) != 0)
+        return errno ? errno : ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    links = static_cast<std::uint64_t>(st.st_nlink);
+    return 0;
+}
+
 int enterDirectory(NativeHandle handle)
 {
     return ::fchdir(static_cast<int>(handle)) == 0 ? 0 : errno;

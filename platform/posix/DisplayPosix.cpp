@@ -75,4 +75,9 @@ bool displayAvailable(std::string& why)
     return true;
 }
 
+bool runsUnderWine()
+{
+    return false;
+}
+
 }  // namespace platform

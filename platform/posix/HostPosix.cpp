@@ -11,7 +11,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,6 +67,33 @@ bool hasSubdirectoryNamed(const std::string& directory, const std::string& name)
     return isDirectory(joinHost(directory, name));
 }
 
+int directoryLinks(const std::string& path, std::uint64_t& device, std::uint64_t& links)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno ? errno : ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    links = static_cast<std::uint64_t>(st.st_nlink);
+    return 0;
+}
+
+bool countsSubdirectoryLinks(const std::string& path)
+{
+    struct statfs fs {};
+    if (::statfs(path.c_str(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string currentDirectory()
 {
     std::string buffer(PATH_MAX, '\0');
@@ -101,7 +130,9 @@ static_assert(sizeof(ino_t) == 8 && sizeof(off_t) == 8 && offsetof(dirent, d_rec
 // system calls per directory, and the tree opens tens of thousands of them.
 struct DirectoryReader::State {
     int fd = -1;
-    std::vector<char> buffer = std::vector<char>(32 * 1024);
+    // Not cleared first: getdents64 writes what is read, and a probe reads tens of thousands.
+    static constexpr std::size_t kBufferSize = 32 * 1024;
+    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
     std::size_t position = 0;
     std::size_t filled = 0;
     ~State()
@@ -113,7 +144,7 @@ struct DirectoryReader::State {
     const dirent* nextEntry()
     {
         if (position >= filled) {
-            const ssize_t n = ::getdents64(fd, buffer.data(), buffer.size());
+            const ssize_t n = ::getdents64(fd, buffer.get(), kBufferSize);
             if (n <= 0) {
                 if (n == 0)
                     errno = 0;
@@ -122,7 +153,7 @@ struct DirectoryReader::State {
             filled = static_cast<std::size_t>(n);
             position = 0;
         }
-        const auto* e = reinterpret_cast<const dirent*>(buffer.data() + position);
+        const auto* e = reinterpret_cast<const dirent*>(buffer.get() + position);
         position += e->d_reclen;
         return e;
     }

@@ -2,6 +2,7 @@
 
 #include "DirectoryRecords.h"
 #include "Errors.h"
+#include "HostPath.h"
 #include "FinalPath.h"
 #include "Utf16.h"
 #include "Win32Errors.h"
@@ -53,6 +54,17 @@ int openDirectory(const std::string& path, DirectoryUse use, NativeHandle& handl
     }
     handle = reinterpret_cast<std::intptr_t>(h);
     return 0;
+}
+
+int openSubdirectory(NativeHandle, const std::string& directoryPath, const std::string& name,
+                     DirectoryUse use, NativeHandle& handle)
+{
+    return openDirectory(joinHost(directoryPath, name), use, handle);
+}
+
+int subdirectoryLinks(NativeHandle, const std::string&, std::uint64_t&, std::uint64_t&)
+{
+    return error::InvalidArgument;  // NTFS keeps no count of subdirectories
 }
 
 int enterDirectory(NativeHandle handle)

@@ -47,6 +47,16 @@ bool hasSubdirectoryNamed(const std::string& directory, const std::string& name)
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && *exact == data.cFileName;
 }
 
+int directoryLinks(const std::string&, std::uint64_t&, std::uint64_t&)
+{
+    return error::InvalidArgument;  // NTFS keeps no count of subdirectories
+}
+
+bool countsSubdirectoryLinks(const std::string&)
+{
+    return false;
+}
+
 std::string currentDirectory()
 {
     std::wstring buffer(MAX_PATH, L'\0');

@@ -23,8 +23,9 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolTip>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using testing_support::FixtureVolumes;
 
@@ -114,7 +115,7 @@ TEST(HelpFile, IsFoundBesideTheProgramFirstThenInstalledButNeverInTheCurrentDire
     // The current directory holds a help file of its own that must never be taken.
     const std::string elsewhere = FixtureVolumes::makeDir(volumes.base(), "anderswo");
     FixtureVolumes::makeFile(elsewhere, "Stempelix.HLP");
-    ASSERT_EQ(::chdir(elsewhere.c_str()), 0);
+    std::filesystem::current_path(std::filesystem::path(std::u8string(elsewhere.begin(), elsewhere.end())));
 
     struct Case {
         const char* name;
@@ -140,12 +141,32 @@ TEST(HelpFile, IsFoundBesideTheProgramFirstThenInstalledButNeverInTheCurrentDire
     EXPECT_EQ(help::locateHelpFile("bin/Stempelix"), "");
 }
 
+TEST(HelpFile, IsFoundAndReadInAFolderWhoseNameNoCodePageHolds)
+{
+    // Cyrillic and an umlaut together fit no ANSI code page: the path must travel as Unicode.
+    const auto fsPath = [](const std::string& utf8) { return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())); };
+    FixtureVolumes volumes;
+    const std::string prefix = FixtureVolumes::makeDir(volumes.base(), "Программы Ärger");
+    const std::string program = FixtureVolumes::makeFile(prefix, "bin/Stempelix.exe");
+    const std::string beside = FixtureVolumes::makeFile(prefix, "bin/Stempelix.HLP", "<title>Hilfe daneben</title>");
+    help::HelpViewer viewer;
+    EXPECT_EQ(help::locateHelpFile(program), help::helpFileFor(program));
+    EXPECT_TRUE(viewer.showContents(help::locateHelpFile(program)));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Hilfe daneben"));
+
+    std::filesystem::remove(fsPath(beside));
+    const std::string installed = help::helpFileCandidates(program).back();
+    std::filesystem::create_directories(fsPath(installed).parent_path());
+    std::ofstream(fsPath(installed)) << "<title>Hilfe installiert</title>";
+    EXPECT_TRUE(viewer.showContents(help::locateHelpFile(program)));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Hilfe installiert"));
+}
+
 TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTheViewer)
 {
     ui::MessageRecorder recorder;
     HauptForm->BitBtn4->click();
-    const std::string expected =
-        help::helpFileFor(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    const std::string expected = help::helpFileFor(help::HelpViewer::runningProgram());
     EXPECT_EQ(ui::Application::HelpFile(), expected);
     help::HelpViewer& viewer = help::HelpViewer::instance();
     EXPECT_TRUE(viewer.isVisible());

@@ -1,5 +1,7 @@
 #include "FixtureVolumes.h"
+#ifndef _WIN32
 #include "WithoutAccessOverride.h"
+#endif
 #include "ProgramForms.h"
 #include "app/HauptPrg.h"
 #include "platform/HostCalls.h"
@@ -189,6 +191,7 @@ TEST_F(TreeClickTest, RightMiddleAndEmptySpaceClicksLeaveSelectionHighlightAndLi
     EXPECT_TRUE(messages.messages().empty());
 }
 
+#ifndef _WIN32  // a directory without read permission and a process without CAP_DAC_OVERRIDE
 TEST_F(TreeClickTest, ADirectoryThatCanBeEnteredButNotListedShowsAnEmptyListWithoutAMessage)
 {
     ::chmod(locked.c_str(), 0300);
@@ -208,6 +211,7 @@ TEST_F(TreeClickTest, ADirectoryThatCanBeEnteredButNotListedShowsAnEmptyListWith
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), locked);
     EXPECT_EQ(tree.GetDirectory(), "C:\\TRESOR\\");
 }
+#endif
 
 TEST_F(TreeClickTest, AfterEveryFailedMoveTheTreeHighlightsWhatTheListShows)
 {

@@ -65,8 +65,14 @@ TEST_F(ExpansionTest, ExpandingReadsSortsAndProbesTheChildren)
     FixtureVolumes::makeFile(daten, "GAMMA/nur_datei.txt");
     FixtureVolumes::makeFile(daten, "Aardvark.txt");
     FixtureVolumes::makeDir(daten, "leer");
+#ifndef _WIN32
+    // A link to a directory is listed as one; a dangling link is not.
     ::symlink((daten + "/Alpha").c_str(), (daten + "/verweis").c_str());
     ::symlink((daten + "/fehlt").c_str(), (daten + "/kaputt").c_str());
+    const std::vector<std::string> linked{"verweis"};
+#else
+    const std::vector<std::string> linked;
+#endif
 
     for (const char* locale : {"C", "de_DE"}) {
         TTreeNode* root = start([&](Tdirtree& t) { t.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale)))); });
@@ -77,8 +83,9 @@ TEST_F(ExpansionTest, ExpandingReadsSortsAndProbesTheChildren)
         ASSERT_TRUE(tree->Expand(node));
         EXPECT_TRUE(node->Data()->Loaded);
         EXPECT_TRUE(tree->IsExpanded(node));
-        EXPECT_EQ(captions(*tree, node), (std::vector<std::string>{"Alpha", "beta", "GAMMA", "leer", "verweis"}))
-            << locale;
+        std::vector<std::string> expected{"Alpha", "beta", "GAMMA", "leer"};
+        expected.insert(expected.end(), linked.begin(), linked.end());
+        EXPECT_EQ(captions(*tree, node), expected) << locale;
         struct Child {
             const char* path;
             const char* mark;
@@ -86,6 +93,8 @@ TEST_F(ExpansionTest, ExpandingReadsSortsAndProbesTheChildren)
         for (const Child& k : {Child{"C:\\DATEN\\ALPHA\\", " "}, Child{"C:\\DATEN\\BETA\\", ""},
                                Child{"C:\\DATEN\\GAMMA\\", ""}, Child{"C:\\DATEN\\LEER\\", ""},
                                Child{"C:\\DATEN\\VERWEIS\\", " "}}) {
+            if (linked.empty() && std::string(k.path) == "C:\\DATEN\\VERWEIS\\")
+                continue;
             TTreeNode* child = childByPath(*tree, node, k.path);
             ASSERT_NE(child, nullptr) << k.path;
             EXPECT_EQ(mark(child), k.mark) << k.path;

@@ -104,3 +104,31 @@ TEST(ShellTest, EveryIconOfTheSharedListCanBeDrawnWithOrWithoutATheme)
     EXPECT_TRUE(list->icon(-1).isNull());
     EXPECT_TRUE(list->icon(list->count()).isNull());
 }
+
+#ifdef _WIN32
+TEST(ShellWin32Test, TheSystemsOwnDrivesAndFoldersAreCaptionedAndDrawnByTheShell)
+{
+    platform::Drive system;
+    system.hostRoot = "C:\\";
+    system.type = DriveType::Fixed;
+    const QString caption = platform::driveDisplayName('C', system);
+    EXPECT_TRUE(caption.endsWith(QStringLiteral("(C:)"))) << caption.toStdString();
+
+    // A network drive is never asked: its caption comes from the drive table alone.
+    platform::Drive share;
+    share.hostRoot = "N:\\";
+    share.type = DriveType::Remote;
+    share.label = "Freigabe";
+    EXPECT_EQ(platform::driveDisplayName('N', share), QStringLiteral("Freigabe (N:)"));
+
+    const platform::ShellIconList* icons = platform::ShellIconList::system();
+    ASSERT_NE(icons, nullptr);
+    // Windows and Wine have these at least; the others may come from our drawings under Wine.
+    for (const ShellIcon i : {ShellIcon::Folder, ShellIcon::OpenFolder, ShellIcon::HardDisk}) {
+        EXPECT_TRUE(icons->fromTheme(static_cast<int>(i))) << "icon " << static_cast<int>(i) << " is not the shell's";
+        EXPECT_FALSE(icons->icon(static_cast<int>(i)).pixmap(16, 16).isNull()) << static_cast<int>(i);
+    }
+    EXPECT_NE(icons->icon(static_cast<int>(ShellIcon::Folder)).cacheKey(),
+              icons->icon(static_cast<int>(ShellIcon::OpenFolder)).cacheKey());
+}
+#endif

@@ -96,8 +96,9 @@ TEST_F(FileListBoxTest, ALongListingKeepsEachNameWithItsOwnIdentityInCollatedOrd
         EXPECT_TRUE(identity.known) << host;
         EXPECT_EQ(identity.inode, static_cast<std::uint64_t>(entry.st_ino)) << host;
         EXPECT_EQ(identity.isLink, S_ISLNK(entry.st_mode)) << host;
-        if (identity.isLink)
+        if (identity.isLink) {
             EXPECT_EQ(identity.targetInode, static_cast<std::uint64_t>(target.st_ino)) << host;
+        }
     }
     for (int row : {0, 617, list.count() - 1})
         EXPECT_EQ(list.selectNames({list.name(row)}), std::vector<std::string>{}) << row;

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Builds Stempelix for 64-bit Windows with mingw-w64: first Qt's qtbase from Debian's own qt6-base
+# source (once; the result is cached outside the checkout, keyed by Qt version and configuration),
+# then the program and its tests against it in build-windows/.
+#   --qt-only   stop after Qt is built (or found in the cache); print its folder
+# STEMPELIX_JOBS sets the parallel jobs (default: the number of processors).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${STEMPELIX_JOBS:-$(nproc)}
+qt_only=0
+[ "${1:-}" = "--qt-only" ] && qt_only=1
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+# The host Qt gives the tools (moc, rcc, uic) and must be the very version whose source is built.
+bash scripts/deps.sh --windows qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev ninja-build perl xz-utils
+
+qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
+host_cmake_dir=$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo$')")
+
+# --- Qt for Windows --------------------------------------------------------------------------
+
+# The cross toolchain Qt is built with: shared DLLs against mingw-w64's posix runtime.
+qt_toolchain=$(cat <<'EOF'
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOF
+)
+# Only the modules the program does not use are left out; every Widgets and Gui feature keeps its
+# default, so new widgets in the program need no new Qt. The third-party libraries are Qt's own
+# copies: mingw-w64 builds of them would be further DLLs to find and ship.
+qt_settings=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_QMAKE_TARGET_MKSPEC=win32-g++
+  -DQT_BUILD_EXAMPLES=OFF
+  -DQT_BUILD_TESTS=OFF
+  -DINPUT_opengl=no
+  -DFEATURE_vulkan=OFF
+  # With direct2d off, the Windows platform plugin does not link with DirectWrite 3.
+  -DFEATURE_directwrite3=OFF
+  # Debian's source leaves out the tablet header (wintab.h).
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_system_zlib=OFF
+  -DFEATURE_system_png=OFF
+  -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_zstd=OFF
+  -DFEATURE_icu=OFF
+  -DFEATURE_glib=OFF
+  # Kept: freetype (Wine's font engine) and with it the offscreen platform that the build and
+  # the tests run under Wine.
+  -DFEATURE_freetype=ON
+  -DFEATURE_sql=OFF
+  -DFEATURE_network=OFF
+  -DFEATURE_dbus=OFF
+  -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF
+  -DFEATURE_xml=OFF
+  -DFEATURE_opengl=OFF
+)
+config_hash=$( (printf '%s\n' "$qt_toolchain" "${qt_settings[@]}") | sha256sum | cut -c1-12)
+cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/stempelix
+qt_prefix=$cache_root/qt-$qt_version-$config_hash
+qt_work=$qt_prefix.work
+
+# Adds a source entry for the Debian archive that the host Qt came from, when apt knows none.
+ensure_qt_source_entry() {
+  [ -n "$(apt-cache showsrc qt6-base 2>/dev/null | grep -m1 '^Package:')" ] && return 0
+  local origin uri dist suite component keyring=""
+  origin=$(apt-cache policy qt6-base-dev | awk -v v="$qt_binary_version" '
+      { ver = ($1 == "***") ? $2 : $1 }
+      found && $2 ~ /^[a-z]+:\/\// { print $2, $3; exit }
+      found && $2 !~ /^\// { exit }
+      ver == v { found = 1 }')
+  [ -n "$origin" ] || { echo "No Debian archive found that provides qt6-base-dev" >&2; exit 1; }
+  read -r uri dist <<<"$origin"
+  suite=${dist%%/*}
+  component=${dist#*/}
+  [ "$component" = "$dist" ] && component=main
+  [ -f /usr/share/keyrings/debian-archive-keyring.gpg ] \
+    && keyring=" [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]"
+  echo "Adding a deb-src entry: $uri $suite $component"
+  echo "deb-src$keyring $uri $suite $component" \
+    | $sudo tee /etc/apt/sources.list.d/stempelix-deb-src.list >/dev/null
+  $sudo apt-get update -qq
+}
+
+build_qt() {
+  qt_binary_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+  ensure_qt_source_entry
+  rm -rf "$qt_work" "$qt_prefix"
+  mkdir -p "$qt_work"
+  printf '%s\n' "$qt_toolchain" >"$qt_work/toolchain.cmake"
+  local started=$SECONDS
+  (cd "$qt_work" && apt-get source -qq "qt6-base=$qt_version" >fetch.log 2>&1) \
+    || { cat "$qt_work/fetch.log" >&2; exit 1; }
+  local src
+  src=$(find "$qt_work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
+  echo "Qt $qt_version for Windows: configuring (log in $qt_work)"
+  cmake -S "$src" -B "$qt_work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$qt_work/toolchain.cmake" \
+        -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
+        "${qt_settings[@]}" >"$qt_work/configure.log" 2>&1 \
+    || { tail -40 "$qt_work/configure.log" >&2; exit 1; }
+  local configured=$SECONDS
+  echo "Qt for Windows: building with $jobs jobs"
+  cmake --build "$qt_work/build" -j"$jobs" >"$qt_work/build.log" 2>&1 \
+    || { grep -m20 -B2 -A8 'error' "$qt_work/build.log" >&2; tail -20 "$qt_work/build.log" >&2; exit 1; }
+  local built=$SECONDS
+  cmake --install "$qt_work/build" --strip >"$qt_work/install.log" 2>&1 \
+    || { tail -40 "$qt_work/install.log" >&2; exit 1; }
+  echo "Qt for Windows: fetch+configure $((configured - started)) s, build $((built - configured)) s" \
+       "with $jobs jobs, $(du -sm "$qt_prefix" | cut -f1) MB installed"
+  touch "$qt_prefix/.complete"
+  rm -rf "$qt_work"
+}
+
+mkdir -p "$cache_root"
+(
+  # One build at a time per cache; a second caller waits and then finds it done.
+  flock 9
+  if [ -f "$qt_prefix/.complete" ]; then
+    echo "Qt for Windows: reusing $qt_prefix"
+  else
+    build_qt
+  fi
+) 9>"$cache_root/.lock"
+if [ "$qt_only" = 1 ]; then
+  echo "$qt_prefix"
+  exit 0
+fi
+
+# --- The program -----------------------------------------------------------------------------
+
+build=build-windows
+# The build runs the picture-table step under Wine: a prefix of the build's own, with one server
+# kept running for the whole build and test run (scripts/test-windows.sh uses the same).
+export WINEPREFIX="$PWD/$build/wine-prefix"
+export WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# (Its streams go to a file: a caller such as CTest would otherwise wait for the pipes it
+# inherited.) A caller that keeps the server itself says so with STEMPELIX_WINE_SERVER=kept.
+if [ "${STEMPELIX_WINE_SERVER:-}" != kept ]; then
+  "$wineserver" -p </dev/null >"$build/wineserver.log" 2>&1 || true  # fails when one runs already
+  trap '"$wineserver" -k </dev/null >/dev/null 2>&1 || true' EXIT
+fi
+# wineboot also starts Wine's own services for this server: started later by a test instead, they
+# would hold that test's output pipes open, and CTest would wait for them.
+wineboot=(wineboot)
+[ -f "$WINEPREFIX/system.reg" ] || wineboot=(wineboot --init)
+cmake/wine-run.sh "${wineboot[@]}" </dev/null >"$build/wineboot.log" 2>&1
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_PREFIX_PATH="$qt_prefix" -DSTEMPELIX_GUI=ON -DSTEMPELIX_BENCH=OFF \
+      -DSTEMPELIX_GTEST_SOURCE=/usr/src/googletest >/dev/null
+cmake --build "$build" -j"$jobs"
+(cd "$build" && cpack -G ZIP >/dev/null)
+echo "Windows program: $build/stempelix-$(sed -n 's/^project(Stempelix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip"

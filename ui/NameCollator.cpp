@@ -243,15 +243,28 @@ void NameSortKeys::add(std::string_view name)
     keys_.push_back(key);
 }
 
-const QCollatorSortKey& NameSortKeys::collatorKey(std::uint32_t index,
-                                                  const std::function<std::string_view(std::uint32_t)>& nameAt)
+const NameSortKeys::CollatorKey& NameSortKeys::collatorKey(std::uint32_t index,
+                                                           const std::function<std::string_view(std::uint32_t)>& nameAt)
 {
     std::int32_t& slot = collatorSlot_[index];
     if (slot < 0) {
         slot = static_cast<std::int32_t>(collatorKeys_.size());
+#ifdef Q_OS_WIN
+        collatorKeys_.push_back(decode(nameAt(index)));
+#else
         collatorKeys_.push_back(collator_.collator().sortKey(decode(nameAt(index))));
+#endif
     }
     return collatorKeys_[static_cast<std::size_t>(slot)];
+}
+
+int NameSortKeys::compareCollatorKeys(const CollatorKey& a, const CollatorKey& b) const
+{
+#ifdef Q_OS_WIN
+    return collator_.collator().compare(a, b);
+#else
+    return a.compare(b);
+#endif
 }
 
 std::vector<std::uint32_t> NameSortKeys::sortedOrder(const std::function<std::string_view(std::uint32_t)>& nameAt)
@@ -280,7 +293,7 @@ std::vector<std::uint32_t> NameSortKeys::sortedOrder(const std::function<std::st
             if (keys[x].ranked && keys[y].ranked)
                 c = std::strcmp(ranks + keys[x].offset, ranks + keys[y].offset);
             else
-                c = collatorKey(x, nameAt).compare(collatorKey(y, nameAt));
+                c = compareCollatorKeys(collatorKey(x, nameAt), collatorKey(y, nameAt));
             return c != 0 ? c < 0 : nameAt(x) < nameAt(y);
         });
     }

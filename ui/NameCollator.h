@@ -80,7 +80,15 @@ private:
     // Appends the rank key of `name` and points `key` at it; false, appending nothing, for a name
     // the ranks cannot key.
     bool appendRanks(std::string_view name, Key& key);
-    const QCollatorSortKey& collatorKey(std::uint32_t index, const std::function<std::string_view(std::uint32_t)>& nameAt);
+#ifdef Q_OS_WIN
+    // Qt on Windows compares its sort keys as UTF-16 text, not as the bytes Windows made them of,
+    // so there the decoded name stands for the key and the collator compares each pair.
+    using CollatorKey = QString;
+#else
+    using CollatorKey = QCollatorSortKey;
+#endif
+    const CollatorKey& collatorKey(std::uint32_t index, const std::function<std::string_view(std::uint32_t)>& nameAt);
+    int compareCollatorKeys(const CollatorKey& a, const CollatorKey& b) const;
 
     const NameCollator& collator_;
     const NameCollator::AsciiOrder* ascii_;
@@ -89,7 +97,7 @@ private:
     bool askedForRanks_ = false;
     std::uint32_t rankedFrom_ = 0;  // names before this one were added before the ranks were had
     std::vector<std::int32_t> collatorSlot_;  // per name, -1 until its collator key is made
-    std::vector<QCollatorSortKey> collatorKeys_;
+    std::vector<CollatorKey> collatorKeys_;
 };
 
 }  // namespace ui

@@ -279,10 +279,17 @@ std::vector<std::uint32_t> NameSortKeys::sortedOrder(const std::function<std::st
     const char* ranks = ranks_.data();
     const Key* keys = keys_.data();
     if (allRanked) {
-        std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-            const int c = std::strcmp(ranks + keys[x].offset, ranks + keys[y].offset);
-            return c != 0 ? c < 0 : nameAt(x) < nameAt(y);
+        // Each item carries its key's offset beside its index, so a comparison goes straight to
+        // the two keys.
+        std::vector<std::uint64_t> items(keys_.size());
+        for (std::uint32_t i = 0; i < items.size(); ++i)
+            items[i] = static_cast<std::uint64_t>(keys[i].offset) << 32 | i;
+        std::sort(items.begin(), items.end(), [&](std::uint64_t x, std::uint64_t y) {
+            const int c = std::strcmp(ranks + (x >> 32), ranks + (y >> 32));
+            return c != 0 ? c < 0 : nameAt(static_cast<std::uint32_t>(x)) < nameAt(static_cast<std::uint32_t>(y));
         });
+        for (std::size_t i = 0; i < items.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(items[i]);
     } else {
         // The collator's key for every name that meets one the ranks cannot key.
         // Room for all of them, so a key taken stays where it is while another one is made.

@@ -3,8 +3,8 @@
 #include "HauptPrg.h"
 #include "platform/CommandLineName.h"
 #include "platform/FileSystem.h"
+#include "lists/FileListBox.h"
 #include "shell/NameText.h"
-#include "ui/FileListBox.h"
 #include "ui/MessageBox.h"
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 #include "photo/CaptureDate.h"
@@ -28,7 +28,7 @@ namespace {
 
 QString shown(const std::string& bytes)
 {
-    return QStringLiteral("„") + platform::nameText(bytes) + QStringLiteral("“");
+    return QStringLiteral("„") + shell::nameText(bytes) + QStringLiteral("“");
 }
 
 // "„a“", "„a“ und „b“", "„a“ und 3 weitere".

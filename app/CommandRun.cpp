@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace app {
+
 namespace {
 
 int countFor(std::size_t total)
@@ -16,6 +18,8 @@ int countFor(std::size_t total)
 
 CommandRun::CommandRun(QWidget* window, Kind kind, std::size_t total, ui::RefreshSchedule& refreshes)
     : refreshesWait_(refreshes), progress_(window, countFor(total), [kind](int done, int all) {
+          if (kind == Kind::Counting)
+              return QStringLiteral("Dateien werden gezählt …\n%1 gefunden").arg(filesText(static_cast<std::size_t>(done)));
           const QString doing = kind == Kind::Stamping ? QStringLiteral("Dateien werden geändert …")
                                                        : QStringLiteral("Dateien werden zurückgesetzt …");
           return doing + QStringLiteral("\n%1 von %2").arg(countText(static_cast<std::size_t>(done)),
@@ -23,3 +27,5 @@ CommandRun::CommandRun(QWidget* window, Kind kind, std::size_t total, ui::Refres
       })
 {
 }
+
+}  // namespace app

@@ -9,12 +9,16 @@
 
 #include <QString>
 
+namespace app {
+
 class CommandRun {
 public:
-    enum class Kind { Stamping, Undo };
+    // Counting knows no total: its window tells how many files were found so far.
+    enum class Kind { Counting, Stamping, Undo };
     CommandRun(QWidget* window, Kind kind, std::size_t total, ui::RefreshSchedule& refreshes);
 
-    // Before each file, with the number done so far: false once "Abbrechen" stops the run.
+    // Before each file (counting: each directory), with the number of files done (found) so far:
+    // false once "Abbrechen" stops the run.
     bool beforeFile(std::size_t done) { return progress_.advance(static_cast<int>(done)); }
     // A message box just waited for the user: that time is not the run's work.
     void waitedForUser() { progress_.waitedForUser(); }
@@ -24,3 +28,5 @@ private:
     ui::WaitCursor hourglass_;
     ui::ProgressWindow progress_;
 };
+
+}  // namespace app

@@ -3,31 +3,26 @@
 #include "dirtree/Tdirtree.h"
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
-#include "ui/DirectoryList.h"
+#include "lists/DirectoryList.h"
 #include "ui/Exceptions.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "shell/NameText.h"
 
 #include <QFileSystemWatcher>
 #include <vector>
 
-namespace {
+namespace app {
 
-std::string withSeparator(std::string path)
-{
-    if (!path.empty() && path.back() != '\\')
-        path.push_back('\\');
-    return path;
-}
+namespace {
 
 std::string hostBytes(const QString& path)
 {
-    return platform::nameBytes(path);
+    return shell::nameBytes(path);
 }
 
 QString hostText(const std::string& path)
 {
-    return platform::nameText(path);
+    return shell::nameText(path);
 }
 
 void collectRead(dirtree::TTreeNode* node, std::vector<std::string>& spelled)
@@ -42,7 +37,7 @@ void collectRead(dirtree::TTreeNode* node, std::vector<std::string>& spelled)
 
 }  // namespace
 
-DiskFollower::DiskFollower(dirtree::Tdirtree& tree, ui::DirectoryList& directories, ui::FileListBox& files,
+DiskFollower::DiskFollower(dirtree::Tdirtree& tree, lists::DirectoryList& directories, lists::FileListBox& files,
                            std::function<void()> highlightListed, QObject* parent)
     : QObject(parent),
       tree_(tree),
@@ -131,10 +126,10 @@ void DiskFollower::moveToNearestAncestor(const std::string& gone)
 void DiskFollower::refresh()
 {
     const std::string listedBefore = files_.directory();
-    const bool agreed = tree_.GetSpelledDirectory() == withSeparator(listedBefore);
+    const bool agreed = tree_.GetSpelledDirectory() == platform::withTrailingSeparator(listedBefore);
     // A list that never read a directory (a failed move at start) has nothing to follow.
     const bool listing = files_.directoryHandle().isOpen();
-    const ui::FileListBox::Whereabouts where = listing ? files_.locate() : ui::FileListBox::Whereabouts::Same;
+    const lists::FileListBox::Whereabouts where = listing ? files_.locate() : lists::FileListBox::Whereabouts::Same;
 
     // The tree first: the nodes whose directories changed, or all that were read.
     std::vector<std::string> nodes;
@@ -149,13 +144,13 @@ void DiskFollower::refresh()
     }
     everything_ = false;
     changed_.clear();
-    if (listing && where != ui::FileListBox::Whereabouts::Same) {
+    if (listing && where != lists::FileListBox::Whereabouts::Same) {
         // The listed directory's old and new parents, whether or not their notices came.
         for (const std::string& p : {listedBefore, files_.directory()}) {
             const std::string trimmed = platform::withoutTrailingSeparator(p);
             const std::size_t cut = trimmed.rfind('\\');
             if (cut != std::string::npos && trimmed.size() > 3)
-                nodes.push_back(withSeparator(trimmed.substr(0, cut + 1)));
+                nodes.push_back(platform::withTrailingSeparator(trimmed.substr(0, cut + 1)));
         }
     }
     for (const std::string& spelled : nodes)
@@ -168,19 +163,21 @@ void DiskFollower::refresh()
     // Then the list, and the highlight on the directory it shows; a highlight already there
     // stays as it is, scrolled where the user left it.
     switch (where) {
-    case ui::FileListBox::Whereabouts::Same:
+    case lists::FileListBox::Whereabouts::Same:
         files_.refresh();
         break;
-    case ui::FileListBox::Whereabouts::Moved:
+    case lists::FileListBox::Whereabouts::Moved:
         directories_.followFileList();
         files_.refresh();
         break;
-    case ui::FileListBox::Whereabouts::Gone:
+    case lists::FileListBox::Whereabouts::Gone:
         moveToNearestAncestor(listedBefore);
         break;
     }
-    if ((agreed || where == ui::FileListBox::Whereabouts::Gone) &&
-        tree_.GetSpelledDirectory() != withSeparator(files_.directory()))
+    if ((agreed || where == lists::FileListBox::Whereabouts::Gone) &&
+        tree_.GetSpelledDirectory() != platform::withTrailingSeparator(files_.directory()))
         highlightListed_();
     watchShown();
 }
+
+}  // namespace app

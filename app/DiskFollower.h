@@ -19,16 +19,18 @@ namespace dirtree {
 class Tdirtree;
 }
 
-namespace ui {
+namespace lists {
 class DirectoryList;
 class FileListBox;
-}  // namespace ui
+}  // namespace lists
+
+namespace app {
 
 class DiskFollower : public QObject {
     Q_OBJECT
 public:
     // `highlightListed` makes the tree highlight the directory the file list shows, or nothing.
-    DiskFollower(dirtree::Tdirtree& tree, ui::DirectoryList& directories, ui::FileListBox& files,
+    DiskFollower(dirtree::Tdirtree& tree, lists::DirectoryList& directories, lists::FileListBox& files,
                  std::function<void()> highlightListed, QObject* parent = nullptr);
 
     // Watches what the tree and the list show now.
@@ -47,8 +49,8 @@ private:
     void moveToNearestAncestor(const std::string& gone);
 
     dirtree::Tdirtree& tree_;
-    ui::DirectoryList& directories_;
-    ui::FileListBox& files_;
+    lists::DirectoryList& directories_;
+    lists::FileListBox& files_;
     std::function<void()> highlightListed_;
     QFileSystemWatcher* watcher_;
     ui::RefreshSchedule schedule_;
@@ -57,3 +59,5 @@ private:
     bool everything_ = false;                                   // the next read covers every read node
     QSet<QString> unwatchable_;                                 // directories the system would not watch
 };
+
+}  // namespace app

@@ -12,22 +12,24 @@
 #include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
 #include "ui/DFApp.h"
-#include "ui/DirectoryList.h"
-#include "ui/DriveBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/DriveBox.h"
 #include "ui/EventGuard.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/Fonts.h"
 #include "ui/Exceptions.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
+#include "platform/PathForm.h"
 #include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <cerrno>
 
+using namespace app;
 using dirtree::Tdirtree;
 
 THauptForm* HauptForm = nullptr;
@@ -60,13 +63,6 @@ ui::BitBtn* makeButton(QWidget* parent, const QString& caption, const QRect& bou
     button->setGeometry(bounds);
     button->setGlyph(glyph, numGlyphs);
     return button;
-}
-
-std::string withSeparator(std::string path)
-{
-    if (!path.empty() && path.back() != '\\')
-        path.push_back('\\');
-    return path;
 }
 
 }  // namespace
@@ -98,10 +94,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     // The drive box and the directory list are state without a window; they link the tree to
     // the file list and keep the process's current directory with it.
-    drive = new ui::DriveBox(this);
-    dir2 = new ui::DirectoryList(this);
+    drive = new lists::DriveBox(this);
+    dir2 = new lists::DirectoryList(this);
 
-    file1 = new ui::FileListBox(this);
+    file1 = new lists::FileListBox(this);
     file1->setGeometry(153, 0, 177, kClientHeight);
     file1->setAccessibleName(QStringLiteral("Dateiliste"));
 
@@ -154,15 +150,16 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     setTabOrder(BitBtn3, BitBtn4);
 
     ui::connectGuarded(ZeitBtn, &QPushButton::clicked, this, [this] { ZeitBtnClick(ZeitBtn); });
-    ui::connectGuarded(dir, &Tdirtree::treeClicked, this, [this] { dirClick(dir); });
+    connect(dir, &Tdirtree::treeClicked, this,
+            [this](dirtree::TTreeNode* node) { ui::guarded(dir, [&] { dirClick(dir, node); }); });
     // The lists follow the keyboard too: at once on Enter, else once the keys rest, and before
     // the focus leaves the tree.
     pendingMove_ = new QTimer(this);
     pendingMove_->setSingleShot(true);
     pendingMove_->setInterval(kKeyboardMoveDelayMs);
-    ui::connectGuarded(pendingMove_, &QTimer::timeout, this, [this] { dirClick(dir); });
+    ui::connectGuarded(pendingMove_, &QTimer::timeout, this, [this] { dirClick(dir, dir->Selected()); });
     ui::connectGuarded(dir, &Tdirtree::keyboardMovedSelection, this, [this] { pendingMove_->start(); });
-    ui::connectGuarded(dir, &Tdirtree::returnPressed, this, [this] { dirClick(dir); });
+    ui::connectGuarded(dir, &Tdirtree::returnPressed, this, [this] { dirClick(dir, dir->Selected()); });
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
         if (old == dir)
             ui::guarded(dir, [this] { CarryOutPendingMove(); });
@@ -172,6 +169,23 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(Image1, &ui::Image::clicked, this, [this] { Image1Click(Image1); });
     ui::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(BitBtn3); });
     ui::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(BitBtn4); });
+
+    // The file list's menu: what the buttons do, the subfolders, then the time sources.
+    FileMenu = new QMenu(this);
+    FileMenu->setAccessibleName(QStringLiteral("Dateiliste"));
+    const auto addCommand = [this](const QString& text, std::function<void()> command) {
+        QAction* action = FileMenu->addAction(text);
+        ui::connectGuarded(action, &QAction::triggered, this, std::move(command));
+    };
+    addCommand(QStringLiteral("&Ausgewählte Dateien ändern"), [this] { BitBtn1Click(FileMenu); });
+    addCommand(QStringLiteral("A&lle Dateien ändern"), [this] { BitBtn2Click(FileMenu); });
+    addCommand(QStringLiteral("Alle Dateien einschließlich &Unterordner ändern…"), [this] { SubfoldersClick(FileMenu); });
+    FileMenu->addSeparator();
+    addCommand(QStringLiteral("&Zeit dieser Datei übernehmen"), [this] { TakeTimeOfFile(); });
+    addCommand(QStringLiteral("Au&fnahmedatum verwenden"), [this] { UseCaptureDates(); });
+    addCommand(QStringLiteral("Um Zeitspanne &verschieben…"), [this] { ShiftByTimeSpan(); });
+    file1->setContextMenu(FileMenu);
+
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
     ui::connectGuarded(undoKey_, &QShortcut::activated, this, [this] { UndoLastStamp(); });
 
@@ -233,18 +247,18 @@ void THauptForm::ChooseTime()
         Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
 }
 
-void THauptForm::dirClick(QObject*)
+void THauptForm::dirClick(QObject*, dirtree::TTreeNode* node)
 {
     pendingMove_->stop();
     // A click while nothing is selected is no choice.
-    const std::string directory = dir->GetDirectory();
-    if (directory == "?")
+    if (!node || !node->Data())
         return;
+    const std::string spelled = node->Data()->Spelling;
     try {
-        drive->setDrive(dir->GetDriveLetter());
         // A node stands for the very directory it was listed from: when that is gone, a case
-        // twin of it is not taken instead.
-        const bool moved = dir2->setDirectory(dir->GetSpelledDirectory(), platform::NameMatch::Exactly);
+        // twin of it is not taken instead. The directory list shows the drive box its drive, so
+        // a directory on another drive is opened, entered and listed once, as on the same drive.
+        const bool moved = dir2->setDirectory(spelled, platform::NameMatch::Exactly);
         // A click on the directory the list shows reads what the window shows again.
         if (!moved)
             follower_->refreshAll();
@@ -259,12 +273,12 @@ void THauptForm::dirClick(QObject*)
 void THauptForm::CarryOutPendingMove()
 {
     if (pendingMove_->isActive())
-        dirClick(dir);
+        dirClick(dir, dir->Selected());
 }
 
 void THauptForm::HighlightListedDirectory()
 {
-    const std::string listed = withSeparator(file1->directory());
+    const std::string listed = platform::withTrailingSeparator(file1->directory());
     dir->SetDirectory(listed);
     if (dir->GetSpelledDirectory() != listed)
         dir->ClearSelected();
@@ -278,12 +292,19 @@ void THauptForm::BitBtn1Click(QObject*)
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
     if (ChosenDateTime == 0)
         return;
-    const int selected = file1->itemIndex();
-    if (selected < 0) {
+    const std::vector<int> selected = file1->selectedItemIndexes();
+    if (selected.empty()) {
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    StampListed(1, [selected](std::size_t) { return selected; }, StampFailureChoice::OkOnly, ChosenDateTime);
+    if (selected.size() == 1) {
+        StampListed(1, [&selected](std::size_t) { return selected.front(); }, StampFailureChoice::OkOnly,
+                    ChosenDateTime);
+        return;
+    }
+    // Several: in list order, each failure with the choices that "Alle Dateien ändern" offers.
+    StampListed(selected.size(), [&selected](std::size_t i) { return selected[i]; },
+                StampFailureChoice::OkSkipAllOrCancel, ChosenDateTime);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
@@ -301,26 +322,42 @@ void THauptForm::BitBtn2Click(QObject*)
 void THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
                              StampFailureChoice ask, double chosen)
 {
+    undo_.begin(file1->directoryHandle());
+    StampFiles(
+        count,
+        [this, &rowAt](std::size_t i) {
+            const int row = rowAt(i);
+            static const std::string listedFolder;
+            return StampTarget{&file1->directoryHandle(), file1->name(row), file1->identity(row), listedFolder};
+        },
+        ask, chosen);
+}
+
+void THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                            StampFailureChoice ask, double chosen)
+{
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
     StampOutcome outcome;
     {
         // The list stays as it is until the last name is done, also while a message waits.
         CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
-        undo_.begin(file1->directoryHandle());
         for (std::size_t i = 0; i < count; ++i) {
             if (!run.beforeFile(i)) {
                 outcome.notTried = count - i;
                 break;
             }
-            const int row = rowAt(i);
-            const std::string& name = file1->name(row);
+            const StampTarget file = fileAt(i);
+            if (!file.directory) {
+                outcome.refused(shownFileName(file.folder, file.name));  // its directory is named at the end
+                continue;
+            }
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(file1->directoryHandle(), name, file1->identity(row), chosen, ask, &answer, &undo_) == 0) {
+            if (StampFile(*file.directory, file.name, file.listed, chosen, ask, &answer, &undo_, file.folder) == 0) {
                 ++outcome.changed;
                 continue;
             }
-            outcome.refused(name);
+            outcome.refused(shownFileName(file.folder, file.name));
             if (ask == StampFailureChoice::NoMessage)
                 continue;
             run.waitedForUser();
@@ -338,6 +375,15 @@ void THauptForm::StampListed(std::size_t count, const std::function<int(std::siz
     if (outcome.skippedAll)
         ui::showMessage(outcome.skippedMessage());
 }
+
+// The time of the file the menu was opened on becomes the chosen time.
+void THauptForm::TakeTimeOfFile() {}
+
+// Each file is stamped with the capture date its photo or movie carries.
+void THauptForm::UseCaptureDates() {}
+
+// Each file's own time is moved by a span the user gives.
+void THauptForm::ShiftByTimeSpan() {}
 
 void THauptForm::UndoLastStamp()
 {

@@ -9,25 +9,38 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
-class DiskFollower;
+class QMenu;
 class QShortcut;
 class QTimer;
 
+namespace app {
+class DiskFollower;
+}
+
+namespace platform {
+class SubfolderWalk;
+}
+
 namespace dirtree {
 class Tdirtree;
-}
+class TTreeNode;
+}  // namespace dirtree
 
 namespace ui {
 class BitBtn;
 class TDFApp;
 class TDFHint;
-class DirectoryList;
-class DriveBox;
-class FileListBox;
 class Image;
 class StatusLine;
 }  // namespace ui
+
+namespace lists {
+class DirectoryList;
+class DriveBox;
+class FileListBox;
+}  // namespace lists
 
 class THauptForm : public QWidget {
     Q_OBJECT
@@ -37,9 +50,9 @@ public:
 
     ui::BitBtn* ZeitBtn;
     dirtree::Tdirtree* dir;
-    ui::DriveBox* drive;
-    ui::DirectoryList* dir2;
-    ui::FileListBox* file1;
+    lists::DriveBox* drive;
+    lists::DirectoryList* dir2;
+    lists::FileListBox* file1;
     ui::BitBtn* BitBtn1;
     ui::BitBtn* BitBtn2;
     ui::Image* Image1;
@@ -50,16 +63,26 @@ public:
     ui::Image* Image2;
     // Below "Info" and "Hilfe": the time that will be stamped, or what the last command did.
     ui::StatusLine* Status;
+    // The file list's context menu: the three stamping commands, then the time sources.
+    QMenu* FileMenu;
 
     void ZeitBtnClick(QObject* sender);
     void FormCreate(QObject* sender);
-    void dirClick(QObject* sender);
+    // Moves the lists to the directory of `node`, the tree's selected node; none does nothing.
+    void dirClick(QObject* sender, dirtree::TTreeNode* node);
     void BitBtn1Click(QObject* sender);
     void BitBtn2Click(QObject* sender);
     void Image1Click(QObject* sender);
     void BitBtn4Click(QObject* sender);
     void BitBtn3Click(QObject* sender);
     void DFApp1Exception(QObject* sender, const std::exception& error);
+    // "Alle Dateien einschließlich Unterordner ändern…" of the file list's menu.
+    void SubfoldersClick(QObject* sender);
+
+    // The file list menu's time sources.
+    void TakeTimeOfFile();
+    void UseCaptureDates();
+    void ShiftByTimeSpan();
 
     // Moves the lists to the directory the tree highlights now, if a move by keyboard is still
     // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
@@ -73,7 +96,7 @@ public:
 
     // Watches what the tree and the list show and reads them again after changes on disk; the
     // stamping commands hold its reads back while they run.
-    DiskFollower* Follower() const { return follower_; }
+    app::DiskFollower* Follower() const { return follower_; }
 
     // How long the keys must rest before a move by keyboard reads the new directory.
     static constexpr int kKeyboardMoveDelayMs = 300;
@@ -90,14 +113,32 @@ private:
     // Stamps `count` names of the file list, `rowAt` giving the row of each, with the chosen time, in one
     // run (see CommandRun); the outcome goes to the status line.
     void StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
-                     StampFailureChoice ask, double chosen);
+                     app::StampFailureChoice ask, double chosen);
+    // One file of a stamping command: the directory it lies in (none: that directory could not be
+    // found again, the file is counted as not changed and no message asks), its name there and
+    // its identity when it was read, and the path of its directory below the listed one for the
+    // messages (empty: the listed one). What it refers to lives until the next file is asked for;
+    // the name is its own copy, as the file list gives its names by value.
+    struct StampTarget {
+        const platform::DirectoryHandle* directory;
+        std::string name;
+        const platform::FileIdentity& listed;
+        const std::string& folder;
+    };
+    // StampListed's run over any files, `fileAt` giving each in turn; the command's undo record
+    // has been begun.
+    void StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                    app::StampFailureChoice ask, double chosen);
+    // "Alle Dateien einschließlich Unterordner ändern…" after the count: the question, then the
+    // stamps. False when the question was answered "Abbrechen".
+    bool StampSubfolders(const platform::DirectoryHandle& top, const platform::SubfolderWalk& walk, double chosen);
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;
     QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
-    DiskFollower* follower_;
-    StampUndo undo_;      // what the last stamping command changed
+    app::DiskFollower* follower_;
+    app::StampUndo undo_;  // what the last stamping command changed
     bool shown_ = false;
 };
 

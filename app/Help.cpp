@@ -15,7 +15,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace help {
+namespace app::help {
 
 namespace {
 
@@ -79,7 +79,7 @@ std::vector<std::string> searchedPlaces(const std::string& file, const std::stri
 
 std::string HelpViewer::runningProgram()
 {
-    return platform::nameBytes(QCoreApplication::applicationFilePath());
+    return shell::nameBytes(QCoreApplication::applicationFilePath());
 }
 
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
@@ -109,7 +109,7 @@ bool HelpViewer::showContents(const std::string& file, const std::string& progra
         const std::vector<std::string> places = searchedPlaces(file, programFile);
         QString list;
         for (const std::string& place : places)
-            list += QStringLiteral("<li><tt>%1</tt></li>").arg(platform::nameText(place).toHtmlEscaped());
+            list += QStringLiteral("<li><tt>%1</tt></li>").arg(shell::nameText(place).toHtmlEscaped());
         browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2><p>Die Hilfedatei kann nicht gelesen werden. "
                                          "Gesucht wurde %1:</p><ul>%2</ul>")
                               .arg(places.size() > 1 ? QStringLiteral("in dieser Reihenfolge: neben dem Programm, "
@@ -144,4 +144,4 @@ void HelpViewer::destroy()
     viewerSlot().reset();
 }
 
-}  // namespace help
+}  // namespace app::help

@@ -8,7 +8,7 @@
 
 class QTextBrowser;
 
-namespace help {
+namespace app::help {
 
 // The help file beside the program file: the program's path cut after its last "/", "\" or
 // ":" (which stays), then "Stempelix.HLP".
@@ -50,4 +50,4 @@ private:
     QTextBrowser* browser_;
 };
 
-}  // namespace help
+}  // namespace app::help

@@ -15,13 +15,13 @@ TAboutBox::TAboutBox(QWidget* parent) : ui::ModalForm(parent)
 {
     setWindowTitle(QStringLiteral("Info"));
     setFont(ui::designFont());
-    setWindowIcon(pictures::programIcon());
+    setWindowIcon(app::pictures::programIcon());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(308, 140);
 
     ProgramIcon = new ui::Image(this);
     ProgramIcon->setAutoSize(true);
-    ProgramIcon->setPicture(pictures::logo());
+    ProgramIcon->setPicture(app::pictures::logo());
     ProgramIcon->move(0, 0);
 
     Copyright = new ui::Label(QStringLiteral("© 2026 Stempelix-Entwickler"), this);

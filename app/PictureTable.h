@@ -2,7 +2,7 @@
 // The program's pictures, decoded when the program is built: the pixels a pixmap made from each
 // PNG of app/pictures holds, so that start-up neither looks for image plugins nor decodes.
 
-namespace pictures {
+namespace app::pictures {
 
 struct DecodedPicture {
     const char* name;  // the PNG's name without ".png"
@@ -16,4 +16,4 @@ struct DecodedPicture {
 extern const DecodedPicture kDecodedPictures[];
 extern const int kDecodedPictureCount;
 
-}  // namespace pictures
+}  // namespace app::pictures

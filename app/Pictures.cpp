@@ -17,7 +17,7 @@ static void initPictures()
     Q_INIT_RESOURCE(pictures);
 }
 
-namespace pictures {
+namespace app::pictures {
 
 void registerResources()
 {
@@ -141,4 +141,4 @@ void addInstalledIconPath(const QString& programDirectory)
         QIcon::setThemeSearchPaths(paths << icons);
 }
 
-}  // namespace pictures
+}  // namespace app::pictures

@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace pictures {
+namespace app::pictures {
 
 enum class Glyph { Clock, Wristwatch, AlarmClock, Info, Help };
 
@@ -31,4 +31,4 @@ QIcon builtInProgramIcon();
 // directory as bin/../share/icons) to the places where the icon theme is looked for.
 void addInstalledIconPath(const QString& programDirectory);
 
-}  // namespace pictures
+}  // namespace app::pictures

@@ -9,9 +9,15 @@
 #include "shell/NameText.h"
 
 
+using app::StampFailureAnswer;
+using app::StampFailureChoice;
+using app::StampUndo;
+using app::shownFileName;
+using app::stampRefusalReason;
+
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
-              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo)
+              StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo, const std::string& folder)
 {
     if (answer)
         *answer = StampFailureAnswer::Ok;
@@ -29,8 +35,9 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     // none, so this reason is only ever met by a caller's value.
     const QString reason =
         platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
+    const std::string shown = shownFileName(folder, name);
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
-                         platform::nameText(name) +
+                         shell::nameText(shown) +
                          QLatin1Char('\n') + reason;
     if (choice == StampFailureChoice::OkOnly) {
         ui::showMessage(text);
@@ -44,7 +51,12 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
     return result;
 }
 
-QString stampRefusalReason(int error)
+std::string app::shownFileName(const std::string& folder, const std::string& name)
+{
+    return folder.empty() ? name : folder + '\\' + name;
+}
+
+QString app::stampRefusalReason(int error)
 {
     namespace e = platform::error;
     switch (error) {

@@ -8,6 +8,9 @@ namespace platform {
 class DirectoryHandle;
 struct FileIdentity;
 }
+
+namespace app {
+
 class StampUndo;
 
 // What the message of a failed stamp offers.
@@ -21,6 +24,16 @@ enum class StampFailureChoice {
 // The button that dismissed the message of a failed stamp.
 enum class StampFailureAnswer { Ok, SkipAll, Cancel };
 
+// Why a file could not be stamped, from the platform's error code (platform/Errors.h), as the
+// third line of "Kann Datei nicht ändern !": "schreibgeschützt", "nicht mehr vorhanden", ...
+QString stampRefusalReason(int error);
+
+// A file's name as messages give it: "name" in the listed directory, "A\B\name" in the directory
+// `folder` below it.
+std::string shownFileName(const std::string& folder, const std::string& name);
+
+}  // namespace app
+
 // Sets the last-write time of the file `name` in the listed directory `directory` to a date-time
 // value, at two-second resolution. The name is the bare name the file list shows, taken exactly
 // and reached through the directory the list holds open, so a renamed directory cannot redirect
@@ -29,11 +42,10 @@ enum class StampFailureAnswer { Ok, SkipAll, Cancel };
 // with the name on a second line and the reason on a third, and returns when it is dismissed;
 // `answer`, when given, tells which button did. The result is 0 or the system's nonzero error
 // code. A file stamped is recorded in `undo`, when given, so that the command can be taken back.
+// `folder`, when not empty, is the path of the file's directory below the listed one (parts
+// joined by '\'), and the message names the file by its path from there.
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
               const platform::FileIdentity& listed, double value,
-              StampFailureChoice choice = StampFailureChoice::OkOnly, StampFailureAnswer* answer = nullptr,
-              StampUndo* undo = nullptr);
-
-// Why a file could not be stamped, from the platform's error code (platform/Errors.h), as the
-// third line of "Kann Datei nicht ändern !": "schreibgeschützt", "nicht mehr vorhanden", ...
-QString stampRefusalReason(int error);
+              app::StampFailureChoice choice = app::StampFailureChoice::OkOnly,
+              app::StampFailureAnswer* answer = nullptr, app::StampUndo* undo = nullptr,
+              const std::string& folder = {});

@@ -5,11 +5,13 @@
 #include <QStringList>
 #include <algorithm>
 
+namespace app {
+
 namespace {
 
 QString shownName(const std::string& name)
 {
-    return platform::nameText(name);
+    return shell::nameText(name);
 }
 
 // Clauses such as "geändert", "nicht geändert" with their counts: the first says "Datei" or
@@ -35,6 +37,16 @@ QString countText(std::size_t count)
 QString filesText(std::size_t count)
 {
     return countText(count) + (count == 1 ? QStringLiteral(" Datei") : QStringLiteral(" Dateien"));
+}
+
+QString foldersText(std::size_t count)
+{
+    return countText(count) + QStringLiteral(" Ordner");
+}
+
+QString inFoldersText(std::size_t count)
+{
+    return QStringLiteral("in ") + countText(count) + (count == 1 ? QStringLiteral(" Ordner") : QStringLiteral(" Ordnern"));
 }
 
 QString namedFilesMessage(const QString& headline, const std::vector<std::string>& firstNames, std::size_t total)
@@ -92,3 +104,5 @@ QString UndoOutcome::statusText() const
         text += QStringLiteral(" – Strg+Z setzt sie zurück");
     return text;
 }
+
+}  // namespace app

@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 // A count as German text groups it: "1.000.000".
 QString countText(std::size_t count);
 // "1 Datei", "5 Dateien", "1.000.000 Dateien".
 QString filesText(std::size_t count);
+// "1 Ordner", "5 Ordner"; after "in": "in 1 Ordner", "in 5 Ordnern".
+QString foldersText(std::size_t count);
+QString inFoldersText(std::size_t count);
 
 // A headline such as "3 Dateien nicht zurückgesetzt", then the first names one to a line and,
 // for the rest of `total`, "und 7 weitere".
@@ -40,3 +45,5 @@ struct UndoOutcome {
     // "5 Dateien zurückgesetzt"; "Nichts zurückzunehmen" when there was nothing.
     QString statusText() const;
 };
+
+}  // namespace app

@@ -5,11 +5,14 @@
 #include "platform/DirectoryHandle.h"
 #include "StampOutcome.h"
 #include "platform/LastWriteTime.h"
+#include "platform/SubfolderWalk.h"
 
 #include <QString>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace app {
 
 class StampUndo {
 public:
@@ -17,6 +20,12 @@ public:
     // names lie in `directory`; the record keeps a handle of its own on that very directory, so
     // it stays valid when the list moves on.
     void begin(const platform::DirectoryHandle& directory);
+    // A command over a directory and every one below it begins: `top` and the directories a walk
+    // read below it (their files are not kept). Each is found again when the command is taken
+    // back by its path from the top and its identity, so a directory replaced since is left alone.
+    void begin(const platform::DirectoryHandle& top, std::vector<platform::WalkedDirectory> directories);
+    // The files recorded from now on lie in the walk's directory at `index` (0, the top, at first).
+    void setDirectory(std::size_t index) { current_ = index; }
     // A file the command stamped, by the name the list showed.
     void record(const std::string& name, const platform::StampedFile& stamped);
     bool isEmpty() const { return files_.empty(); }
@@ -33,14 +42,21 @@ public:
     // back by the next call.
     UndoOutcome takeBack(const std::function<bool(std::size_t done)>& beforeEach = {});
 
-    // The message naming the files that were not reset, the first few of them by name.
-    static QString notResetMessage(const std::vector<std::string>& names);
+    // The message naming the files that were not reset, the first few of them by name, and the
+    // directories no longer the same, whose files were left alone.
+    static QString notResetMessage(const std::vector<std::string>& names,
+                                   const std::vector<std::string>& directoriesReplaced = {});
 
 private:
     struct Entry {
         std::string name;
         platform::StampedFile stamped;
+        std::size_t directory;  // index in directories_
     };
     platform::DirectoryHandle directory_;
+    std::vector<platform::WalkedDirectory> directories_;  // below directory_; empty for one directory
+    std::size_t current_ = 0;
     std::vector<Entry> files_;
 };
+
+}  // namespace app

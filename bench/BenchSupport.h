@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,49 @@ inline double medianMs(int runs, const std::function<void()>& fn)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// Runs every variant once to warm the caches, then measures them in rounds that take turns going
+// first, so that none always inherits the journal work of another; gives each one's median in ms.
+inline std::vector<double> alternatingMediansMs(const std::vector<std::function<void()>>& variants, int rounds = 6)
+{
+    for (const auto& v : variants)
+        v();
+    const std::size_t n = variants.size();
+    std::vector<std::vector<double>> times(n);
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t v = (static_cast<std::size_t>(round) + k) % n;
+            times[v].push_back(medianMs(3, variants[v]));
+        }
+    std::vector<double> medians;
+    for (std::vector<double>& t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back((t[t.size() / 2 - 1] + t[t.size() / 2]) / 2);
+    }
+    return medians;
+}
+
+// 15 June 2021 12:34:56 local time plus `step` two-second steps, as the program's date-time value
+// and as the instant a file then shows: each run of a stamping benchmark stamps a time of its own.
+inline double chosenValue(int step)
+{
+    using namespace std::chrono;
+    const auto days = (sys_days(year(2021) / June / 15) - sys_days(year(1899) / December / 30)).count();
+    return static_cast<double>(days) + (12 * 3600 + 34 * 60 + 56 + 2 * step) / 86400.0;
+}
+
+inline std::time_t chosenInstant(int step)
+{
+    std::tm tm{};
+    tm.tm_year = 121;
+    tm.tm_mon = 5;
+    tm.tm_mday = 15;
+    tm.tm_hour = 12;
+    tm.tm_min = 34;
+    tm.tm_sec = 56 + 2 * step;
+    tm.tm_isdst = -1;
+    return std::mktime(&tm);
 }
 
 // Qt's offscreen platform unless the caller chose one; call before the QApplication exists.

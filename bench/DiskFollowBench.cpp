@@ -7,7 +7,7 @@
 #include "app/DiskFollower.h"
 #include "app/HauptPrg.h"
 #include "platform/HostCalls.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,7 +102,7 @@ int main(int argc, char** argv)
 
     THauptForm form;
     form.show();
-    ui::FileListBox& list = *form.file1;
+    lists::FileListBox& list = *form.file1;
     QCoreApplication::processEvents();
 
     // Baselines in this run: the idle event loop's longest gap, and one read of 10 000 files.

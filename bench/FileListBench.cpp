@@ -4,7 +4,7 @@
 // Arguments: the number of files for the speed, then for the memory (0 leaves it out).
 #include "BenchSupport.h"
 #include "platform/FileSystem.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -60,14 +60,14 @@ double mb(std::size_t bytes)
 void measureMemory(const std::string& dir, int count)
 {
     bench::useAsDriveC(dir);
-    ui::FileListBox list;
+    lists::FileListBox list;
     list.setCollator(ui::NameCollator(QLocale(QStringLiteral("de_DE"))));
     malloc_trim(0);
     const std::size_t before = heapInUse();
     list.reread();
     malloc_trim(0);
     const std::size_t heap = heapInUse() - before;
-    const ui::FileListing& listing = list.listing();
+    const lists::FileListing& listing = list.listing();
     const std::size_t names = listing.nameBytes();
     const std::size_t target = 2 * names + listing.size() * (sizeof(void*) + sizeof(platform::FileIdentity));
     std::printf("file list memory: %zu files, names %.1f MB\n", listing.size(), mb(names));
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
 
     std::printf("file list: %d files\n", count);
     for (const char* locale : {"C", "de_DE"}) {
-        ui::FileListBox list;
+        lists::FileListBox list;
         list.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale))));
         readdirAndSort(tmp.path());  // warm the directory cache for both
         // Taking turns, so that neither always runs on a machine busier than the other's.

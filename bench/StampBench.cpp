@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 #include "app/HauptPrg.h"
 #include "platform/FileSystem.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
 
@@ -32,26 +32,8 @@ static void initPictures()
 
 namespace {
 
-// 15 June 2021 12:34:56 local time plus `step` two-second steps, as date-time value and instant.
-double chosenValue(int step)
-{
-    using namespace std::chrono;
-    const auto days = (sys_days(year(2021) / June / 15) - sys_days(year(1899) / December / 30)).count();
-    return static_cast<double>(days) + (12 * 3600 + 34 * 60 + 56 + 2 * step) / 86400.0;
-}
-
-std::time_t chosenInstant(int step)
-{
-    std::tm tm{};
-    tm.tm_year = 121;
-    tm.tm_mon = 5;
-    tm.tm_mday = 15;
-    tm.tm_hour = 12;
-    tm.tm_min = 34;
-    tm.tm_sec = 56 + 2 * step;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
+using bench::chosenInstant;
+using bench::chosenValue;
 
 void rawOpenLoop(const std::string& dir, const std::vector<std::string>& names, std::time_t when)
 {
@@ -158,27 +140,12 @@ int main(int argc, char** argv)
         auto touch = [&] { touchLoop(names, chosenInstant(++step)); };
         auto rawPath = [&] { rawPathHandleLoop(tmp.path(), names, chosenInstant(++step)); };
 
-        // Warm the caches for all of them, then measure in rounds that take turns going first,
-        // so that none always inherits the journal work of another.
-        const std::function<void()> variants[] = {rawOpen, ours, touch, rawByName, rawPath};
-        constexpr int kVariants = 5;
-        for (const auto& v : variants)
-            v();
-        std::vector<double> times[kVariants];
-        for (int round = 0; round < 6; ++round)
-            for (int k = 0; k < kVariants; ++k) {
-                const int v = (round + k) % kVariants;
-                times[v].push_back(bench::medianMs(3, variants[v]));
-            }
-        const auto median = [](std::vector<double> t) {
-            std::sort(t.begin(), t.end());
-            return (t[t.size() / 2 - 1] + t[t.size() / 2]) / 2;
-        };
-        const double rawOpenMs = median(times[0]);
-        const double oursMs = median(times[1]);
-        const double touchMs = median(times[2]);
-        const double rawByNameMs = median(times[3]);
-        const double rawPathMs = median(times[4]);
+        const std::vector<double> ms = bench::alternatingMediansMs({rawOpen, ours, touch, rawByName, rawPath});
+        const double rawOpenMs = ms[0];
+        const double oursMs = ms[1];
+        const double touchMs = ms[2];
+        const double rawByNameMs = ms[3];
+        const double rawPathMs = ms[4];
         ours();
         wrong = wrongTimes(tmp.path(), names, chosenInstant(step));
 

@@ -12,7 +12,7 @@ namespace dirtree {
 class TImageList {
 public:
     // Shares the images of the shell's list; releasing this list leaves those alone.
-    void shareWith(const platform::ShellIconList* list)
+    void shareWith(const shell::ShellIconList* list)
     {
         shared_ = list;
         ShareImages = true;
@@ -23,7 +23,7 @@ public:
     bool ShareImages = false;
 
 private:
-    QPointer<const platform::ShellIconList> shared_;  // gone with the application object
+    QPointer<const shell::ShellIconList> shared_;  // gone with the application object
 };
 
 }  // namespace dirtree

@@ -1,3 +1,6 @@
+// The directory tree control itself: its properties, the selected directory and the selection of
+// a path, the per-drive memory, rebuilding the roots, and every expansion and collapse.
+
 #include "Tdirtree.h"
 
 #include "platform/FileSystem.h"
@@ -77,13 +80,12 @@ Tdirtree::Tdirtree(QWidget* parent)
     // The start directory is the current drive's memory, and the shell's icon list the tree's
     // images; a failure skips the rest of this step and is otherwise ignored.
     try {
-        std::string current = platform::upperAscii(platform::FileSystem::instance().currentDirectory());
+        const std::string current =
+            platform::withTrailingSeparator(platform::upperAscii(platform::FileSystem::instance().currentDirectory()));
         if (current.empty())
             throw std::runtime_error("no current directory");
-        if (current.back() != '\\')
-            current.push_back('\\');
         FDriveDirs.at(static_cast<std::size_t>(platform::driveIndex(current[0]))) = current;
-        const platform::ShellIconList* icons = platform::ShellIconList::system();
+        const shell::ShellIconList* icons = shell::ShellIconList::system();
         if (!icons)
             throw std::runtime_error("no shell icons");
         FShellIcons.shareWith(icons);
@@ -197,9 +199,7 @@ void Tdirtree::SetDirectory(const std::string& Value)
 {
     if (Value == "?")
         return;
-    std::string path = Value;
-    if (!path.empty() && path.back() != '\\')
-        path.push_back('\\');
+    const std::string path = platform::withTrailingSeparator(Value);
     if (path.size() != 3) {
         if (path.empty())
             return;
@@ -246,11 +246,9 @@ TTreeNode* Tdirtree::FindSpelledChild(TTreeNode* Parent, const std::string& Spel
 
 TTreeNode* Tdirtree::FindSpelledNode(const std::string& Spelled) const
 {
-    std::string path = Spelled;
+    const std::string path = platform::withTrailingSeparator(Spelled);
     if (path.empty())
         return nullptr;
-    if (path.back() != '\\')
-        path.push_back('\\');
     TTreeNode* node = nullptr;
     const int n = CountBackslashes(path);
     for (int i = 1; i <= n; ++i)

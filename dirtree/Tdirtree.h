@@ -156,8 +156,9 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
-    // A left click anywhere in the control: on a node, on empty space or on an expand button.
-    void treeClicked();
+    // A left click anywhere in the control: on a node, on empty space or on an expand button;
+    // `node` is the node selected once the click is handled, nullptr when none is.
+    void treeClicked(dirtree::TTreeNode* node);
     // The selection moved to another node (or to none) other than by a left click or the owner's
     // own choice: a key, a collapse around it. The owner's lists follow it as after a key.
     void keyboardMovedSelection();

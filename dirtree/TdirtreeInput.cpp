@@ -97,7 +97,7 @@ void Tdirtree::mouseReleaseEvent(QMouseEvent* event)
             PointerDriven pointer(FPointerDriven);
             QTreeView::mouseReleaseEvent(event);
         }
-        emit treeClicked();
+        emit treeClicked(Selected());
     });
 }
 

@@ -37,26 +37,25 @@ QString fallbackCaption(const std::string& path)
         if (cut != std::string::npos)
             name.erase(0, cut + 1);
     }
-    return platform::nameText(name);
+    return shell::nameText(name);
 }
 
 }  // namespace
 
 std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
 {
-    if (Path.empty() || Path.back() != '\\')
-        Path.push_back('\\');
-    platform::ShellFileInfo info;
+    Path = platform::withTrailingSeparator(std::move(Path));
+    shell::ShellFileInfo info;
     const bool answered =
-        platform::shellFileInfo(Path, platform::ShellDisplayName | platform::ShellIconIndex, info);
+        shell::shellFileInfo(Path, shell::ShellDisplayName | shell::ShellIconIndex, info);
     auto node = std::make_unique<TTreeNode>(answered ? info.displayName : fallbackCaption(Path));
     node->setData(std::make_unique<tdirname>(platform::upperAscii(Path), false, Path));
     node->ImageIndex = info.iconIndex;
     if (Root && node->ImageIndex == FLastIcon) {
         node->SelectedIndex = FLastOpenIcon;
     } else {
-        platform::ShellFileInfo open;
-        platform::shellFileInfo(Path, platform::ShellIconIndex | platform::ShellOpenIcon, open);
+        shell::ShellFileInfo open;
+        shell::shellFileInfo(Path, shell::ShellIconIndex | shell::ShellOpenIcon, open);
         node->SelectedIndex = open.iconIndex;
         if (Root && Path.size() > 3) {
             FLastIcon = node->ImageIndex;
@@ -69,14 +68,14 @@ std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
 std::unique_ptr<TTreeNode> Tdirtree::NewListedNode(const std::string& ParentSpelling, const std::string& Name)
 {
     // The listing gave the name as the disk spells it, which is all the shell would look up.
-    const platform::ShellFileInfo info =
-        platform::listedDirectoryInfo(Name, platform::ShellDisplayName | platform::ShellIconIndex);
+    const shell::ShellFileInfo info =
+        shell::listedDirectoryInfo(Name, shell::ShellDisplayName | shell::ShellIconIndex);
     std::string spelling;
     spelling.reserve(ParentSpelling.size() + Name.size() + 1);
     spelling.append(ParentSpelling).append(Name).push_back('\\');
     auto node = std::make_unique<TTreeNode>(info.displayName);
     node->ImageIndex = info.iconIndex;
-    node->SelectedIndex = platform::listedDirectoryInfo(Name, platform::ShellIconIndex | platform::ShellOpenIcon).iconIndex;
+    node->SelectedIndex = shell::listedDirectoryInfo(Name, shell::ShellIconIndex | shell::ShellOpenIcon).iconIndex;
     node->setData(std::make_unique<tdirname>(platform::upperAscii(spelling), false, std::move(spelling)));
     return node;
 }

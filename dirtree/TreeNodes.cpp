@@ -14,14 +14,6 @@ TTreeNode* TTreeNode::getNextSibling() const
     return next < siblings_->size() ? (*siblings_)[next].get() : nullptr;
 }
 
-int TTreeNode::Level() const
-{
-    int level = 0;
-    for (const TTreeNode* p = parent_; p; p = p->parent_)
-        ++level;
-    return level;
-}
-
 TTreeNodes::TTreeNodes(QObject* parent) : QAbstractItemModel(parent) {}
 
 // Nodes still standing are freed without being announced: their owner clears the tree first.

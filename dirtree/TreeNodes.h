@@ -66,8 +66,6 @@ public:
     TTreeNode* getNextSibling() const;
     // Position among its siblings.
     int Index() const { return row_; }
-    // 0 for a top-level node.
-    int Level() const;
 
 private:
     friend class TTreeNodes;
@@ -109,7 +107,6 @@ public:
 
     TTreeNode* GetFirstNode() const { return top_.empty() ? nullptr : top_.front().get(); }
     int TopCount() const { return static_cast<int>(top_.size()); }
-    TTreeNode* TopItem(int index) const { return top_.at(static_cast<std::size_t>(index)).get(); }
     // All nodes, at every level.
     int Count() const { return count_; }
 

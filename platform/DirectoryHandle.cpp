@@ -79,6 +79,12 @@ std::intptr_t DirectoryHandle::release()
     return handle;
 }
 
+void DirectoryHandle::adopt(std::intptr_t handle)
+{
+    close();
+    handle_ = handle;
+}
+
 void DirectoryHandle::close()
 {
     if (isOpen())

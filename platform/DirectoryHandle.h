@@ -33,6 +33,8 @@ public:
     int enter() const;
     // Hands the host's handle over to the caller, who closes it; this one is closed afterwards.
     std::intptr_t release();
+    // Takes over a host's handle (the platform's own calls opened it); the one held is closed.
+    void adopt(std::intptr_t handle);
     bool isOpen() const { return handle_ != kNoHandle; }
     void close();
     // A second handle on the very same directory, which stays valid when this one is closed.

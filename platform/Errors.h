@@ -11,6 +11,7 @@ constexpr int NotFound = 2;           // no such file or directory
 constexpr int BadHandle = 9;          // no open directory to work in
 constexpr int AccessDenied = 13;      // the host or our own read-only rule refuses
 constexpr int Busy = 16;              // another program holds the file without sharing it
+constexpr int CrossDevice = 18;       // on another mounted volume
 constexpr int NoDevice = 19;          // no drive on that letter
 constexpr int NotDirectory = 20;
 constexpr int IsDirectory = 21;

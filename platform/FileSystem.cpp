@@ -112,7 +112,7 @@ std::string FileSystem::absolutePath(const std::string& pathForm) const
 
 int FileSystem::scanSubdirectories(const std::string& hostDir)
 {
-    host::DirectoryReader reader(host::DirectoryReader::Entries::Directories);
+    host::DirectoryReader reader;
     if (const int err = reader.open(hostDir))
         return err;
     Listing listing;
@@ -150,9 +150,7 @@ void FileSystem::rememberSubdirectories(const std::string& pathForm, const std::
     // directory's children are not remembered under upper-case path forms.
     if (absolute.empty() || hasLowerAscii(absolute.data() + 3, absolute.data() + absolute.size()))
         return;
-    std::string key = upperAscii(absolute);
-    if (key.back() != '\\')
-        key.push_back('\\');
+    std::string key = withTrailingSeparator(upperAscii(absolute));
     const std::size_t stem = key.size();
     const char separator = hostSeparator();
     const std::string hostStem = !hostDir.empty() && hostDir.back() == separator ? hostDir : hostDir + separator;
@@ -359,12 +357,6 @@ int FileSystem::resolveFile(const std::string& pathForm, std::string& hostPath)
         return err;
     hostPath = joinHost(dir, parts->components.back());
     return 0;
-}
-
-bool FileSystem::sameDirectory(const std::string& a, const std::string& b)
-{
-    std::string hostA, hostB;
-    return resolveDirectory(a, hostA) == 0 && resolveDirectory(b, hostB) == 0 && hostA == hostB;
 }
 
 std::string FileSystem::toPathForm(const std::string& hostPath) const

@@ -47,8 +47,6 @@ public:
     int resolveDirectoryExactly(const std::string& pathForm, std::string& hostPath);
     // Like resolveDirectory for the directory part, but the last name is taken exactly.
     int resolveFile(const std::string& pathForm, std::string& hostPath);
-    // True when two path forms name the same existing host directory.
-    bool sameDirectory(const std::string& a, const std::string& b);
     // The path form of an absolute host path ("C:\home\anna"), empty when no drive holds it or a
     // name on the way holds a backslash, which the path form cannot carry.
     std::string toPathForm(const std::string& hostPath) const;

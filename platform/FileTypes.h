@@ -65,6 +65,14 @@ protected:
     ~ListedFileSink() = default;
 };
 
+// Which directory a walk below the listed one read: device and inode (on Windows the volume
+// serial and the file index).
+struct DirectoryIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const DirectoryIdentity&) const = default;
+};
+
 // What tells a file apart beyond device and inode: the file handle the kernel gives for it
 // (name_to_handle_at), which carries the inode's generation, so an inode number used again for
 // a new file does not pass for the old one. Empty where the file system gives none, or one

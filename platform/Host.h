@@ -80,15 +80,12 @@ void loadTimeZone();
 // Offset east of UTC, in seconds, that the zone's rules give at an instant (seconds since 1970).
 long zoneOffsetAt(std::int64_t instant);
 
-// One directory read entry by entry, in the order the host gives, "." and ".." included. Names
-// that the path form cannot hold (a '\' in a POSIX name) are left out.
+// The subdirectories of one directory (links followed) read entry by entry, in the order the host
+// gives, "." and ".." included, with attributes as cheap as the host gives them. Names that the
+// path form cannot hold (a '\' in a POSIX name) are left out.
 class DirectoryReader {
 public:
-    enum class Entries {
-        All,          // every entry that can be looked at, with its attributes
-        Directories,  // directories only (links followed); attributes as cheap as the host gives
-    };
-    explicit DirectoryReader(Entries entries);
+    DirectoryReader();
     ~DirectoryReader();
     DirectoryReader(const DirectoryReader&) = delete;
     DirectoryReader& operator=(const DirectoryReader&) = delete;
@@ -104,7 +101,31 @@ public:
 private:
     struct State;
     std::unique_ptr<State> state_;
-    Entries entries_;
 };
+
+// The walk below a directory (SubfolderWalk.h), its host half.
+// What the walk's subdirectories must share with its top: the volume, on Linux the very mount.
+struct WalkedVolume {
+    std::uint64_t device = 0;
+    std::uint64_t mount = 0;          // the mount's id; 0 where the host tells none
+    bool entriesCarryInodes = false;  // its directory entries tell the files' identities
+};
+// The volume and the identity of a held directory where a walk starts.
+int startWalk(std::intptr_t handle, WalkedVolume& volume, DirectoryIdentity& identity);
+// Reads a directory for a walk: the names the file list would show there with their identities
+// (as listFiles gives them), and the names of its subdirectories that the walk enters (not
+// hidden, no links). `own`: the handle was opened for this reading and may be read from itself;
+// else a reading handle of its own is opened.
+int readWalkedDirectory(std::intptr_t handle, bool own, const WalkedVolume& volume, std::vector<std::string>& files,
+                        std::vector<FileIdentity>& identities, std::vector<std::string>& subdirectories);
+// Opens the subdirectory `name` of a held directory for reading, relative to it and never through
+// a link; CrossDevice where it lies on another volume than `volume` (a mount point), NotDirectory
+// where it is no directory of its own. `identity` learns which directory it is.
+int openWalkedSubdirectory(std::intptr_t parent, const std::string& name, const WalkedVolume& volume,
+                           std::intptr_t& handle, DirectoryIdentity& identity);
+// Opens a walked directory again relative to its parent, for names relative to it, never through
+// a link; Stale where `name` is no longer the directory `expected` names.
+int reopenWalkedDirectory(std::intptr_t parent, const std::string& name, const DirectoryIdentity& expected,
+                          std::intptr_t& handle);
 
 }  // namespace platform::host

@@ -79,6 +79,13 @@ std::string joinPathForm(const std::string& directory, const std::string& name)
     return directory + "\\" + name;
 }
 
+std::string withTrailingSeparator(std::string path)
+{
+    if (!path.empty() && path.back() != '\\')
+        path.push_back('\\');
+    return path;
+}
+
 std::string withoutTrailingSeparator(const std::string& path)
 {
     if (path.size() > 3 && path.back() == '\\')

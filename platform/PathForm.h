@@ -26,5 +26,7 @@ std::string upperAscii(std::string text);
 std::string joinPathForm(const std::string& directory, const std::string& name);
 // Drops a trailing backslash unless the path is a drive root such as "C:\".
 std::string withoutTrailingSeparator(const std::string& path);
+// Adds a trailing backslash, as node paths end ("C:\A\B\"), unless the path is empty or ends in one.
+std::string withTrailingSeparator(std::string path);
 
 }  // namespace platform

@@ -25,8 +25,13 @@ bool isDotOrDotDot(const std::string& n)
 
 }  // namespace
 
+int noMoreFilesError()
+{
+    return error::NoMoreFiles;
+}
+
 struct SubdirectorySearch::State {
-    host::DirectoryReader reader{host::DirectoryReader::Entries::Directories};
+    host::DirectoryReader reader;
     std::vector<DirEntry> entries;  // Whole: what is still to be given, in directory order
     std::size_t nextEntry = 0;
     bool whole = false;

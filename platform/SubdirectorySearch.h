@@ -4,7 +4,6 @@
 // scans, and entries that the directory itself reports as no directory cost no status call.
 
 #include "DirectoryHandle.h"
-#include "DirectorySearch.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +11,14 @@
 #include <string>
 
 namespace platform {
+
+// Error code of a search that has no more entries.
+int noMoreFilesError();
+
+struct DirEntry {
+    std::string name;          // the name as the disk stores it
+    std::uint32_t attributes;  // attr:: bits
+};
 
 class SubdirectorySearch {
 public:

@@ -8,18 +8,18 @@
 #include "win32/ShellWin32.h"
 #endif
 
-namespace platform {
+namespace shell {
 
 namespace {
 
-ShellIcon driveIcon(DriveType type)
+ShellIcon driveIcon(platform::DriveType type)
 {
     switch (type) {
-    case DriveType::Removable:
+    case platform::DriveType::Removable:
         return ShellIcon::Removable;
-    case DriveType::CdRom:
+    case platform::DriveType::CdRom:
         return ShellIcon::Optical;
-    case DriveType::Remote:
+    case platform::DriveType::Remote:
         return ShellIcon::Network;
     default:
         return ShellIcon::HardDisk;
@@ -33,13 +33,13 @@ bool isRootPath(const std::string& path)
 
 }  // namespace
 
-QString driveDisplayName(char letter, const Drive& drive)
+QString driveDisplayName(char letter, const platform::Drive& drive)
 {
 #ifdef _WIN32
     // A drive of the system's own (its root is a drive root) has the caption Explorer gives it;
     // a network drive is never asked, so that its server is not touched.
-    if (drive.type != DriveType::Remote && drive.hostRoot.size() == 3 && drive.hostRoot[1] == ':') {
-        const QString shown = shellwin32::displayName(drive.hostRoot);
+    if (drive.type != platform::DriveType::Remote && drive.hostRoot.size() == 3 && drive.hostRoot[1] == ':') {
+        const QString shown = win32::displayName(drive.hostRoot);
         if (!shown.isEmpty())
             return shown;
     }
@@ -50,7 +50,7 @@ QString driveDisplayName(char letter, const Drive& drive)
     else if (drive.hostRoot == "/")
         name = QStringLiteral("Dateisystem");
     else
-        name = nameText(lastHostName(drive.hostRoot));
+        name = nameText(platform::lastHostName(drive.hostRoot));
     const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
     return name + QStringLiteral(" (") + QLatin1Char(upper) + QStringLiteral(":)");
 }
@@ -58,9 +58,9 @@ QString driveDisplayName(char letter, const Drive& drive)
 bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
 {
     info = ShellFileInfo();
-    FileSystem& fs = FileSystem::instance();
+    platform::FileSystem& fs = platform::FileSystem::instance();
     if (isRootPath(path)) {
-        const Drive* drive = fs.drives().find(path[0]);
+        const platform::Drive* drive = fs.drives().find(path[0]);
         if (!drive)
             return false;
         if (query & ShellDisplayName)
@@ -73,15 +73,15 @@ bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
         std::string host;
         if (fs.lookUpDirectory(path, host) != 0)
             return false;
-        info = listedDirectoryInfo(lastHostName(host), query);
+        info = listedDirectoryInfo(platform::lastHostName(host), query);
 #ifdef _WIN32
         if (query & ShellDisplayName) {
-            const QString shown = shellwin32::displayName(host);
+            const QString shown = win32::displayName(host);
             if (!shown.isEmpty())
                 info.displayName = shown;
         }
 #endif
-    } else if (!parsePathForm(path)) {
+    } else if (!platform::parsePathForm(path)) {
         return false;
     } else {
         info = listedDirectoryInfo({}, query);
@@ -99,4 +99,4 @@ ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query)
     return info;
 }
 
-}  // namespace platform
+}  // namespace shell

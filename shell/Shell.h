@@ -7,7 +7,7 @@
 #include <QString>
 #include <string>
 
-namespace platform {
+namespace shell {
 
 // What a shell query asks for; combine with |.
 enum ShellQuery : unsigned {
@@ -33,6 +33,6 @@ ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query);
 
 // A root's display name as the shell gives it: "USB-STICK (E:)"; for a volume without label
 // "Dateisystem (C:)" when it is the host's "/", else the last name of its mount point.
-QString driveDisplayName(char letter, const Drive& drive);
+QString driveDisplayName(char letter, const platform::Drive& drive);
 
-}  // namespace platform
+}  // namespace shell

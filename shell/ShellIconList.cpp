@@ -9,7 +9,7 @@
 #include "win32/ShellWin32.h"
 #endif
 
-namespace platform {
+namespace shell {
 
 namespace {
 
@@ -165,7 +165,7 @@ ShellIconList::ShellIconList(QObject* parent) : QObject(parent)
         QIcon icon;
 #ifdef _WIN32
         // Windows: the shell's own icons.
-        icon = shellwin32::stockIcon(static_cast<ShellIcon>(icons_.size()));
+        icon = win32::stockIcon(static_cast<ShellIcon>(icons_.size()));
 #endif
         for (const char* name : desktopTheme ? source.themeNames : std::vector<const char*>{}) {
             if (!icon.isNull())
@@ -198,4 +198,4 @@ bool ShellIconList::fromTheme(int index) const
     return index >= 0 && index < count() && themed_[static_cast<std::size_t>(index)];
 }
 
-}  // namespace platform
+}  // namespace shell

@@ -11,7 +11,7 @@
 
 class QPainter;
 
-namespace platform {
+namespace shell {
 
 // Positions in the shell's small-icon list.
 enum class ShellIcon : int {
@@ -48,4 +48,4 @@ private:
     std::vector<bool> themed_;
 };
 
-}  // namespace platform
+}  // namespace shell

@@ -19,13 +19,14 @@ MessageRecorder* activeRecorder = nullptr;
 // pointer is an arrow over it, also in the middle of an operation that shows the hourglass.
 // "Alle überspringen" stands between "OK" and "Abbrechen"; which end "OK" takes is the desktop's
 // convention (right under GNOME's).
-MessageAnswer execPlainBox(const QString& caption, const QString& text, bool offerSkipAll, bool offerCancel)
+MessageAnswer execPlainBox(const QString& caption, const QString& text, bool offerSkipAll, bool offerCancel,
+                           const QString& accept = QStringLiteral("OK"))
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton);
     box.setWindowModality(Qt::ApplicationModal);
     // One role for all, so that the desktop's button order keeps them in a row as added (or
     // reverses the row) and never splits them by role.
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(accept, QMessageBox::AcceptRole);
     QPushButton* skipAll = offerSkipAll ? box.addButton(QStringLiteral("Alle überspringen"), QMessageBox::AcceptRole) : nullptr;
     QPushButton* cancel = offerCancel ? box.addButton(QStringLiteral("Abbrechen"), QMessageBox::AcceptRole) : nullptr;
     box.setEscapeButton(cancel ? cancel : ok);
@@ -76,6 +77,14 @@ MessageAnswer showMessageOkSkipAllCancel(const QString& text)
     return execPlainBox(caption, text, true, true);
 }
 
+MessageAnswer askAcceptOrCancel(const QString& text, const QString& accept)
+{
+    const QString caption = applicationTitle();
+    if (activeRecorder)
+        return activeRecorder->recordOkCancel(caption, text, false, accept);
+    return execPlainBox(caption, text, false, true, accept);
+}
+
 MessageRecorder::MessageRecorder() : previous_(activeRecorder)
 {
     activeRecorder = this;
@@ -91,9 +100,10 @@ void MessageRecorder::record(const QString& caption, const QString& text)
     messages_.push_back({caption, text, false});
 }
 
-MessageAnswer MessageRecorder::recordOkCancel(const QString& caption, const QString& text, bool offersSkipAll)
+MessageAnswer MessageRecorder::recordOkCancel(const QString& caption, const QString& text, bool offersSkipAll,
+                                              const QString& accept)
 {
-    messages_.push_back({caption, text, true, offersSkipAll});
+    messages_.push_back({caption, text, true, offersSkipAll, accept});
     if (answers_.empty())
         return MessageAnswer::Ok;
     const MessageAnswer answer = answers_.front();

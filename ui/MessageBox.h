@@ -16,6 +16,9 @@ enum class MessageAnswer { Ok, SkipAll, Cancel };
 MessageAnswer showMessageOkCancel(const QString& text);
 // Like showMessageOkCancel, with "Alle überspringen" between the two.
 MessageAnswer showMessageOkSkipAllCancel(const QString& text);
+// A question with the buttons `accept` (its answer Ok, the default) and "Abbrechen" (also Esc
+// and the close box).
+MessageAnswer askAcceptOrCancel(const QString& text, const QString& accept);
 
 // While alive, messages are recorded here instead of shown.
 class MessageRecorder {
@@ -25,6 +28,7 @@ public:
         QString text;
         bool offersCancel = false;   // shown with "OK" and "Abbrechen"
         bool offersSkipAll = false;  // and "Alle überspringen"
+        QString acceptButton = QStringLiteral("OK");  // the first button's caption
     };
     MessageRecorder();
     ~MessageRecorder();
@@ -37,7 +41,8 @@ public:
     void record(const QString& caption, const QString& text);
     // The answers the following messages with "Abbrechen" get, in turn; "OK" once they run out.
     void setAnswers(std::vector<MessageAnswer> answers) { answers_ = std::move(answers); }
-    MessageAnswer recordOkCancel(const QString& caption, const QString& text, bool offersSkipAll = false);
+    MessageAnswer recordOkCancel(const QString& caption, const QString& text, bool offersSkipAll = false,
+                                 const QString& accept = QStringLiteral("OK"));
 
 private:
     std::vector<Message> messages_;

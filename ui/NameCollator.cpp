@@ -14,7 +14,7 @@ namespace {
 
 QString decode(std::string_view name)
 {
-    return platform::nameText(name);
+    return shell::nameText(name);
 }
 
 // The locale whose collation orders the names: the C and POSIX locales have none of their own

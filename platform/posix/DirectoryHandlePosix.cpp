@@ -1,4 +1,5 @@
 #include "Host.h"
+#include "ListedFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -74,10 +75,6 @@ bool sameDirectory(NativeHandle a, NativeHandle b)
            sa.st_ino == sb.st_ino;
 }
 
-namespace {
-
-// File systems whose directory entries carry the inode number that a status call gives, so a
-// listing may take it from there; elsewhere (overlayfs, FUSE, network mounts) each entry is looked at.
 bool entriesCarryInodes(int fd)
 {
     struct statfs fs {};
@@ -95,9 +92,6 @@ bool entriesCarryInodes(int fd)
     }
 }
 
-// True when a listed entry is a regular file, links followed. Without `identity` only links and
-// entries of unknown type are looked at; with it, `identity` learns which object the entry is,
-// taken from the entry itself where `entriesDevice` says the directory's entries can be trusted.
 bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& entriesDevice, FileIdentity* identity)
 {
     if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
@@ -125,8 +119,6 @@ bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& e
     identity->targetInode = static_cast<std::uint64_t>(st.st_ino);
     return true;
 }
-
-}  // namespace
 
 int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
 {

@@ -159,7 +159,7 @@ struct DirectoryReader::State {
     }
 };
 
-DirectoryReader::DirectoryReader(Entries entries) : entries_(entries) {}
+DirectoryReader::DirectoryReader() = default;
 DirectoryReader::~DirectoryReader() = default;
 
 int DirectoryReader::open(const std::string& path)
@@ -199,17 +199,10 @@ int DirectoryReader::next(std::string& name, std::uint32_t& attributes)
             return errno ? errno : error::NoMoreFiles;
         if (std::strchr(e->d_name, '\\'))
             continue;
-        if (entries_ == Entries::Directories) {
-            if (!isDirectoryEntry(fd, e))
-                continue;
-            attributes = e->d_name[0] == '.' && !isDotOrDotDot(e->d_name) ? attr::Directory | attr::Hidden
-                                                                          : attr::Directory;
-        } else {
-            struct stat st {};
-            if (::fstatat(fd, e->d_name, &st, 0) != 0 && ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            attributes = attributesFor(e->d_name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode), st.st_mode);
-        }
+        if (!isDirectoryEntry(fd, e))
+            continue;
+        attributes = e->d_name[0] == '.' && !isDotOrDotDot(e->d_name) ? attr::Directory | attr::Hidden
+                                                                      : attr::Directory;
         name = e->d_name;
         return 0;
     }

@@ -117,7 +117,7 @@ struct DirectoryReader::State {
     State& operator=(const State&) = delete;
 };
 
-DirectoryReader::DirectoryReader(Entries entries) : entries_(entries) {}
+DirectoryReader::DirectoryReader() = default;
 DirectoryReader::~DirectoryReader() = default;
 
 void DirectoryReader::close()
@@ -152,7 +152,7 @@ int DirectoryReader::next(std::string& name, std::uint32_t& attributes)
         DWORD a = 0;
         if (const int err = state_->records.next(name, a))
             return err;
-        if (entries_ == Entries::Directories && !(a & FILE_ATTRIBUTE_DIRECTORY))
+        if (!(a & FILE_ATTRIBUTE_DIRECTORY))
             continue;
         attributes = knownAttributes(a);
         return 0;

@@ -7,11 +7,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
-namespace platform::shellwin32 {
+namespace shell::win32 {
 
 QString displayName(const std::string& hostPath)
 {
-    const std::optional<std::wstring> wide = win32::toWide(hostPath);
+    const std::optional<std::wstring> wide = platform::win32::toWide(hostPath);
     if (!wide)
         return {};
     SHFILEINFOW info{};
@@ -100,4 +100,4 @@ QIcon stockIcon(ShellIcon which)
     return icon.isNull() ? fallbackIcon(which) : icon;
 }
 
-}  // namespace platform::shellwin32
+}  // namespace shell::win32

@@ -7,7 +7,7 @@
 #include <QString>
 #include <string>
 
-namespace platform::shellwin32 {
+namespace shell::win32 {
 
 // The name Explorer shows for a host path, a drive root ("C:\") or a directory; empty when the
 // shell gives none.
@@ -17,4 +17,4 @@ QString displayName(const std::string& hostPath);
 // icons); null when the shell has none (Wine has only those of folders and of the system drive).
 QIcon stockIcon(ShellIcon which);
 
-}  // namespace platform::shellwin32
+}  // namespace shell::win32

@@ -6,7 +6,7 @@
 #include "app/HauptPrg.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 
 #include <QTest>
@@ -24,7 +24,7 @@ struct StartCase {
     // Fotos/Urlaub, Briefe), also in the message.
     std::vector<std::string> arguments;
     const char* listed;      // the file list's directory afterwards
-    const char* selected;    // the selected name, or "" for none
+    const char* selected;    // the selected names in list order, one space between, or "" for none
     const char* message;     // the one message shown, or "" for none
 };
 
@@ -74,8 +74,10 @@ TEST_P(CommandLineStart, StartsWhereTheArgumentsSay)
     EXPECT_EQ(f.file1->directory(), k.listed);
     // The tree highlights the listed directory, as at a start in the current directory.
     EXPECT_EQ(f.dir->GetSpelledDirectory(), std::string(k.listed) + "\\");
-    const int selected = f.file1->itemIndex();
-    EXPECT_EQ(selected < 0 ? std::string() : f.file1->name(selected), k.selected);
+    std::string selected;
+    for (int i : f.file1->selectedItemIndexes())
+        selected += (selected.empty() ? "" : " ") + f.file1->name(i);
+    EXPECT_EQ(selected, k.selected);
     if (*k.message) {
         ASSERT_EQ(messages.texts().size(), 1);
         EXPECT_EQ(messages.texts().front().toStdString(), expand(k.message));
@@ -88,7 +90,7 @@ const StartCase kStartCases[] = {
     {"NoArguments", {}, "C:\\Start", "", ""},
     {"Directory", {"@Fotos"}, "C:\\Fotos\\Urlaub", "", ""},
     {"DirectoryRelativeWithDots", {"../Fotos/./Urlaub/"}, "C:\\Fotos\\Urlaub", "", ""},
-    {"TwoFilesOfOneDirectory", {"@Fotos/c.jpg", "../Fotos/Urlaub/b.jpg"}, "C:\\Fotos\\Urlaub", "b.jpg", ""},
+    {"TwoFilesOfOneDirectory", {"@Fotos/c.jpg", "../Fotos/Urlaub/b.jpg"}, "C:\\Fotos\\Urlaub", "b.jpg c.jpg", ""},
     {"OneFileRelative", {"hier.txt"}, "C:\\Start", "hier.txt", ""},
     {"MissingName", {"@Fotos/a.jpg", "@Fotos/fehlt.jpg"}, "C:\\Start", "",
      "Nicht gefunden: „@Fotos/fehlt.jpg“\nStempelix startet im aktuellen Ordner."},

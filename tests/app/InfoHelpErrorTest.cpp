@@ -6,7 +6,7 @@
 #include "ui/Application.h"
 #include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         app.reset();
-        help::HelpViewer::destroy();
+        app::help::HelpViewer::destroy();
         ChosenDateTime = 0;
     }
 
@@ -98,14 +98,14 @@ TEST(HelpFile, LiesBesideTheProgramWithoutADoubledSeparator)
                           Case{"/Stempelix", "/Stempelix.HLP"}, Case{"C:\\TOOLS\\MYPROG.EXE", "C:\\TOOLS\\Stempelix.HLP"},
                           Case{"A:\\MYPROG.EXE", "A:\\Stempelix.HLP"}, Case{"C:MYPROG.EXE", "C:Stempelix.HLP"},
                           Case{"Stempelix", "Stempelix.HLP"}})
-        EXPECT_EQ(help::helpFileFor(k.program), k.help) << k.program;
+        EXPECT_EQ(app::help::helpFileFor(k.program), k.help) << k.program;
 }
 
 TEST(HelpFile, InstalledLiesInTheDataDirectoryBesideTheProgramsDirectory)
 {
-    EXPECT_EQ(help::helpFileCandidates("/usr/bin/Stempelix"),
+    EXPECT_EQ(app::help::helpFileCandidates("/usr/bin/Stempelix"),
               (std::vector<std::string>{"/usr/bin/Stempelix.HLP", "/usr/share/stempelix/Stempelix.HLP"}));
-    EXPECT_EQ(help::helpFileCandidates("/opt/st/bin/Stempelix"),
+    EXPECT_EQ(app::help::helpFileCandidates("/opt/st/bin/Stempelix"),
               (std::vector<std::string>{"/opt/st/bin/Stempelix.HLP", "/opt/st/share/stempelix/Stempelix.HLP"}));
 }
 
@@ -134,11 +134,11 @@ TEST(HelpFile, IsFoundBesideTheProgramFirstThenInstalledButNeverInTheCurrentDire
             FixtureVolumes::makeFile(prefix, "bin/Stempelix.HLP");
         if (k.installed)
             FixtureVolumes::makeFile(prefix, "share/stempelix/Stempelix.HLP");
-        EXPECT_EQ(help::locateHelpFile(program), prefix + "/" + k.expected) << k.name;
+        EXPECT_EQ(app::help::locateHelpFile(program), prefix + "/" + k.expected) << k.name;
     }
     // A program file without a directory of its own gives no help file at all, not the current one.
-    EXPECT_EQ(help::locateHelpFile("Stempelix"), "");
-    EXPECT_EQ(help::locateHelpFile("bin/Stempelix"), "");
+    EXPECT_EQ(app::help::locateHelpFile("Stempelix"), "");
+    EXPECT_EQ(app::help::locateHelpFile("bin/Stempelix"), "");
 }
 
 TEST(HelpFile, IsFoundAndReadInAFolderWhoseNameNoCodePageHolds)
@@ -149,16 +149,16 @@ TEST(HelpFile, IsFoundAndReadInAFolderWhoseNameNoCodePageHolds)
     const std::string prefix = FixtureVolumes::makeDir(volumes.base(), "Программы Ärger");
     const std::string program = FixtureVolumes::makeFile(prefix, "bin/Stempelix.exe");
     const std::string beside = FixtureVolumes::makeFile(prefix, "bin/Stempelix.HLP", "<title>Hilfe daneben</title>");
-    help::HelpViewer viewer;
-    EXPECT_EQ(help::locateHelpFile(program), help::helpFileFor(program));
-    EXPECT_TRUE(viewer.showContents(help::locateHelpFile(program)));
+    app::help::HelpViewer viewer;
+    EXPECT_EQ(app::help::locateHelpFile(program), app::help::helpFileFor(program));
+    EXPECT_TRUE(viewer.showContents(app::help::locateHelpFile(program)));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Hilfe daneben"));
 
     std::filesystem::remove(fsPath(beside));
-    const std::string installed = help::helpFileCandidates(program).back();
+    const std::string installed = app::help::helpFileCandidates(program).back();
     std::filesystem::create_directories(fsPath(installed).parent_path());
     std::ofstream(fsPath(installed)) << "<title>Hilfe installiert</title>";
-    EXPECT_TRUE(viewer.showContents(help::locateHelpFile(program)));
+    EXPECT_TRUE(viewer.showContents(app::help::locateHelpFile(program)));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Hilfe installiert"));
 }
 
@@ -166,9 +166,9 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
 {
     ui::MessageRecorder recorder;
     HauptForm->BitBtn4->click();
-    const std::string expected = help::helpFileFor(help::HelpViewer::runningProgram());
+    const std::string expected = app::help::helpFileFor(app::help::HelpViewer::runningProgram());
     EXPECT_EQ(ui::Application::HelpFile(), expected);
-    help::HelpViewer& viewer = help::HelpViewer::instance();
+    app::help::HelpViewer& viewer = app::help::HelpViewer::instance();
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Kann Datei nicht ändern !")));
     // A year out of range can no longer be chosen, so the help gives it as no reason.
@@ -189,12 +189,12 @@ TEST_F(InfoHelpErrorTest, AMissingHelpNamesThePlaceBesideTheProgramFirstThenTheI
     const std::string program = bin + "/Stempelix";
     const std::string beside = bin + "/Stempelix.HLP";
     const std::string installed = volumes.base() + "/share/stempelix/Stempelix.HLP";
-    ASSERT_EQ(help::locateHelpFile(program), installed);
-    EXPECT_EQ(help::searchedPlaces(installed, program), (std::vector<std::string>{beside, installed}));
-    EXPECT_EQ(help::searchedPlaces(volumes.base() + "/anderswo.HLP", program),
+    ASSERT_EQ(app::help::locateHelpFile(program), installed);
+    EXPECT_EQ(app::help::searchedPlaces(installed, program), (std::vector<std::string>{beside, installed}));
+    EXPECT_EQ(app::help::searchedPlaces(volumes.base() + "/anderswo.HLP", program),
               std::vector<std::string>{volumes.base() + "/anderswo.HLP"});
 
-    help::HelpViewer& viewer = help::HelpViewer::instance();
+    app::help::HelpViewer& viewer = app::help::HelpViewer::instance();
     EXPECT_FALSE(viewer.showContents(installed, program));
     const QString shown = viewer.browser()->toPlainText();
     const qsizetype besideAt = shown.indexOf(QString::fromStdString(beside));

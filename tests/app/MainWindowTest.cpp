@@ -6,9 +6,9 @@
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
-#include "ui/DirectoryList.h"
-#include "ui/DriveBox.h"
-#include "ui/FileListBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/DriveBox.h"
+#include "lists/FileListBox.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
@@ -231,17 +231,17 @@ TEST_F(MainWindowTest, ExitPictureClosesTheMainWindow)
 // The pictures decoded when the program is built hold exactly what their PNGs decode to.
 TEST(Pictures, EachIsItsPngDecoded)
 {
-    using pictures::Glyph;
+    using app::pictures::Glyph;
     const std::pair<const char*, QPixmap> cases[] = {
-        {"logo", pictures::logo()},
-        {"exit", pictures::exitPicture()},
-        {"glyph_zeit", pictures::glyph(Glyph::Clock)},
-        {"glyph_uhr", pictures::glyph(Glyph::Wristwatch)},
-        {"glyph_wecker", pictures::glyph(Glyph::AlarmClock)},
-        {"glyph_info", pictures::glyph(Glyph::Info)},
-        {"glyph_hilfe", pictures::glyph(Glyph::Help)},
-        {"stempelix", pictures::programIcon().pixmap(32, 32)},
-        {"stempelix_16", pictures::programIcon().pixmap(16, 16)},
+        {"logo", app::pictures::logo()},
+        {"exit", app::pictures::exitPicture()},
+        {"glyph_zeit", app::pictures::glyph(Glyph::Clock)},
+        {"glyph_uhr", app::pictures::glyph(Glyph::Wristwatch)},
+        {"glyph_wecker", app::pictures::glyph(Glyph::AlarmClock)},
+        {"glyph_info", app::pictures::glyph(Glyph::Info)},
+        {"glyph_hilfe", app::pictures::glyph(Glyph::Help)},
+        {"stempelix", app::pictures::programIcon().pixmap(32, 32)},
+        {"stempelix_16", app::pictures::programIcon().pixmap(16, 16)},
     };
     testing_support::registerProgramPictures();
     for (const auto& [name, pixmap] : cases) {

@@ -32,12 +32,12 @@ TEST(Pictures, TheRenderingIsTheCoarsestThatIsStillAtLeastAsFineAsTheScreen)
     };
     for (const Case& k : {Case{0.5, 1}, Case{1.0, 1}, Case{1.25, 2}, Case{1.5, 2}, Case{2.0, 2}, Case{2.5, 3},
                           Case{3.0, 3}, Case{4.0, 3}})
-        EXPECT_EQ(pictures::renderingFor(k.ratio), k.rendering) << k.ratio;
+        EXPECT_EQ(app::pictures::renderingFor(k.ratio), k.rendering) << k.ratio;
 }
 
 TEST(Pictures, EveryPictureHasItsFinerRenderingsAtExactMultiplesOfItsDesignedSize)
 {
-    pictures::registerResources();
+    app::pictures::registerResources();
     for (const DesignedPicture& p : kPictures) {
         for (int scale : {1, 2, 3}) {
             const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
@@ -49,7 +49,7 @@ TEST(Pictures, EveryPictureHasItsFinerRenderingsAtExactMultiplesOfItsDesignedSiz
 
 TEST(Pictures, AFinerPictureKeepsItsDesignedSizeInAPictureControl)
 {
-    pictures::registerResources();
+    app::pictures::registerResources();
     QPixmap logo(QStringLiteral(":/pictures/logo@2x.png"));
     logo.setDevicePixelRatio(2);
     ui::Image image;
@@ -60,7 +60,7 @@ TEST(Pictures, AFinerPictureKeepsItsDesignedSizeInAPictureControl)
 
 TEST(Pictures, AFinerGlyphKeepsItsDesignedSizeAndIsDrawnFromItsOwnPixels)
 {
-    pictures::registerResources();
+    app::pictures::registerResources();
     QPixmap glyph(QStringLiteral(":/pictures/glyph_zeit@2x.png"));  // 64 x 32: normal and disabled halves
     glyph.setDevicePixelRatio(2);
     ui::BitBtn button(QStringLiteral("Zeit"), nullptr);
@@ -77,7 +77,7 @@ class ProgramIconTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pictures::registerResources();
+        app::pictures::registerResources();
         savedPaths = QIcon::themeSearchPaths();
         savedTheme = QIcon::themeName();
         QIcon::setThemeName(QStringLiteral("hicolor"));
@@ -114,11 +114,11 @@ protected:
 TEST_F(ProgramIconTest, TheThemeIconIsUsedWhenInstalledAndTheBuiltInOneOtherwise)
 {
     QIcon::setThemeSearchPaths({QString::fromStdString(FixtureVolumes::makeDir(volumes.base(), "empty"))});
-    EXPECT_FALSE(showsTheThemeIcon(pictures::programIcon()));
-    EXPECT_EQ(pictures::programIcon().availableSizes(), pictures::builtInProgramIcon().availableSizes());
+    EXPECT_FALSE(showsTheThemeIcon(app::pictures::programIcon()));
+    EXPECT_EQ(app::pictures::programIcon().availableSizes(), app::pictures::builtInProgramIcon().availableSizes());
 
     QIcon::setThemeSearchPaths({QString::fromStdString(installIcons(volumes.base() + "/usr"))});
-    const QIcon themed = pictures::programIcon();
+    const QIcon themed = app::pictures::programIcon();
     EXPECT_TRUE(showsTheThemeIcon(themed));
     // Small enough for the window's icon property also where the screen scales by 2.
     for (const QSize& size : themed.availableSizes())
@@ -130,12 +130,12 @@ TEST_F(ProgramIconTest, AnInstallationInAnyPrefixAddsItsOwnIconDirectory)
     QIcon::setThemeSearchPaths({});
     const QStringList before = QIcon::themeSearchPaths();  // Qt keeps its own resource path
     const std::string icons = installIcons(volumes.base() + "/opt/stempelix");
-    pictures::addInstalledIconPath(QString::fromStdString(volumes.base() + "/elsewhere/bin"));
+    app::pictures::addInstalledIconPath(QString::fromStdString(volumes.base() + "/elsewhere/bin"));
     EXPECT_EQ(QIcon::themeSearchPaths(), before);  // no share/icons there: nothing added
-    EXPECT_FALSE(showsTheThemeIcon(pictures::programIcon()));
+    EXPECT_FALSE(showsTheThemeIcon(app::pictures::programIcon()));
 
-    pictures::addInstalledIconPath(QString::fromStdString(volumes.base() + "/opt/stempelix/bin"));
-    pictures::addInstalledIconPath(QString::fromStdString(volumes.base() + "/opt/stempelix/bin"));
+    app::pictures::addInstalledIconPath(QString::fromStdString(volumes.base() + "/opt/stempelix/bin"));
+    app::pictures::addInstalledIconPath(QString::fromStdString(volumes.base() + "/opt/stempelix/bin"));
     EXPECT_EQ(QIcon::themeSearchPaths(), before + QStringList{QDir::cleanPath(QString::fromStdString(icons))});
-    EXPECT_TRUE(showsTheThemeIcon(pictures::programIcon()));
+    EXPECT_TRUE(showsTheThemeIcon(app::pictures::programIcon()));
 }

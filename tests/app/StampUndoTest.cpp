@@ -5,7 +5,8 @@
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
-#include "ui/FileListBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
 
@@ -257,11 +258,11 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
         std::function<std::map<std::string, FileSnapshot>()> expected;
     };
     const Case cases[] = {
-        {"the list moved on: Fotos is taken back", [&] { f.file1->setDirectory("C:\\Leer"); },
+        {"the list moved on: Fotos is taken back", [&] { f.dir2->setDirectory("C:\\Leer"); },
          [&] { return original; }},
         {"a stamp in another directory replaces it",
          [&] {
-             f.file1->setDirectory("C:\\Stapel");
+             f.dir2->setDirectory("C:\\Stapel");
              ChosenDateTime = dateTimeValue({2024, 7, 15, 9, 30, 0});
              f.file1->setItemIndex(1);  // x.txt, taken back
              f.BitBtn1->click();
@@ -269,7 +270,7 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
          [&] { return fotosStamped; }},
         {"a command whose every file was refused replaces it too",
          [&] {
-             f.file1->setDirectory("C:\\Stapel");
+             f.dir2->setDirectory("C:\\Stapel");
              f.file1->setItemIndex(0);  // nur-lesen.txt
              f.BitBtn1->click();
          },
@@ -296,7 +297,7 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         ChosenDateTime = kChosen;
-        f.file1->setDirectory("C:\\Fotos");
+        f.dir2->setDirectory("C:\\Fotos");
         f.BitBtn2->click();
         ASSERT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, kStampedNs);
         k.then();

@@ -5,7 +5,8 @@
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
-#include "ui/FileListBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
 
@@ -220,7 +221,7 @@ TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndOpensNoEntryItStampsOrRef
     const std::string target = makeOldFile(FixtureVolumes::makeDir(c, "Ablage"), "ziel.txt", "Ziel");
     std::filesystem::create_symlink(target, dir + "/09.txt");
     THauptForm& f = *HauptForm;
-    f.file1->setDirectory("C:\\Stapel");
+    f.dir2->setDirectory("C:\\Stapel");
     ASSERT_EQ(f.file1->count(), 9);
 
     // Changes behind the list's back, after it was read.
@@ -277,7 +278,7 @@ TEST_F(StampingTest, ANameReplacedSinceTheListWasReadIsRefusedAndWhatItNowReache
     const std::string geheim = makeOldFile(ablage, "geheim.txt", "geheim");
     makeOldFile(ablage, "anderes.txt", "anderes");
     THauptForm& f = *HauptForm;
-    f.file1->setDirectory("C:\\Tausch");
+    f.dir2->setDirectory("C:\\Tausch");
     ASSERT_EQ(f.file1->count(), 3);
 
     std::filesystem::create_symlink(geheim, dir + "/fremd");
@@ -311,7 +312,7 @@ TEST_F(StampingTest, ANameReplacedSinceTheListWasReadIsRefusedAndWhatItNowReache
 TEST_F(StampingTest, EmptyListShowsNothing)
 {
     THauptForm& f = *HauptForm;
-    f.file1->setDirectory("C:\\Leer");
+    f.dir2->setDirectory("C:\\Leer");
     ASSERT_EQ(f.file1->count(), 0);
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
     EXPECT_FALSE(click(f.BitBtn2));
@@ -353,7 +354,7 @@ TEST_F(StampingTest, AFailureNamesTheFileAndAbbrechenStampsNoneOfTheRest)
     for (const char* n : {"a.txt", "b.txt"})
         ::chmod((dir + "/" + n).c_str(), 0444);
     THauptForm& f = *HauptForm;
-    f.file1->setDirectory("C:\\Gemischt");
+    f.dir2->setDirectory("C:\\Gemischt");
     ASSERT_EQ(f.file1->count(), 3);
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
     const std::int64_t stamped = utcSeconds(2024, 1, 15, 8, 30, 0);

@@ -8,7 +8,7 @@
 #include "ui/BalloonHint.h"
 #include "ui/BitBtn.h"
 #include "ui/CalendarGrid.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MaskEdit.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
@@ -378,7 +378,7 @@ TEST(StampOutcomeText, CountsInGermanSingularOrPluralWithTheNamesLeftAfterAlleUe
 {
     const auto outcome = [](std::size_t changed, std::vector<std::string> refused, std::size_t notTried,
                             bool skippedAll) {
-        StampOutcome o;
+        app::StampOutcome o;
         o.changed = changed;
         for (const std::string& n : refused)
             o.refused(n);
@@ -387,7 +387,7 @@ TEST(StampOutcomeText, CountsInGermanSingularOrPluralWithTheNamesLeftAfterAlleUe
         return o;
     };
     struct Case {
-        StampOutcome outcome;
+        app::StampOutcome outcome;
         const char* status;
     };
     const Case cases[] = {
@@ -409,7 +409,7 @@ TEST(StampOutcomeText, CountsInGermanSingularOrPluralWithTheNamesLeftAfterAlleUe
               QStringLiteral("7 Dateien nicht geändert\n1\n2\n3\n4\n5\nund 2 weitere"));
 
     const auto undone = [](std::size_t reset, std::size_t notReset, std::size_t notTried) {
-        UndoOutcome o;
+        app::UndoOutcome o;
         o.reset = reset;
         o.notReset = notReset;
         o.notTried = notTried;

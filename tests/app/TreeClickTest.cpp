@@ -6,9 +6,9 @@
 #include "app/HauptPrg.h"
 #include "platform/HostCalls.h"
 #include "dirtree/Tdirtree.h"
-#include "ui/DirectoryList.h"
-#include "ui/DriveBox.h"
-#include "ui/FileListBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/DriveBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 
 #include <QTest>
@@ -250,18 +250,33 @@ TEST_F(TreeClickTest, AfterEveryFailedMoveTheTreeHighlightsWhatTheListShows)
     }
 }
 
-TEST_F(TreeClickTest, OneClickOnADirectoryOfTheSameDriveLooksItUpOpensAndEntersItOnceAndListsItOnce)
+TEST_F(TreeClickTest, OneClickOnADirectoryOfTheSameDriveOrAnotherLooksItUpOpensAndEntersItOnceAndListsItOnce)
 {
     Tdirtree& tree = *HauptForm->dir;
-    tree.SetDirectory("C:\\FOTOS\\");
-    const QRect r = tree.visualRect(tree.currentIndex());
-    platform::hostCalls() = platform::HostCalls{};
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
-    const platform::HostCalls calls = platform::hostCalls();
-    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Fotos");
-    EXPECT_EQ(calls.lookups, 1);
-    EXPECT_EQ(calls.opens, 1);
-    EXPECT_EQ(calls.enters, 1);
-    EXPECT_EQ(calls.listings, 1);
-    EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), fotos);
+    struct Click {
+        const char* node;
+        const char* listed;
+        std::string host;
+    };
+    // From the start directory on C: to another directory of C:, then across to D:.
+    const Click clicks[] = {
+        {"C:\\FOTOS\\", "C:\\Fotos", fotos},
+        {"D:\\DATEN\\", "D:\\Daten", daten},
+    };
+    for (const Click& k : clicks) {
+        tree.SetDirectory(k.node);
+        ASSERT_EQ(tree.GetDirectory(), k.node);
+        const QRect r = tree.visualRect(tree.currentIndex());
+        platform::hostCalls() = platform::HostCalls{};
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
+        const platform::HostCalls calls = platform::hostCalls();
+        EXPECT_EQ(HauptForm->file1->directory(), k.listed) << k.node;
+        EXPECT_EQ(HauptForm->drive->drive(), k.listed[0]) << k.node;
+        EXPECT_EQ(calls.lookups, 1) << k.node;
+        EXPECT_EQ(calls.opens, 1) << k.node;
+        EXPECT_EQ(calls.enters, 1) << k.node;
+        EXPECT_EQ(calls.listings, 1) << k.node;
+        EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), k.host) << k.node;
+    }
+    EXPECT_TRUE(messages.messages().empty());
 }

@@ -11,8 +11,8 @@
 #include "dirtree/Tdirtree.h"
 #include "platform/LastWriteTime.h"
 #include "ui/BitBtn.h"
-#include "ui/DirectoryList.h"
-#include "ui/FileListBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
 
@@ -372,7 +372,7 @@ TEST(TreeListDisk, TheListAndTheOpenedNodesFollowTheDisk)
         },
         "Fotos");
     Tdirtree& tree = *HauptForm->dir;
-    ui::FileListBox& list = *HauptForm->file1;
+    lists::FileListBox& list = *HauptForm->file1;
     const std::string fotos = FixtureVolumes::join(p.c, "Fotos");
     list.setItemIndex(1);
     ASSERT_EQ(list.name(1), "b.jpg");

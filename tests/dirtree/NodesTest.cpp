@@ -13,7 +13,7 @@
 using namespace dirtree;
 
 using platform::DriveType;
-using platform::ShellIcon;
+using shell::ShellIcon;
 using testing_support::FixtureVolumes;
 using namespace tree_testing;
 
@@ -65,7 +65,7 @@ TEST(NodesTest, DefaultsAndTheSharedIconList)
     EXPECT_FALSE(tree.OnAddDir);
     EXPECT_FALSE(tree.OnDeleteItem);
     EXPECT_TRUE(tree.ShellIcons().ShareImages);
-    EXPECT_EQ(tree.ShellIcons().Count(), platform::ShellIconList::system()->count());
+    EXPECT_EQ(tree.ShellIcons().Count(), shell::ShellIconList::system()->count());
     {
         Tdirtree other;
         EXPECT_EQ(other.ShellIcons().icon(0).cacheKey(), tree.ShellIcons().icon(0).cacheKey());

@@ -164,7 +164,7 @@ TEST(RootsTest, ANetworkRootIsNeitherReadNorNeededForItsCaption)
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(text(g), "drive_G (G:)");
     EXPECT_EQ(mark(g), "u**");
-    EXPECT_EQ(g->ImageIndex, static_cast<int>(platform::ShellIcon::Network));
+    EXPECT_EQ(g->ImageIndex, static_cast<int>(shell::ShellIcon::Network));
     for (const std::string& read : log.reads)
         EXPECT_EQ(read.find(m.roots['G']), std::string::npos) << read;
 }

@@ -1,6 +1,7 @@
 #include "platform/PathForm.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace platform;
 
@@ -39,6 +40,10 @@ TEST(PathForm, JoinsWithExactlyOneBackslash)
     EXPECT_EQ(joinPathForm("A:\\", "BRIEF.TXT"), "A:\\BRIEF.TXT");
     EXPECT_EQ(withoutTrailingSeparator("C:\\"), "C:\\");
     EXPECT_EQ(withoutTrailingSeparator("C:\\A\\"), "C:\\A");
+    // Node paths end in one backslash; none is added to an empty path or doubled.
+    for (const auto& [path, ended] : {std::pair{"C:\\A", "C:\\A\\"}, std::pair{"C:\\A\\", "C:\\A\\"},
+                                      std::pair{"C:", "C:\\"}, std::pair{"", ""}})
+        EXPECT_EQ(withTrailingSeparator(path), ended) << path;
 }
 
 TEST(PathForm, UpperCasesOnlyAsciiLetters)

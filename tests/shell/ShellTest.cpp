@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using platform::DriveType;
-using platform::ShellIcon;
+using shell::ShellIcon;
 using testing_support::FixtureVolumes;
 
 TEST(ShellTest, RootCaptionIsLabelElseFileSystemElseMountPointFollowedByTheLetter)
@@ -31,7 +31,7 @@ TEST(ShellTest, RootCaptionIsLabelElseFileSystemElseMountPointFollowedByTheLette
         platform::Drive drive;
         drive.hostRoot = k.hostRoot;
         drive.label = k.label;
-        EXPECT_EQ(platform::driveDisplayName(k.letter, drive).toStdString(), k.caption) << k.hostRoot;
+        EXPECT_EQ(shell::driveDisplayName(k.letter, drive).toStdString(), k.caption) << k.hostRoot;
     }
 }
 
@@ -64,19 +64,19 @@ TEST(ShellTest, RootsAnswerFromTheDriveTableAloneAndDirectoriesWithTheirNameOnDi
         {"c:\\fotos\\URLAUB", "Urlaub", ShellIcon::Folder, ShellIcon::OpenFolder},
     };
     for (const Case& k : cases) {
-        platform::ShellFileInfo info;
-        ASSERT_TRUE(platform::shellFileInfo(k.path, platform::ShellDisplayName | platform::ShellIconIndex, info))
+        shell::ShellFileInfo info;
+        ASSERT_TRUE(shell::shellFileInfo(k.path, shell::ShellDisplayName | shell::ShellIconIndex, info))
             << k.path;
         EXPECT_EQ(info.displayName.toStdString(), k.caption) << k.path;
         EXPECT_EQ(info.iconIndex, static_cast<int>(k.icon)) << k.path;
-        ASSERT_TRUE(platform::shellFileInfo(k.path, platform::ShellIconIndex | platform::ShellOpenIcon, info));
+        ASSERT_TRUE(shell::shellFileInfo(k.path, shell::ShellIconIndex | shell::ShellOpenIcon, info));
         EXPECT_EQ(info.iconIndex, static_cast<int>(k.openIcon)) << k.path;
         EXPECT_TRUE(info.displayName.isEmpty()) << "name not asked for: " << k.path;
     }
     for (const char* unknown : {"Q:\\", "C:\\FEHLT\\"}) {
-        platform::ShellFileInfo info;
+        shell::ShellFileInfo info;
         info.iconIndex = 5;
-        EXPECT_FALSE(platform::shellFileInfo(unknown, platform::ShellDisplayName | platform::ShellIconIndex, info));
+        EXPECT_FALSE(shell::shellFileInfo(unknown, shell::ShellDisplayName | shell::ShellIconIndex, info));
         EXPECT_TRUE(info.displayName.isEmpty());
         EXPECT_EQ(info.iconIndex, 0);
     }
@@ -84,9 +84,9 @@ TEST(ShellTest, RootsAnswerFromTheDriveTableAloneAndDirectoriesWithTheirNameOnDi
 
 TEST(ShellTest, EveryIconOfTheSharedListCanBeDrawnWithOrWithoutATheme)
 {
-    platform::ShellIconList* list = platform::ShellIconList::system();
+    shell::ShellIconList* list = shell::ShellIconList::system();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list, platform::ShellIconList::system());
+    EXPECT_EQ(list, shell::ShellIconList::system());
     ASSERT_EQ(list->count(), 6);
     for (int i = 0; i < list->count(); ++i) {
         const QPixmap pixmap = list->icon(i).pixmap(16, 16);
@@ -111,7 +111,7 @@ TEST(ShellWin32Test, TheSystemsOwnDrivesAndFoldersAreCaptionedAndDrawnByTheShell
     platform::Drive system;
     system.hostRoot = "C:\\";
     system.type = DriveType::Fixed;
-    const QString caption = platform::driveDisplayName('C', system);
+    const QString caption = shell::driveDisplayName('C', system);
     EXPECT_TRUE(caption.endsWith(QStringLiteral("(C:)"))) << caption.toStdString();
 
     // A network drive is never asked: its caption comes from the drive table alone.
@@ -119,9 +119,9 @@ TEST(ShellWin32Test, TheSystemsOwnDrivesAndFoldersAreCaptionedAndDrawnByTheShell
     share.hostRoot = "N:\\";
     share.type = DriveType::Remote;
     share.label = "Freigabe";
-    EXPECT_EQ(platform::driveDisplayName('N', share), QStringLiteral("Freigabe (N:)"));
+    EXPECT_EQ(shell::driveDisplayName('N', share), QStringLiteral("Freigabe (N:)"));
 
-    const platform::ShellIconList* icons = platform::ShellIconList::system();
+    const shell::ShellIconList* icons = shell::ShellIconList::system();
     ASSERT_NE(icons, nullptr);
     // Windows and Wine have these at least; the others may come from our drawings under Wine.
     for (const ShellIcon i : {ShellIcon::Folder, ShellIcon::OpenFolder, ShellIcon::HardDisk}) {

@@ -10,17 +10,17 @@ namespace testing_support {
 
 void registerProgramPictures()
 {
-    pictures::registerResources();
+    app::pictures::registerResources();
 }
 
 std::unique_ptr<ui::Application> createProgramForms()
 {
-    pictures::registerResources();
+    app::pictures::registerResources();
     static int argc = 1;
     static char name[] = "Stempelix";
     static char* argv[] = {name, nullptr};
     auto app = std::make_unique<ui::Application>(argc, argv);
-    help::HelpViewer::install();
+    app::help::HelpViewer::install();
     app->createForm(HauptForm);
     app->createForm(Form1);
     app->createForm(AboutBox);

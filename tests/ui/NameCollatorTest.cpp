@@ -49,8 +49,8 @@ TEST(NameCollator, SortsAsTheLocaleCollatesWithoutRegardToCase)
             std::vector<std::string> names = randomNames(rng, 1500, umlauts);
             std::vector<std::string> expected = names;
             std::sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
-                const int c = reference.compare(platform::nameText(a),
-                                                platform::nameText(b));
+                const int c = reference.compare(shell::nameText(a),
+                                                shell::nameText(b));
                 return c != 0 ? c < 0 : a < b;
             });
             collator.sort(names);

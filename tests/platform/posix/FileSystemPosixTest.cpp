@@ -1,6 +1,6 @@
 #include "FileSystemFixture.h"
 #include "platform/DirectoryHandle.h"
-#include "platform/DirectorySearch.h"
+#include "platform/SubdirectorySearch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -109,15 +109,16 @@ TEST_F(FileSystemTest, AttributesFollowTheHostRules)
                           Case{"C:\\dirlink", Directory}, Case{"C:\\missing", Invalid}})
         EXPECT_EQ(fs.fileAttributes(k.path), k.attributes) << k.path;
 
-    // The search lists ".", ".." and every entry with the same attributes.
-    platform::DirectorySearch search;
+    // The tree's search lists ".", ".." and every subdirectory with the same attributes.
+    platform::SubdirectorySearch search;
     platform::DirEntry entry;
     std::map<std::string, std::uint32_t> seen;
-    for (int err = search.first("C:\\*.*", entry); err == 0; err = search.next(entry))
+    for (int err = search.first("C:\\*.*", entry, platform::SubdirectorySearch::Reading::Streaming); err == 0;
+         err = search.next(entry))
         seen[entry.name] = entry.attributes;
     EXPECT_EQ(seen.count("."), 1u);
     EXPECT_EQ(seen.count(".."), 1u);
-    EXPECT_EQ(seen["ro.txt"], Archive | ReadOnly);
+    EXPECT_EQ(seen.count("ro.txt"), 0u);
     EXPECT_EQ(seen[".config"], Directory | Hidden);
     EXPECT_EQ(seen["dirlink"], Directory);
 }

@@ -1,7 +1,6 @@
 #include "FileSystemFixture.h"
 #include "Win32TestSupport.h"
 #include "platform/DirectoryHandle.h"
-#include "platform/DirectorySearch.h"
 #include "platform/SubdirectorySearch.h"
 
 #include <algorithm>
@@ -13,14 +12,13 @@ using namespace platform::attr;
 
 namespace {
 
-// The attributes of every entry of a search.
-template <typename Search, typename... Reading>
-std::map<std::string, std::uint32_t> entriesOf(const std::string& pattern, Reading... reading)
+// The attributes of every entry of the tree's search.
+std::map<std::string, std::uint32_t> entriesOf(const std::string& pattern, platform::SubdirectorySearch::Reading reading)
 {
     std::map<std::string, std::uint32_t> seen;
-    Search search;
+    platform::SubdirectorySearch search;
     platform::DirEntry entry;
-    for (int err = search.first(pattern, entry, reading...); err == 0; err = search.next(entry))
+    for (int err = search.first(pattern, entry, reading); err == 0; err = search.next(entry))
         seen[entry.name] = entry.attributes;
     return seen;
 }
@@ -50,17 +48,10 @@ TEST_F(FileSystemTest, WindowsAttributesReachEveryCallerAsTheSystemReportsThem)
                           Case{"C:\\System\\", Directory | System | Hidden}, Case{"C:\\fehlt", Invalid}})
         EXPECT_EQ(fs.fileAttributes(k.path), k.attributes) << k.path;
 
-    // The search matches names without a dot with "*.*" and gives every entry's bits.
-    const auto all = entriesOf<platform::DirectorySearch>("C:\\*.*");
-    EXPECT_EQ(all.count("README"), 1u);
-    EXPECT_EQ(all.at("alt.txt"), file | ReadOnly);
-    EXPECT_EQ(all.at("geheim.txt"), Hidden | Archive);
-    EXPECT_EQ(all.at("System"), Directory | System | Hidden);
-
     // The subdirectory search gives the directories only, with the bits the tree's filter reads.
     using Reading = platform::SubdirectorySearch::Reading;
     for (Reading reading : {Reading::Streaming, Reading::Whole}) {
-        auto dirs = entriesOf<platform::SubdirectorySearch>("C:\\*.*", reading);
+        auto dirs = entriesOf("C:\\*.*", reading);
         dirs.erase(".");
         dirs.erase("..");
         EXPECT_EQ(dirs, (std::map<std::string, std::uint32_t>{

@@ -1,10 +1,10 @@
 #include "FixtureVolumes.h"
 #include "platform/FileSystem.h"
-#include "ui/DirectoryList.h"
-#include "ui/DriveBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/DriveBox.h"
 #include "ui/EventGuard.h"
 #include "ui/Exceptions.h"
-#include "ui/FileListBox.h"
+#include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 
 #include <filesystem>
@@ -17,9 +17,9 @@ namespace {
 
 // The three linked controls as the main window has them.
 struct Chain {
-    ui::DriveBox drive;
-    ui::DirectoryList dir2;
-    ui::FileListBox file1;
+    lists::DriveBox drive;
+    lists::DirectoryList dir2;
+    lists::FileListBox file1;
     Chain()
     {
         dir2.setDriveBox(&drive);
@@ -128,6 +128,6 @@ TEST_F(ListChainTest, TheSameDirectoryInAnotherSpellingReadsNothingAgain)
     chain->dir2.setDirectory("C:\\BRIEFE\\");
     FixtureVolumes::makeFile(cBriefe, "neu.txt");
     chain->dir2.setDirectory("C:\\briefe");
-    chain->file1.setDirectory("c:\\BRIEFE\\");
+    chain->dir2.setDirectory("c:\\BRIEFE\\");
     EXPECT_EQ(chain->file1.count(), 1);  // not re-read
 }

@@ -1,12 +1,13 @@
 #include "DriveBox.h"
 
-#include "Exceptions.h"
+#include "DirectoryList.h"
+#include "ui/Exceptions.h"
 #include "platform/DriveTable.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
 
-namespace ui {
+namespace lists {
 
 DriveBox::DriveBox(QObject* parent) : QObject(parent)
 {
@@ -18,15 +19,13 @@ void DriveBox::setDrive(char letter)
 {
     const int index = platform::driveIndex(letter);
     if (index < 0)
-        throw EInOutError(ENODEV);
+        throw ui::EInOutError(ENODEV);
     const char upper = static_cast<char>('A' + index);
     if (upper == drive_)
         return;
     drive_ = upper;
-    refusal_ = nullptr;
-    emit driveChanged(upper);
-    if (std::exception_ptr refusal = std::exchange(refusal_, nullptr))
-        std::rethrow_exception(refusal);
+    if (directoryList_)
+        directoryList_->changeDrive(upper);
 }
 
 void DriveBox::showDrive(char letter)
@@ -34,12 +33,6 @@ void DriveBox::showDrive(char letter)
     const int index = platform::driveIndex(letter);
     if (index >= 0)
         drive_ = static_cast<char>('A' + index);
-}
-
-void DriveBox::refuseChange(std::exception_ptr error)
-{
-    if (!refusal_)
-        refusal_ = std::move(error);
 }
 
 std::vector<char> DriveBox::drives() const
@@ -52,4 +45,4 @@ std::vector<char> DriveBox::drives() const
     return out;
 }
 
-}  // namespace ui
+}  // namespace lists

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <string>
 
-namespace ui {
+namespace lists {
 
 class DriveBox;
 class FileListBox;
@@ -33,7 +33,8 @@ public:
 
     void setFileList(FileListBox* list) { fileList_ = list; }
     FileListBox* fileList() const { return fileList_; }
-    // Follows the drive box's choices and shows it the drives this list moves to.
+    // Follows the drive box's choices (the box calls changeDrive) and shows it the drives this
+    // list moves to.
     void setDriveBox(DriveBox* box);
 
 private:
@@ -46,4 +47,4 @@ private:
     DriveBox* driveBox_ = nullptr;
 };
 
-}  // namespace ui
+}  // namespace lists

@@ -1,7 +1,8 @@
 #include "FixtureVolumes.h"
 #include "StampTestSupport.h"
 #include "platform/FileSystem.h"
-#include "ui/FileListBox.h"
+#include "lists/DirectoryList.h"
+#include "lists/FileListBox.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -22,7 +23,7 @@ using testing_support::utcSeconds;
 
 namespace {
 
-std::vector<std::string> listed(const ui::FileListBox& list)
+std::vector<std::string> listed(const lists::FileListBox& list)
 {
     std::vector<std::string> names;
     for (int i = 0; i < list.count(); ++i)
@@ -50,7 +51,7 @@ TEST_F(FileListBoxTest, ShowsVisibleRegularFilesSortedWithoutRegardToCaseNothing
     volumes.install(dir);
 
     for (const char* locale : {"C", "de_DE", "en_US"}) {
-        ui::FileListBox list;
+        lists::FileListBox list;
         list.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale))));
         list.show();
         EXPECT_EQ(list.directory(), "C:\\Texte") << locale;
@@ -83,7 +84,7 @@ TEST_F(FileListBoxTest, ALongListingKeepsEachNameWithItsOwnIdentityInCollatedOrd
     const ui::NameCollator collator(QLocale(QStringLiteral("de_DE")));
     std::vector<std::string> expected = names;
     collator.sort(expected);
-    ui::FileListBox list;
+    lists::FileListBox list;
     list.setCollator(collator);
     list.show();
     ASSERT_EQ(listed(list), expected);
@@ -113,12 +114,14 @@ TEST_F(FileListBoxTest, SelectedFilePathHasOneBackslashAlsoInADriveRoot)
     FixtureVolumes::makeFile(FixtureVolumes::makeDir(a, "TEXTE"), "BRIEF.TXT");
     volumes.install(a);
 
-    ui::FileListBox list;
+    lists::FileListBox list;
+    lists::DirectoryList directories;
+    directories.setFileList(&list);
     list.show();
     ASSERT_EQ(list.count(), 1);
     list.setItemIndex(0);
     EXPECT_EQ(list.selectedFilePath(), "A:\\BRIEF.TXT");
-    list.setDirectory("A:\\TEXTE\\");
+    directories.setDirectory("A:\\TEXTE\\");
     EXPECT_EQ(list.itemIndex(), -1);
     list.setItemIndex(0);
     EXPECT_EQ(list.selectedFilePath(), "A:\\TEXTE\\BRIEF.TXT");
@@ -133,12 +136,48 @@ TEST_F(FileListBoxTest, ClickSelectsOneNameOnly)
         FixtureVolumes::makeFile(c, n);
     volumes.install(c);
 
-    ui::FileListBox list;
+    lists::FileListBox list;
     list.show();
     list.setItemIndex(0);
     list.setItemIndex(2);
     EXPECT_EQ(list.selectionModel()->selectedIndexes().size(), 1);
     EXPECT_EQ(list.selectedFilePath(), "C:\\c");
+}
+
+TEST_F(FileListBoxTest, SelectNamesSelectsEveryListedOneAndOnlyThemTheFirstCurrent)
+{
+    const std::string c = volumes.addDrive('C');
+    for (const char* n : {"a", "b", "c", "d", ".e"})
+        FixtureVolumes::makeFile(c, n);
+    volumes.install(c);
+
+    lists::FileListBox list;
+    list.show();
+    list.setItemIndex(0);
+    EXPECT_EQ(list.selectNames({"d", "fehlt", "b", ".e", "d"}), (std::vector<std::string>{"fehlt", ".e"}));
+    EXPECT_EQ(list.selectedItemIndexes(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(list.currentIndex().row(), 1);
+    EXPECT_EQ(list.itemIndex(), 1);
+    // Names the list does not show select nothing, and leave nothing of the earlier selection.
+    EXPECT_EQ(list.selectNames({"fehlt"}), std::vector<std::string>{"fehlt"});
+    EXPECT_EQ(list.selectedItemIndexes(), std::vector<int>{});
+}
+
+TEST_F(FileListBoxTest, ARefreshKeepsEverySelectedNameThatRemains)
+{
+    const std::string c = volumes.addDrive('C');
+    for (const char* n : {"a", "b", "c", "d"})
+        FixtureVolumes::makeFile(c, n);
+    volumes.install(c);
+
+    lists::FileListBox list;
+    list.show();
+    list.selectNames({"b", "c", "d"});
+    std::filesystem::remove(c + "/c");
+    FixtureVolumes::makeFile(c, "bb");
+    list.refresh();
+    EXPECT_EQ(listed(list), (std::vector<std::string>{"a", "b", "bb", "d"}));
+    EXPECT_EQ(list.selectedItemIndexes(), (std::vector<int>{1, 3}));
 }
 
 TEST_F(FileListBoxTest, NonUtf8NameIsShownDecodedAndKeptAsBytes)
@@ -148,7 +187,7 @@ TEST_F(FileListBoxTest, NonUtf8NameIsShownDecodedAndKeptAsBytes)
     FixtureVolumes::makeFile(c, name);
     volumes.install(c);
 
-    ui::FileListBox list;
+    lists::FileListBox list;
     list.show();
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.name(0), name);
@@ -163,7 +202,7 @@ namespace {
 
 // The tool tip a list shows while the mouse rests on a point of its viewport, as the user reads
 // it (rich text rendered), or empty when none shows.
-QString tipAt(ui::FileListBox& list, const QPoint& at)
+QString tipAt(lists::FileListBox& list, const QPoint& at)
 {
     QToolTip::hideText();
     (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
@@ -179,7 +218,7 @@ QString tipAt(ui::FileListBox& list, const QPoint& at)
     return shown.toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
 }
 
-QString tipOfRow(ui::FileListBox& list, int row)
+QString tipOfRow(lists::FileListBox& list, int row)
 {
     return tipAt(list, list.visualRect(list.model()->index(row, 0)).center());
 }
@@ -202,7 +241,7 @@ TEST_F(FileListBoxTest, EveryNameShowsItsFullNameAndItsModificationTimeAsItIsNow
     setFileTimes(dir + "/ziel.txt", kOldAccessNs, summerNs);
     setFileTimes(dir + "/a<b>c.txt", kOldAccessNs, winterNs);
     volumes.install(dir);
-    ui::FileListBox list;
+    lists::FileListBox list;
     list.resize(177, 200);
     list.show();
     ASSERT_EQ(listed(list),

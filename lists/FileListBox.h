@@ -1,18 +1,22 @@
 #pragma once
 // The file list: the visible regular files of one directory, sorted as the locale collates them
-// without regard to case, single selection. Names stay bytes; they are decoded only for display.
+// without regard to case. One or several names are selected as in a file manager (Ctrl+click,
+// Shift+click, Shift+arrows, Ctrl+A). Names stay bytes; they are decoded only for display.
 
-#include "NameCollator.h"
+#include "ui/NameCollator.h"
 #include "platform/DirectoryHandle.h"
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <QPointer>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace ui {
+class QMenu;
+
+namespace lists {
 
 // What the list shows of one directory: its file names in the order shown and, beside each, the
 // identity the name had when it was read. The names lie end to end in one block of bytes, in the
@@ -70,18 +74,14 @@ public:
 
     // The directory whose files the list shows, in path form as the system spells it.
     const std::string& directory() const { return directory_; }
-    // Moves the list to another directory: opens it, enters it and reads it; the same directory
-    // does nothing. Throws EInOutError when the new one cannot be opened, entered or read,
-    // leaving the list as it was.
-    void setDirectory(const std::string& path);
     // Shows the files of a directory already open and entered (the directory list's move):
     // `pathForm` as the system spells it, `host` its host path. Throws EInOutError when it cannot
     // be read, leaving the list as it was; one that may be entered but not read lists nothing.
     void showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host);
     // Reads the list's directory again; nothing is selected afterwards.
     void reread();
-    // Reads the list's directory again, keeping the selection on its name if that remains and
-    // the names in view where they were.
+    // Reads the list's directory again, keeping the selected names that remain selected and the
+    // names in view where they were.
     void refresh();
     // Where the held directory lies now: under the same path, moved (the list takes its new
     // path form and enters it), or gone (removed, or out of every drive's reach).
@@ -90,19 +90,32 @@ public:
     // The host directory of directory(); empty until the list has read one.
     const std::string& hostDirectory() const { return host_; }
 
-    // The directory joined to the selected name by one backslash, or empty when none is selected.
+    // The directory joined to the first selected name by one backslash, or empty when none is
+    // selected.
     std::string selectedFilePath() const;
     int count() const;
     std::string name(int index) const;
     // Which object the name at `index` was when the list read it (a link and its target), so a
     // stamp acts on that object only.
     const platform::FileIdentity& identity(int index) const;
-    // Index of the selected name, -1 when none; setting -1 clears the selection.
+    // Index of the first selected name in list order, -1 when none. Setting an index selects that
+    // name alone and makes it the current one; setting -1 clears the selection.
     int itemIndex() const;
     void setItemIndex(int index);
-    // Selects the listed files among `names` and scrolls to the first of them in list order; the
-    // single selection takes that first one only. Returns the names the list does not show.
+    // The indexes of all selected names, in list order.
+    std::vector<int> selectedItemIndexes() const;
+    // Selects the listed files among `names`, and only them, and scrolls to the first of them in
+    // list order, which becomes the current one. Returns the names the list does not show.
     std::vector<std::string> selectNames(const std::vector<std::string>& names);
+
+    // The menu a right click or the menu key opens; the list does not own it. A right click on a
+    // name that is not selected selects that name alone first; one on a selected name and the
+    // menu key keep the selection; one on empty space selects nothing, as in a file manager.
+    void setContextMenu(QMenu* menu);
+    QMenu* contextMenu() const;
+    // The name the menu was last opened on (the one clicked, for the menu key the current one),
+    // -1 when it was opened on empty space.
+    int contextMenuIndex() const { return contextMenuIndex_; }
     // The directory held open while the list shows it; names are opened relative to it.
     const platform::DirectoryHandle& directoryHandle() const { return handle_; }
 
@@ -111,12 +124,13 @@ public:
     // directory, never opened.
     QString toolTipText(int index) const;
 
-    void setCollator(const NameCollator& collator) { collator_ = collator; }
+    void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
     // What the list shows, names and identities in its storage.
     const FileListing& listing() const { return model_->listing(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     // A name shows its tool tip while the mouse rests on it.
     bool viewportEvent(QEvent* event) override;
 
@@ -125,13 +139,18 @@ private:
     // when given, is the listing read from it before, whose size it will likely have again.
     FileListing readNames(const platform::DirectoryHandle& handle, const FileListing* expected = nullptr) const;
     void takeNames(FileListing listing);
+    // Selects the listed ones of `names` alone, the first in list order current; returns its
+    // index, -1 when none is listed. `missing` gains the names the list does not show.
+    int selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing = nullptr);
 
     std::string directory_;
     std::string host_;  // the host directory of directory_, empty until it was opened
     platform::DirectoryHandle handle_;
     FileListModel* model_;
-    NameCollator collator_;
+    ui::NameCollator collator_;
     bool read_ = false;
+    QPointer<QMenu> contextMenu_;
+    int contextMenuIndex_ = -1;
 };
 
-}  // namespace ui
+}  // namespace lists

@@ -1,31 +1,39 @@
 #include "FileListBox.h"
 
-#include "CutOffToolTip.h"
-#include "EventGuard.h"
-#include "Exceptions.h"
-#include "WaitCursor.h"
+#include "ui/CutOffToolTip.h"
+#include "ui/EventGuard.h"
+#include "ui/Exceptions.h"
+#include "ui/WaitCursor.h"
 #include "platform/FileSystem.h"
 #include "platform/LastWriteTime.h"
 #include "platform/PathForm.h"
 #include "shell/NameText.h"
 
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
 
-namespace ui {
+namespace lists {
+
+using ui::EInOutError;
+using ui::guarded;
+using ui::plainToolTipText;
+using ui::WaitCursor;
 
 namespace {
 
 // Takes the names of one reading into a listing, each name's sort key made as it arrives.
 class ListingReader final : public platform::ListedFileSink {
 public:
-    explicit ListingReader(const NameCollator& collator) : keys_(collator) {}
+    explicit ListingReader(const ui::NameCollator& collator) : keys_(collator) {}
 
     void reserve(std::size_t names, std::size_t bytes)
     {
@@ -53,7 +61,7 @@ public:
 
 private:
     FileListing listing_;
-    NameSortKeys keys_;
+    ui::NameSortKeys keys_;
     bool full_ = false;
 };
 
@@ -112,7 +120,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(listing_.size()))
         return {};
-    return platform::nameText(listing_.name(static_cast<std::size_t>(index.row())));
+    return shell::nameText(listing_.name(static_cast<std::size_t>(index.row())));
 }
 
 void FileListModel::setListing(FileListing listing)
@@ -125,7 +133,7 @@ void FileListModel::setListing(FileListing listing)
 FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new FileListModel(this))
 {
     setModel(model_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -137,25 +145,6 @@ void FileListBox::showEvent(QShowEvent* event)
     QListView::showEvent(event);
     if (!read_)
         guarded(this, [this] { reread(); });
-}
-
-void FileListBox::setDirectory(const std::string& path)
-{
-    auto& fs = platform::FileSystem::instance();
-    platform::DirectoryHandle handle;
-    std::string host;
-    if (const int err = fs.openDirectory(path, handle, host))
-        throw EInOutError(err);
-    if (handle.isSameDirectory(handle_))
-        return;
-    FileListing names = readNames(handle);
-    const std::string pathForm = fs.toPathForm(host);
-    if (const int err = fs.enterDirectory(handle, pathForm))
-        throw EInOutError(err);
-    directory_ = pathForm;
-    host_ = host;
-    handle_ = std::move(handle);
-    takeNames(std::move(names));
 }
 
 void FileListBox::showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host)
@@ -187,16 +176,15 @@ void FileListBox::reread()
 
 void FileListBox::refresh()
 {
-    const int selected = itemIndex();
-    const std::string kept = selected < 0 ? std::string() : name(selected);
+    std::vector<std::string> kept;
+    for (const int i : selectedItemIndexes())
+        kept.push_back(name(i));
     const int top = indexAt(QPoint(0, 0)).row();
     reread();
     if (top > 0 && top < count())
         scrollTo(model_->index(top), QAbstractItemView::PositionAtTop);
-    if (kept.empty())
-        return;
-    if (const int row = model_->listing().find(kept); row >= 0)
-        setItemIndex(row);
+    if (!kept.empty())
+        selectListed(kept);
 }
 
 FileListBox::Whereabouts FileListBox::locate()
@@ -238,6 +226,7 @@ void FileListBox::takeNames(FileListing listing)
 {
     model_->setListing(std::move(listing));
     read_ = true;
+    contextMenuIndex_ = -1;
     setCurrentIndex(QModelIndex());
     clearSelection();
 }
@@ -260,7 +249,7 @@ bool FileListBox::viewportEvent(QEvent* event)
 QString FileListBox::toolTipText(int index) const
 {
     const std::string n = name(index);
-    const QString shown = platform::nameText(n);
+    const QString shown = shell::nameText(n);
     // Read now, so the tip shows what a stamp would change, also after a change behind the list.
     platform::FileTime time;
     if (const int err = platform::getLastWriteTime(handle_, n, time))
@@ -298,8 +287,20 @@ const platform::FileIdentity& FileListBox::identity(int index) const
 
 int FileListBox::itemIndex() const
 {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.front().row();
+    const std::vector<int> selected = selectedItemIndexes();
+    return selected.empty() ? -1 : selected.front();
+}
+
+std::vector<int> FileListBox::selectedItemIndexes() const
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    // Ranges come in the order they were made and may touch: sorted, each name once.
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void FileListBox::setItemIndex(int index)
@@ -309,27 +310,81 @@ void FileListBox::setItemIndex(int index)
         setCurrentIndex(QModelIndex());
         return;
     }
-    setCurrentIndex(model_->index(index));
+    selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::ClearAndSelect);
 }
 
 std::vector<std::string> FileListBox::selectNames(const std::vector<std::string>& names)
 {
-    const FileListing& listed = model_->listing();
     std::vector<std::string> missing;
-    int first = -1;
-    for (const std::string& n : names) {
-        const int row = listed.find(n);
-        if (row < 0) {
-            missing.push_back(n);
-            continue;
-        }
-        if (first < 0 || row < first)
-            first = row;
-    }
-    setItemIndex(first);
+    const int first = selectListed(names, &missing);
     if (first >= 0)
         scrollTo(model_->index(first));
     return missing;
 }
 
-}  // namespace ui
+int FileListBox::selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing)
+{
+    const std::unordered_set<std::string_view> wanted(names.begin(), names.end());
+    std::unordered_set<std::string_view> found;
+    const FileListing& listed = model_->listing();
+    QItemSelection selection;
+    int first = -1;
+    for (int row = 0; row < count(); ++row) {
+        const std::string_view n = listed.name(static_cast<std::size_t>(row));
+        if (!wanted.count(n))
+            continue;
+        found.insert(n);
+        if (first < 0)
+            first = row;
+        selection.select(model_->index(row), model_->index(row));
+    }
+    if (missing)
+        for (const std::string& n : names)
+            if (!found.count(n))
+                missing->push_back(n);
+    if (first < 0) {
+        setItemIndex(-1);
+        return -1;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_->index(first), QItemSelectionModel::NoUpdate);
+    return first;
+}
+
+void FileListBox::setContextMenu(QMenu* menu)
+{
+    contextMenu_ = menu;
+}
+
+QMenu* FileListBox::contextMenu() const
+{
+    return contextMenu_;
+}
+
+void FileListBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    guarded(this, [&] {
+        QModelIndex at;
+        QPoint where = event->globalPos();
+        if (event->reason() == QContextMenuEvent::Mouse) {
+            at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+            // The menu acts on what is selected: a name clicked outside the selection becomes it.
+            if (at.isValid() && !selectionModel()->isSelected(at))
+                setItemIndex(at.row());
+        } else {
+            // The menu key: below the current name, where there is one in view.
+            at = currentIndex();
+            const QRect shown = at.isValid() ? visualRect(at) : QRect();
+            if (shown.isValid() && viewport()->rect().intersects(shown))
+                where = viewport()->mapToGlobal(shown.bottomLeft());
+            else
+                where = viewport()->mapToGlobal(QPoint(0, 0));
+        }
+        contextMenuIndex_ = at.isValid() ? at.row() : -1;
+        if (contextMenu_)
+            contextMenu_->popup(where);
+    });
+    event->accept();
+}
+
+}  // namespace lists

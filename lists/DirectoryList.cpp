@@ -1,12 +1,12 @@
 #include "DirectoryList.h"
 
 #include "DriveBox.h"
-#include "Exceptions.h"
+#include "ui/Exceptions.h"
 #include "FileListBox.h"
 
 #include <cerrno>
 
-namespace ui {
+namespace lists {
 
 DirectoryList::DirectoryList(QObject* parent) : QObject(parent)
 {
@@ -22,17 +22,11 @@ char DirectoryList::drive() const
 
 void DirectoryList::setDriveBox(DriveBox* box)
 {
+    if (driveBox_)
+        driveBox_->setDirectoryList(nullptr);
     driveBox_ = box;
-    if (!box)
-        return;
-    connect(box, &DriveBox::driveChanged, this, [this, box](char letter) {
-        // An error may not travel through the signal: the box throws it once the signal is done.
-        try {
-            changeDrive(letter);
-        } catch (...) {
-            box->refuseChange(std::current_exception());
-        }
-    });
+    if (box)
+        box->setDirectoryList(this);
 }
 
 void DirectoryList::changeDrive(char letter)
@@ -44,7 +38,7 @@ void DirectoryList::changeDrive(char letter)
     if (err != 0)
         err = fs.openDirectory(std::string(1, letter) + ":\\", handle, host);
     if (err != 0)
-        throw EInOutError(err);
+        throw ui::EInOutError(err);
     moveTo(std::move(handle), host);
 }
 
@@ -56,13 +50,13 @@ bool DirectoryList::setDirectory(const std::string& path, platform::NameMatch ma
     platform::DirectoryHandle handle;
     std::string host;
     if (const int err = fs.openDirectory(path, handle, host, match))
-        throw EInOutError(err);
+        throw ui::EInOutError(err);
     // Which directory it is counts, not the path text: one replaced under the same name is another.
     if (fileList_ ? handle.isSameDirectory(fileList_->directoryHandle()) : host == host_)
         return false;
     const std::string pathForm = fs.toPathForm(host);
     if (pathForm.empty())
-        throw EInOutError(ENOENT);
+        throw ui::EInOutError(ENOENT);
     if (driveBox_ && pathForm[0] != driveBox_->drive())
         driveBox_->showDrive(pathForm[0]);
     moveTo(std::move(handle), host);
@@ -82,11 +76,11 @@ void DirectoryList::moveTo(platform::DirectoryHandle handle, const std::string& 
     auto& fs = platform::FileSystem::instance();
     const std::string pathForm = fs.toPathForm(host);
     if (const int err = fs.enterDirectory(handle, pathForm))
-        throw EInOutError(err);
+        throw ui::EInOutError(err);
     directory_ = pathForm;
     host_ = host;
     if (fileList_)
         fileList_->showDirectory(std::move(handle), pathForm, host);
 }
 
-}  // namespace ui
+}  // namespace lists

@@ -498,18 +498,9 @@ TEST_F(LastWriteTimeTest, AStampIsTakenBackOnlyFromTheSameFileStillCarryingTheSt
     const auto stampedTimes = [this](const std::string& path) {
         testing_support::setFileTimes(path, testing_support::kOldAccessNs, stampedUtc * 1'000'000'000);
     };
+    // What every host can hold (stamped again, replaced, removed, read-only, a directory) is in
+    // the shared StampingTest; here what only POSIX names can be.
     const Case cases[] = {
-        {"time changed since", [](const std::string& d) {
-             testing_support::setFileTimes(d + "/brief.txt", testing_support::kOldAccessNs, 1'700'000'000'000'000'001);
-         }, ESTALE},
-        {"replaced by another file carrying the stamped time",
-         [&](const std::string& d) {
-             // Written beside it and renamed over it, as editors save.
-             makeOldFile(d, "brief.neu", "Neuling");
-             stampedTimes(d + "/brief.neu");
-             std::filesystem::rename(d + "/brief.neu", d + "/brief.txt");
-         },
-         ESTALE},
         {"link turned to another file carrying the stamped time",
          [&](const std::string& d) {
              std::filesystem::remove(d + "/verweis");
@@ -518,20 +509,12 @@ TEST_F(LastWriteTimeTest, AStampIsTakenBackOnlyFromTheSameFileStillCarryingTheSt
              ::symlink("anderes.txt", (d + "/verweis").c_str());
          },
          ESTALE, true},
-        {"removed", [](const std::string& d) { std::filesystem::remove(d + "/brief.txt"); }, ENOENT},
-        {"made read-only", [](const std::string& d) { ::chmod((d + "/brief.txt").c_str(), 0444); }, EACCES},
         {"replaced by a FIFO",
          [](const std::string& d) {
              std::filesystem::remove(d + "/brief.txt");
              ::mkfifo((d + "/brief.txt").c_str(), 0666);
          },
          EINVAL},
-        {"replaced by a directory",
-         [](const std::string& d) {
-             std::filesystem::remove(d + "/brief.txt");
-             FixtureVolumes::makeDir(d, "brief.txt");
-         },
-         EISDIR},
     };
     int n = 0;
     for (const Case& k : cases) {

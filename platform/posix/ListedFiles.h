@@ -1,0 +1,21 @@
+#pragma once
+// What the file list takes from a directory entry, shared by the list's reading and the walk
+// below a directory (posix/ only).
+
+#include "FileTypes.h"
+
+#include <dirent.h>
+#include <optional>
+
+namespace platform::host {
+
+// File systems whose directory entries carry the inode number that a status call gives, so a
+// listing may take it from there; elsewhere (overlayfs, FUSE, network mounts) each entry is looked at.
+bool entriesCarryInodes(int fd);
+
+// True when a listed entry is a regular file, links followed. Without `identity` only links and
+// entries of unknown type are looked at; with it, `identity` learns which object the entry is,
+// taken from the entry itself where `entriesDevice` says the directory's entries can be trusted.
+bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& entriesDevice, FileIdentity* identity);
+
+}  // namespace platform::host

@@ -28,12 +28,6 @@ std::vector<std::string> readdirAndSort(const std::string& dir)
     return names;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Fills a directory with `count` empty files of mixed case and widths, so the sort has real work.
 void makeFiles(const std::string& dir, int count)
 {
@@ -96,15 +90,10 @@ int main(int argc, char** argv)
     for (const char* locale : {"C", "de_DE"}) {
         lists::FileListBox list;
         list.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale))));
-        readdirAndSort(tmp.path());  // warm the directory cache for both
-        // Taking turns, so that neither always runs on a machine busier than the other's.
-        std::vector<double> baselines, runs;
-        for (int round = 0; round < 7; ++round) {
-            baselines.push_back(bench::medianMs(1, [&] { readdirAndSort(tmp.path()); }));
-            runs.push_back(bench::medianMs(1, [&] { list.reread(); }));
-        }
-        const double baseline = median(baselines);
-        const double ours = median(runs);
+        const std::vector<double> ms =
+            bench::alternatingMediansMs({[&] { readdirAndSort(tmp.path()); }, [&] { list.reread(); }});
+        const double baseline = ms[0];
+        const double ours = ms[1];
         std::printf("  locale %-6s readdir+sort %8.1f ms   file list %8.1f ms   ratio %.2f (target <= 1.25)\n",
                     locale, baseline, ours, ours / baseline);
         if (list.count() != count)

@@ -123,10 +123,11 @@ private:
     // One file of a stamping command: the directory it lies in (none: that directory could not be
     // found again, the file is counted as not changed and no message asks), its name there and
     // its identity when it was read, and the path of its directory below the listed one for the
-    // messages (empty: the listed one). What it refers to lives until the next file is asked for.
+    // messages (empty: the listed one). What it refers to lives until the next file is asked for;
+    // the name is its own copy, as the file list gives its names by value.
     struct StampTarget {
         const platform::DirectoryHandle* directory;
-        const std::string& name;
+        std::string name;
         const platform::FileIdentity& listed;
         const std::string& folder;
     };

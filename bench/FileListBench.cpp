@@ -1,5 +1,7 @@
 // Reading a directory of 100 000 files into the file list (scan, sort, model), against a plain
-// readdir plus std::sort of the same names, measured in the same run.
+// readdir plus std::sort of the same names, measured in the same run; then the memory the list
+// holds for a directory of 1 000 000 files, against the bytes of their names.
+// Arguments: the number of files for the speed, then for the memory (0 leaves it out).
 #include "BenchSupport.h"
 #include "platform/FileSystem.h"
 #include "lists/FileListBox.h"
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -25,10 +28,49 @@ std::vector<std::string> readdirAndSort(const std::string& dir)
     return names;
 }
 
-double median(std::vector<double> v)
+// Fills a directory with `count` empty files of mixed case and widths, so the sort has real work.
+void makeFiles(const std::string& dir, int count)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(name, sizeof name, "%s_%07d.%s", (i % 3 == 0) ? "Bild" : (i % 3 == 1) ? "brief" : "NOTIZ",
+                      static_cast<int>(i * 7919LL % count), (i % 2) ? "txt" : "JPG");
+        ::close(::open((dir + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    }
+}
+
+// Bytes the heap has handed out and not taken back.
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks + mallinfo2().hblkhd;
+}
+
+double mb(std::size_t bytes)
+{
+    return static_cast<double>(bytes) / 1e6;
+}
+
+// The memory the list holds for the files of `dir`, from the heap and from its own count.
+void measureMemory(const std::string& dir, int count)
+{
+    bench::useAsDriveC(dir);
+    lists::FileListBox list;
+    list.setCollator(ui::NameCollator(QLocale(QStringLiteral("de_DE"))));
+    malloc_trim(0);
+    const std::size_t before = heapInUse();
+    list.reread();
+    malloc_trim(0);
+    const std::size_t heap = heapInUse() - before;
+    const lists::FileListing& listing = list.listing();
+    const std::size_t names = listing.nameBytes();
+    const std::size_t target = 2 * names + listing.size() * (sizeof(void*) + sizeof(platform::FileIdentity));
+    std::printf("file list memory: %zu files, names %.1f MB\n", listing.size(), mb(names));
+    std::printf("  held by the list %.1f MB (heap grew %.1f MB), %.1f bytes a name   target <= %.1f MB "
+                "(2x names + %zu bytes a name)   %s\n",
+                mb(listing.heldBytes()), mb(heap), static_cast<double>(heap) / static_cast<double>(listing.size()),
+                mb(target), sizeof(void*) + sizeof(platform::FileIdentity), heap <= target ? "met" : "MISSED");
+    if (static_cast<int>(listing.size()) != count)
+        std::printf("  wrong count %zu\n", listing.size());
 }
 
 }  // namespace
@@ -36,37 +78,34 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int memoryCount = argc > 2 ? std::atoi(argv[2]) : 1000000;
     bench::useOffscreenPlatform();
     QApplication app(argc, argv);
 
     bench::TempDir tmp;
-    char name[64];
-    for (int i = 0; i < count; ++i) {
-        // Mixed case and widths, so the sort has real work.
-        std::snprintf(name, sizeof name, "%s_%07d.%s", (i % 3 == 0) ? "Bild" : (i % 3 == 1) ? "brief" : "NOTIZ",
-                      (i * 7919) % count, (i % 2) ? "txt" : "JPG");
-        ::close(::open((tmp.path() + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-    }
+    makeFiles(tmp.path(), count);
     bench::useAsDriveC(tmp.path());
 
     std::printf("file list: %d files\n", count);
     for (const char* locale : {"C", "de_DE"}) {
         lists::FileListBox list;
         list.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale))));
-        readdirAndSort(tmp.path());  // warm the directory cache for both
-        // Taking turns, so that neither always runs on a machine busier than the other's.
-        std::vector<double> baselines, runs;
-        for (int round = 0; round < 7; ++round) {
-            baselines.push_back(bench::medianMs(1, [&] { readdirAndSort(tmp.path()); }));
-            runs.push_back(bench::medianMs(1, [&] { list.reread(); }));
-        }
-        const double baseline = median(baselines);
-        const double ours = median(runs);
-        std::printf("  locale %-6s readdir+sort %8.1f ms   file list %8.1f ms   ratio %.2f (target <= 2)\n", locale,
-                    baseline, ours, ours / baseline);
+        const std::vector<double> ms =
+            bench::alternatingMediansMs({[&] { readdirAndSort(tmp.path()); }, [&] { list.reread(); }});
+        const double baseline = ms[0];
+        const double ours = ms[1];
+        std::printf("  locale %-6s readdir+sort %8.1f ms   file list %8.1f ms   ratio %.2f (target <= 1.25)\n",
+                    locale, baseline, ours, ours / baseline);
         if (list.count() != count)
             std::printf("  wrong count %d\n", list.count());
     }
     bench::restoreHostDrives();
+
+    if (memoryCount > 0) {
+        bench::TempDir many;
+        makeFiles(many.path(), memoryCount);
+        measureMemory(many.path(), memoryCount);
+        bench::restoreHostDrives();
+    }
     return 0;
 }

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace lists {
@@ -26,19 +28,99 @@ using ui::guarded;
 using ui::plainToolTipText;
 using ui::WaitCursor;
 
+namespace {
+
+// Takes the names of one reading into a listing, each name's sort key made as it arrives.
+class ListingReader final : public platform::ListedFileSink {
+public:
+    explicit ListingReader(const ui::NameCollator& collator) : keys_(collator) {}
+
+    void reserve(std::size_t names, std::size_t bytes)
+    {
+        listing_.reserve(names, bytes);
+        keys_.reserve(names, bytes);
+    }
+
+    void add(std::string_view name, const platform::FileIdentity* identity) override
+    {
+        if (full_ || !listing_.append(name, identity ? *identity : platform::FileIdentity{})) {
+            full_ = true;
+            return;
+        }
+        keys_.add(name);
+    }
+
+    // The listing in sorted order; ENOMEM as an EInOutError when its names did not fit.
+    FileListing finish()
+    {
+        if (full_)
+            throw EInOutError(ENOMEM);
+        listing_.setOrder(keys_.sortedOrder([this](std::uint32_t i) { return listing_.readName(i); }));
+        return std::move(listing_);
+    }
+
+private:
+    FileListing listing_;
+    ui::NameSortKeys keys_;
+    bool full_ = false;
+};
+
+}  // namespace
+
+int FileListing::find(std::string_view name) const
+{
+    for (std::size_t row = 0; row < order_.size(); ++row)
+        if (this->name(row) == name)
+            return static_cast<int>(row);
+    return -1;
+}
+
+std::size_t FileListing::heldBytes() const
+{
+    return bytes_.capacity() + starts_.capacity() * sizeof(std::uint32_t) +
+           identities_.capacity() * sizeof(platform::FileIdentity) + order_.capacity() * sizeof(std::uint32_t);
+}
+
+void FileListing::reserve(std::size_t names, std::size_t bytes)
+{
+    bytes_.reserve(bytes + names);
+    starts_.reserve(names + 1);
+    identities_.reserve(names);
+}
+
+bool FileListing::append(std::string_view name, const platform::FileIdentity& identity)
+{
+    const std::size_t end = bytes_.size() + name.size() + 1;
+    if (end > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    bytes_.append(name);
+    bytes_.push_back('\0');
+    starts_.push_back(static_cast<std::uint32_t>(end));
+    identities_.push_back(identity);
+    return true;
+}
+
+void FileListing::setOrder(std::vector<std::uint32_t> order)
+{
+    order_ = std::move(order);
+    // What the reading's growth left over is given back: the listing is held as long as shown.
+    bytes_.shrink_to_fit();
+    starts_.shrink_to_fit();
+    identities_.shrink_to_fit();
+}
+
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
 
 int FileListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(listing_.names.size());
+    return parent.isValid() ? 0 : static_cast<int>(listing_.size());
 }
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(listing_.names.size()))
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(listing_.size()))
         return {};
-    const std::string& n = listing_.names[static_cast<std::size_t>(index.row())];
-    return shell::nameText(n);
+    return shell::nameText(listing_.name(static_cast<std::size_t>(index.row())));
 }
 
 void FileListModel::setListing(FileListing listing)
@@ -89,7 +171,7 @@ void FileListBox::reread()
         takeNames(std::move(names));
         return;
     }
-    takeNames(readNames(handle_));
+    takeNames(readNames(handle_, &model_->listing()));
 }
 
 void FileListBox::refresh()
@@ -126,22 +208,18 @@ FileListBox::Whereabouts FileListBox::locate()
     return Whereabouts::Moved;
 }
 
-FileListing FileListBox::readNames(const platform::DirectoryHandle& handle) const
+FileListing FileListBox::readNames(const platform::DirectoryHandle& handle, const FileListing* expected) const
 {
     WaitCursor hourglass;
-    FileListing read;
+    ListingReader reader(collator_);
+    if (expected)
+        reader.reserve(expected->size(), expected->nameBytes());
     // A directory that may be entered but not read lists no files, as it shows none.
-    if (const int err = handle.listFiles(read.names, &read.identities); err != 0 && err != EACCES)
+    if (const int err = handle.listFiles(reader); err == EACCES)
+        return {};
+    else if (err != 0)
         throw EInOutError(err);
-    const std::vector<std::size_t> order = collator_.sortedOrder(read.names);
-    FileListing sorted;
-    sorted.names.reserve(order.size());
-    sorted.identities.reserve(order.size());
-    for (std::size_t i : order) {
-        sorted.names.push_back(std::move(read.names[i]));
-        sorted.identities.push_back(read.identities[i]);
-    }
-    return sorted;
+    return reader.finish();
 }
 
 void FileListBox::takeNames(FileListing listing)
@@ -170,7 +248,7 @@ bool FileListBox::viewportEvent(QEvent* event)
 
 QString FileListBox::toolTipText(int index) const
 {
-    const std::string& n = name(index);
+    const std::string n = name(index);
     const QString shown = shell::nameText(n);
     // Read now, so the tip shows what a stamp would change, also after a change behind the list.
     platform::FileTime time;
@@ -188,17 +266,23 @@ std::string FileListBox::selectedFilePath() const
 
 int FileListBox::count() const
 {
-    return static_cast<int>(model_->names().size());
+    return static_cast<int>(model_->listing().size());
 }
 
-const std::string& FileListBox::name(int index) const
+std::string FileListBox::name(int index) const
 {
-    return model_->names().at(static_cast<std::size_t>(index));
+    const FileListing& listing = model_->listing();
+    if (index < 0 || static_cast<std::size_t>(index) >= listing.size())
+        throw std::out_of_range("FileListBox::name");
+    return std::string(listing.name(static_cast<std::size_t>(index)));
 }
 
 const platform::FileIdentity& FileListBox::identity(int index) const
 {
-    return model_->identities().at(static_cast<std::size_t>(index));
+    const FileListing& listing = model_->listing();
+    if (index < 0 || static_cast<std::size_t>(index) >= listing.size())
+        throw std::out_of_range("FileListBox::identity");
+    return listing.identity(static_cast<std::size_t>(index));
 }
 
 int FileListBox::itemIndex() const
@@ -240,13 +324,13 @@ std::vector<std::string> FileListBox::selectNames(const std::vector<std::string>
 
 int FileListBox::selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing)
 {
-    const std::unordered_set<std::string> wanted(names.begin(), names.end());
-    std::unordered_set<std::string> found;
-    const std::vector<std::string>& listed = model_->names();
+    const std::unordered_set<std::string_view> wanted(names.begin(), names.end());
+    std::unordered_set<std::string_view> found;
+    const FileListing& listed = model_->listing();
     QItemSelection selection;
     int first = -1;
     for (int row = 0; row < count(); ++row) {
-        const std::string& n = listed[static_cast<std::size_t>(row)];
+        const std::string_view n = listed.name(static_cast<std::size_t>(row));
         if (!wanted.count(n))
             continue;
         found.insert(n);

@@ -9,18 +9,48 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <QPointer>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QMenu;
 
 namespace lists {
 
-// What the list shows of one directory: its file names in order and, beside each (the same index),
-// the identity the name had when it was read.
-struct FileListing {
-    std::vector<std::string> names;
-    std::vector<platform::FileIdentity> identities;
+// What the list shows of one directory: its file names in the order shown and, beside each, the
+// identity the name had when it was read. The names lie end to end in one block of bytes, in the
+// order they were read, each followed by a NUL; the order shown is a list of read positions.
+class FileListing {
+public:
+    std::size_t size() const { return order_.size(); }
+    bool empty() const { return order_.empty(); }
+    // The name shown in `row`, valid as long as the listing lives.
+    std::string_view name(std::size_t row) const { return readName(order_[row]); }
+    const platform::FileIdentity& identity(std::size_t row) const { return identities_[order_[row]]; }
+    // The row that shows `name`, -1 when none does.
+    int find(std::string_view name) const;
+    // The bytes of the names themselves, and the bytes the listing holds for everything.
+    std::size_t nameBytes() const { return bytes_.size() - starts_.size() + 1; }
+    std::size_t heldBytes() const;
+
+    // Building one, as the directory is read: room for what is expected, then each name with
+    // its identity (false when the names no longer fit 32-bit offsets: nothing is added), then
+    // the order they are shown in, as read positions.
+    void reserve(std::size_t names, std::size_t bytes);
+    bool append(std::string_view name, const platform::FileIdentity& identity);
+    std::size_t readCount() const { return identities_.size(); }
+    std::string_view readName(std::size_t position) const
+    {
+        return {bytes_.data() + starts_[position], starts_[position + 1] - starts_[position] - 1};
+    }
+    void setOrder(std::vector<std::uint32_t> order);
+
+private:
+    std::string bytes_;
+    std::vector<std::uint32_t> starts_{0};  // read position to its name's offset; one more, the end
+    std::vector<platform::FileIdentity> identities_;  // by read position
+    std::vector<std::uint32_t> order_;                // row to read position
 };
 
 // The names behind the list view.
@@ -31,8 +61,7 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     void setListing(FileListing listing);
-    const std::vector<std::string>& names() const { return listing_.names; }
-    const std::vector<platform::FileIdentity>& identities() const { return listing_.identities; }
+    const FileListing& listing() const { return listing_; }
 
 private:
     FileListing listing_;
@@ -65,7 +94,7 @@ public:
     // selected.
     std::string selectedFilePath() const;
     int count() const;
-    const std::string& name(int index) const;
+    std::string name(int index) const;
     // Which object the name at `index` was when the list read it (a link and its target), so a
     // stamp acts on that object only.
     const platform::FileIdentity& identity(int index) const;
@@ -96,6 +125,8 @@ public:
     QString toolTipText(int index) const;
 
     void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
+    // What the list shows, names and identities in its storage.
+    const FileListing& listing() const { return model_->listing(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,8 +135,9 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
-    // The visible files of an open directory with their identities, sorted by name.
-    FileListing readNames(const platform::DirectoryHandle& handle) const;
+    // The visible files of an open directory with their identities, sorted by name; `expected`,
+    // when given, is the listing read from it before, whose size it will likely have again.
+    FileListing readNames(const platform::DirectoryHandle& handle, const FileListing* expected = nullptr) const;
     void takeNames(FileListing listing);
     // Selects the listed ones of `names` alone, the first in list order current; returns its
     // index, -1 when none is listed. `missing` gains the names the list does not show.

@@ -99,10 +99,29 @@ bool DirectoryHandle::isSameDirectory(const DirectoryHandle& other) const
 
 int DirectoryHandle::listFiles(std::vector<std::string>& names, std::vector<FileIdentity>* identities) const
 {
+    struct Collect final : ListedFileSink {
+        std::vector<std::string>& names;
+        std::vector<FileIdentity>* identities;
+        Collect(std::vector<std::string>& n, std::vector<FileIdentity>* i) : names(n), identities(i) {}
+        void add(std::string_view name, const FileIdentity* identity) override
+        {
+            names.emplace_back(name);
+            if (identities)
+                identities->push_back(*identity);
+        }
+    } collect(names, identities);
     ++hostCalls().listings;
     if (!isOpen())
         return error::BadHandle;
-    return host::listFiles(handle_, names, identities);
+    return host::listFiles(handle_, collect, identities != nullptr);
+}
+
+int DirectoryHandle::listFiles(ListedFileSink& sink) const
+{
+    ++hostCalls().listings;
+    if (!isOpen())
+        return error::BadHandle;
+    return host::listFiles(handle_, sink, true);
 }
 
 }  // namespace platform

@@ -51,6 +51,9 @@ public:
     // no name holding a backslash. 0 or an error code. `identities`, when given, gains each
     // name's identity beside it (the same index).
     int listFiles(std::vector<std::string>& names, std::vector<FileIdentity>* identities = nullptr) const;
+    // The same names handed to `sink` one by one, each with its identity, so no name needs a
+    // string of its own on the way. 0 or an error code; on an error the sink may hold a part.
+    int listFiles(ListedFileSink& sink) const;
 
     static constexpr std::intptr_t kNoHandle = platform::kNoHandle;
 

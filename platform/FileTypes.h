@@ -1,11 +1,12 @@
 #pragma once
 // Plain values that the platform's calls and their callers share, above and below the host seam
 // (Host.h): attribute bits, a host's handle on a directory, what a directory is opened for, a
-// file's last-write time, which object a listed name stood for, and what one stamp changed.
-// Includes nothing of ours.
+// file's last-write time, which object a listed name stood for, where a listing hands its names,
+// and what one stamp changed. Includes nothing of ours.
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -51,6 +52,17 @@ struct FileIdentity {
     bool isLink = false;
     bool known = false;  // false: nothing was recorded, and nothing is compared
     bool operator==(const FileIdentity&) const = default;
+};
+
+// Takes the names a file listing finds, one at a time, as the directory gives them, so the
+// caller keeps them in whatever form it holds them; a name is valid only during the call.
+class ListedFileSink {
+public:
+    // `identity` is null when the listing was asked for none.
+    virtual void add(std::string_view name, const FileIdentity* identity) = 0;
+
+protected:
+    ~ListedFileSink() = default;
 };
 
 // Which directory a walk below the listed one read: device and inode (on Windows the volume

@@ -51,8 +51,9 @@ int duplicateDirectory(NativeHandle handle, NativeHandle& copy);
 void closeDirectory(NativeHandle handle);
 // True when two held handles are the same directory (device and inode, volume and file index).
 bool sameDirectory(NativeHandle a, NativeHandle b);
-// DirectoryHandle::listFiles of a held directory; `identities`, when given, gains each name's.
-int listFiles(NativeHandle handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities);
+// DirectoryHandle::listFiles of a held directory: each name to `sink`, with its identity when
+// `withIdentities`.
+int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities);
 
 // What one stamp asks of setLastWriteTime beside the name and the time.
 struct StampRequest {

@@ -3,6 +3,8 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <numeric>
 
@@ -10,7 +12,7 @@ namespace ui {
 
 namespace {
 
-QString decode(const std::string& name)
+QString decode(std::string_view name)
 {
     return shell::nameText(name);
 }
@@ -35,7 +37,7 @@ std::string rankKey(const NameCollator::AsciiOrder& order, const std::string& na
     std::string key(name.size(), '\0');
     for (std::size_t i = 0; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (c >= 128 || order.rank[c] == 0)
+        if (order.rank[c] == 0)
             return {};
         key[i] = static_cast<char>(order.rank[c]);
     }
@@ -173,37 +175,133 @@ void NameCollator::sort(std::vector<std::string>& names) const
 
 std::vector<std::size_t> NameCollator::sortedOrder(const std::vector<std::string>& names) const
 {
-    if (!ascii_ && names.size() >= kKeyedSortFrom)
-        ascii_ = asciiOrderFor(locale_, &collator());
-    std::vector<std::size_t> order(names.size());
-    std::iota(order.begin(), order.end(), 0);
+    NameSortKeys keys(*this);
+    std::size_t bytes = 0;
+    for (const std::string& n : names)
+        bytes += n.size();
+    keys.reserve(names.size(), bytes);
+    for (const std::string& n : names)
+        keys.add(n);
+    const std::vector<std::uint32_t> order =
+        keys.sortedOrder([&](std::uint32_t i) { return std::string_view(names[i]); });
+    return {order.begin(), order.end()};
+}
 
-    // Keys compared as bytes where every name has one; otherwise the collator decides the pairs
-    // that the ASCII ranks cannot.
-    std::vector<std::string> keys;
-    keys.reserve(names.size());
-    bool allKeyed = true;
-    for (const std::string& n : names) {
-        keys.push_back(ascii_ ? rankKey(*ascii_, n) : std::string());
-        allKeyed = allKeyed && (!keys.back().empty() || n.empty());
+const NameCollator::AsciiOrder* NameCollator::asciiOrderNow() const
+{
+    if (!ascii_)
+        ascii_ = asciiOrderFor(locale_, &collator());
+    return ascii_;
+}
+
+NameSortKeys::NameSortKeys(const NameCollator& collator) : collator_(collator), ascii_(collator.ascii_) {}
+
+NameSortKeys::~NameSortKeys() = default;
+
+void NameSortKeys::reserve(std::size_t names, std::size_t bytes)
+{
+    keys_.reserve(names);
+    ranks_.reserve(bytes + names);
+}
+
+bool NameSortKeys::appendRanks(std::string_view name, Key& key)
+{
+    // Offsets are 32 bits: names past 4 GiB of keys go to the collator instead.
+    const std::size_t at = ranks_.size();
+    if (at + name.size() + 1 > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    ranks_.append(name.size() + 1, '\0');
+    unsigned char* out = reinterpret_cast<unsigned char*>(ranks_.data() + at);
+    const unsigned char* rank = ascii_->rank;
+    const char* in = name.data();
+    unsigned char lowest = 0xFF;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char r = rank[static_cast<unsigned char>(in[i])];
+        out[i] = r;
+        lowest = r < lowest ? r : lowest;
     }
-    if (allKeyed) {
-        std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-            const int c = keys[x].compare(keys[y]);
-            return c != 0 ? c < 0 : names[x] < names[y];
+    if (lowest == 0) {
+        ranks_.resize(at);
+        return false;
+    }
+    key = {static_cast<std::uint32_t>(at), 1};
+    return true;
+}
+
+void NameSortKeys::add(std::string_view name)
+{
+    // A long list is worth working out the ranks for; the names before they were had are keyed
+    // when the list is sorted.
+    if (!ascii_ && !askedForRanks_ && keys_.size() + 1 >= kKeyedSortFrom) {
+        askedForRanks_ = true;
+        ascii_ = collator_.asciiOrderNow();
+        rankedFrom_ = static_cast<std::uint32_t>(keys_.size());
+    }
+    Key key{0, 0};
+    if (ascii_)
+        appendRanks(name, key);
+    keys_.push_back(key);
+}
+
+const NameSortKeys::CollatorKey& NameSortKeys::collatorKey(std::uint32_t index,
+                                                           const std::function<std::string_view(std::uint32_t)>& nameAt)
+{
+    std::int32_t& slot = collatorSlot_[index];
+    if (slot < 0) {
+        slot = static_cast<std::int32_t>(collatorKeys_.size());
+#ifdef Q_OS_WIN
+        collatorKeys_.push_back(decode(nameAt(index)));
+#else
+        collatorKeys_.push_back(collator_.collator().sortKey(decode(nameAt(index))));
+#endif
+    }
+    return collatorKeys_[static_cast<std::size_t>(slot)];
+}
+
+int NameSortKeys::compareCollatorKeys(const CollatorKey& a, const CollatorKey& b) const
+{
+#ifdef Q_OS_WIN
+    return collator_.collator().compare(a, b);
+#else
+    return a.compare(b);
+#endif
+}
+
+std::vector<std::uint32_t> NameSortKeys::sortedOrder(const std::function<std::string_view(std::uint32_t)>& nameAt)
+{
+    if (ascii_)
+        for (std::uint32_t i = 0; i < rankedFrom_; ++i)
+            appendRanks(nameAt(i), keys_[i]);
+    rankedFrom_ = 0;
+    std::vector<std::uint32_t> order(keys_.size());
+    std::iota(order.begin(), order.end(), 0u);
+    const bool allRanked = std::all_of(keys_.begin(), keys_.end(), [](const Key& k) { return k.ranked != 0; });
+    const char* ranks = ranks_.data();
+    const Key* keys = keys_.data();
+    if (allRanked) {
+        // Each item carries its key's offset beside its index, so a comparison goes straight to
+        // the two keys.
+        std::vector<std::uint64_t> items(keys_.size());
+        for (std::uint32_t i = 0; i < items.size(); ++i)
+            items[i] = static_cast<std::uint64_t>(keys[i].offset) << 32 | i;
+        std::sort(items.begin(), items.end(), [&](std::uint64_t x, std::uint64_t y) {
+            const int c = std::strcmp(ranks + (x >> 32), ranks + (y >> 32));
+            return c != 0 ? c < 0 : nameAt(static_cast<std::uint32_t>(x)) < nameAt(static_cast<std::uint32_t>(y));
         });
+        for (std::size_t i = 0; i < items.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(items[i]);
     } else {
-        std::vector<QString> decoded;
-        decoded.reserve(names.size());
-        for (const std::string& n : names)
-            decoded.push_back(decode(n));
-        std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        // The collator's key for every name that meets one the ranks cannot key.
+        // Room for all of them, so a key taken stays where it is while another one is made.
+        collatorSlot_.assign(keys_.size(), -1);
+        collatorKeys_.reserve(keys_.size());
+        std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
             int c;
-            if (!keys[x].empty() && !keys[y].empty())
-                c = keys[x].compare(keys[y]);
+            if (keys[x].ranked && keys[y].ranked)
+                c = std::strcmp(ranks + keys[x].offset, ranks + keys[y].offset);
             else
-                c = collator().compare(decoded[x], decoded[y]);
-            return c != 0 ? c < 0 : names[x] < names[y];
+                c = compareCollatorKeys(collatorKey(x, nameAt), collatorKey(y, nameAt));
+            return c != 0 ? c < 0 : nameAt(x) < nameAt(y);
         });
     }
     return order;

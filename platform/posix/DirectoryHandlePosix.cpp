@@ -120,7 +120,7 @@ bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& e
     return true;
 }
 
-int listFiles(NativeHandle handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities)
+int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
 {
     // A directory stream of its own, so the held handle's position stays untouched.
     const int fd = ::openat(static_cast<int>(handle), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -134,22 +134,26 @@ int listFiles(NativeHandle handle, std::vector<std::string>& names, std::vector<
     }
     std::optional<std::uint64_t> entriesDevice;
     struct stat here {};
-    if (identities && ::fstat(fd, &here) == 0 && entriesCarryInodes(fd))
+    if (withIdentities && ::fstat(fd, &here) == 0 && entriesCarryInodes(fd))
         entriesDevice = static_cast<std::uint64_t>(here.st_dev);
     FileIdentity identity;
-    errno = 0;
-    while (dirent* e = ::readdir(dir)) {
+    int err = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* e = ::readdir(dir);
+        if (!e) {
+            err = errno;  // 0 at the end; a failing read is no complete list
+            break;
+        }
         const char* n = e->d_name;
         if (n[0] == '.' || std::strchr(n, '\\'))
             continue;  // hidden, "." and "..", and names the path form cannot hold
-        if (!isListedFile(fd, e, entriesDevice, identities ? &identity : nullptr))
+        if (!isListedFile(fd, e, entriesDevice, withIdentities ? &identity : nullptr))
             continue;
-        names.emplace_back(n);
-        if (identities)
-            identities->push_back(identity);
+        sink.add(std::string_view(n), withIdentities ? &identity : nullptr);
     }
     ::closedir(dir);
-    return 0;
+    return err;
 }
 
 }  // namespace platform::host

@@ -113,11 +113,11 @@ bool sameDirectory(NativeHandle a, NativeHandle b)
            ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-int listFiles(NativeHandle handle, std::vector<std::string>& names, std::vector<FileIdentity>* identities)
+int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
 {
     const HANDLE directory = reinterpret_cast<HANDLE>(handle);
     BY_HANDLE_FILE_INFORMATION here{};
-    if (identities && !GetFileInformationByHandle(directory, &here))
+    if (withIdentities && !GetFileInformationByHandle(directory, &here))
         return win32::lastError();
     win32::DirectoryRecords records(directory);
     std::string name;
@@ -128,12 +128,10 @@ int listFiles(NativeHandle handle, std::vector<std::string>& names, std::vector<
         const bool hidden = (a & FILE_ATTRIBUTE_HIDDEN) || (!name.empty() && name[0] == '.');
         if ((a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) || hidden)
             continue;
-        names.push_back(name);
-        if (identities) {
-            // A link's target is not known from its record: only the link itself is kept.
-            const bool link = (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-            identities->push_back({here.dwVolumeSerialNumber, index, 0, 0, link, true});
-        }
+        // A link's target is not known from its record: only the link itself is kept.
+        const bool link = (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        const FileIdentity identity{here.dwVolumeSerialNumber, index, 0, 0, link, true};
+        sink.add(name, withIdentities ? &identity : nullptr);
     }
     return err == error::NoMoreFiles ? 0 : err;
 }

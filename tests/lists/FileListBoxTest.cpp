@@ -63,6 +63,50 @@ TEST_F(FileListBoxTest, ShowsVisibleRegularFilesSortedWithoutRegardToCaseNothing
     }
 }
 
+// A long listing (long enough for the sort by ASCII ranks) of plain and German names in both
+// cases, and a link: each row shows its name in the collator's order, with that name's own
+// identity beside it, and a name is found again by its row.
+TEST_F(FileListBoxTest, ALongListingKeepsEachNameWithItsOwnIdentityInCollatedOrder)
+{
+    const std::string c = volumes.addDrive('C');
+    const char* stems[] = {"bild", "Bild", "\xc3\x84pfel", "apfel", "Zebra", "\xc3\xb6l", "_notiz", "9"};
+    std::vector<std::string> names;
+    for (int i = 0; i < 1200; ++i)
+        names.push_back(std::string(stems[i % 8]) + "_" + std::to_string((i * 37) % 1200) + ".jpg");
+    for (const std::string& n : names)
+        FixtureVolumes::makeFile(c, n);
+    ASSERT_EQ(::symlink(names[5].c_str(), (c + "/verweis.jpg").c_str()), 0);
+    names.push_back("verweis.jpg");
+    FixtureVolumes::makeFile(c, ".versteckt.jpg");
+    FixtureVolumes::makeDir(c, "Ordner");
+    volumes.install(c);
+
+    const ui::NameCollator collator(QLocale(QStringLiteral("de_DE")));
+    std::vector<std::string> expected = names;
+    collator.sort(expected);
+    lists::FileListBox list;
+    list.setCollator(collator);
+    list.show();
+    ASSERT_EQ(listed(list), expected);
+    for (int row = 0; row < list.count(); ++row) {
+        const std::string host = c + "/" + list.name(row);
+        struct stat entry {}, target {};
+        ASSERT_EQ(::lstat(host.c_str(), &entry), 0);
+        ASSERT_EQ(::stat(host.c_str(), &target), 0);
+        const platform::FileIdentity& identity = list.identity(row);
+        EXPECT_TRUE(identity.known) << host;
+        EXPECT_EQ(identity.inode, static_cast<std::uint64_t>(entry.st_ino)) << host;
+        EXPECT_EQ(identity.isLink, S_ISLNK(entry.st_mode)) << host;
+        if (identity.isLink) {
+            EXPECT_EQ(identity.targetInode, static_cast<std::uint64_t>(target.st_ino)) << host;
+        }
+    }
+    for (int row : {0, 617, list.count() - 1})
+        EXPECT_EQ(list.selectNames({list.name(row)}), std::vector<std::string>{}) << row;
+    EXPECT_EQ(list.itemIndex(), list.count() - 1);
+    EXPECT_EQ(list.selectNames({"fehlt.jpg"}), std::vector<std::string>{"fehlt.jpg"});
+}
+
 TEST_F(FileListBoxTest, SelectedFilePathHasOneBackslashAlsoInADriveRoot)
 {
     const std::string a = volumes.addDrive('A');

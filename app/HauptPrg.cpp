@@ -182,7 +182,9 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     addCommand(QStringLiteral("Alle Dateien einschließlich &Unterordner ändern…"), [this] { SubfoldersClick(FileMenu); });
     FileMenu->addSeparator();
     addCommand(QStringLiteral("&Zeit dieser Datei übernehmen"), [this] { TakeTimeOfFile(); });
+#ifdef STEMPELIX_HAVE_CAPTURE_DATE  // absent where the build has no exiv2
     addCommand(QStringLiteral("Au&fnahmedatum verwenden"), [this] { UseCaptureDates(); });
+#endif
     addCommand(QStringLiteral("Um Zeitspanne &verschieben…"), [this] { ShiftByTimeSpan(); });
     file1->setContextMenu(FileMenu);
 
@@ -244,7 +246,12 @@ void THauptForm::ChooseTime()
     const int result = Form1->ShowModal();
     // A confirmed choice shows, also the same time again; a cancelled one leaves the line alone.
     if (ChosenDateTime != 0 && (result == ui::mrOk || ChosenDateTime != before))
-        Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
+        ShowChosenTime();
+}
+
+void THauptForm::ShowChosenTime()
+{
+    Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
 }
 
 void THauptForm::dirClick(QObject*, dirtree::TTreeNode* node)
@@ -297,14 +304,16 @@ void THauptForm::BitBtn1Click(QObject*)
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
+    // The chosen time becomes an instant once, for every file.
+    const std::optional<platform::StampTimes> times = chosenStampTimes(ChosenDateTime);
+    const TimesFor chosen = [&times](const StampTarget&) { return ListedFileTimes{times}; };
     if (selected.size() == 1) {
-        StampListed(1, [&selected](std::size_t) { return selected.front(); }, StampFailureChoice::OkOnly,
-                    ChosenDateTime);
+        StampListed(1, [&selected](std::size_t) { return selected.front(); }, StampFailureChoice::OkOnly, chosen);
         return;
     }
     // Several: in list order, each failure with the choices that "Alle Dateien ändern" offers.
     StampListed(selected.size(), [&selected](std::size_t i) { return selected[i]; },
-                StampFailureChoice::OkSkipAllOrCancel, ChosenDateTime);
+                StampFailureChoice::OkSkipAllOrCancel, chosen);
 }
 
 void THauptForm::BitBtn2Click(QObject*)
@@ -315,30 +324,33 @@ void THauptForm::BitBtn2Click(QObject*)
     const double chosen = ChosenDateTime;
     if (chosen == 0)
         return;  // nothing chosen: nothing to stamp, and no message per file
+    // The chosen time becomes an instant once, for every file.
+    const std::optional<platform::StampTimes> times = chosenStampTimes(chosen);
     StampListed(static_cast<std::size_t>(file1->count()), [](std::size_t i) { return static_cast<int>(i); },
-                StampFailureChoice::OkSkipAllOrCancel, chosen);
+                StampFailureChoice::OkSkipAllOrCancel, [&times](const StampTarget&) { return ListedFileTimes{times}; });
 }
 
-void THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
-                             StampFailureChoice ask, double chosen)
+StampOutcome THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
+                                     StampFailureChoice ask, const TimesFor& timesFor, const QString& changed)
 {
     undo_.begin(file1->directoryHandle());
-    StampFiles(
+    return StampFiles(
         count,
         [this, &rowAt](std::size_t i) {
             const int row = rowAt(i);
             static const std::string listedFolder;
             return StampTarget{&file1->directoryHandle(), file1->name(row), file1->identity(row), listedFolder};
         },
-        ask, chosen);
+        ask, timesFor, changed);
 }
 
-void THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
-                            StampFailureChoice ask, double chosen)
+StampOutcome THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                                    StampFailureChoice ask, const TimesFor& timesFor, const QString& changed)
 {
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
     StampOutcome outcome;
+    outcome.changedClause = changed;
     {
         // The list stays as it is until the last name is done, also while a message waits.
         CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
@@ -352,8 +364,14 @@ void THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(s
                 outcome.refused(shownFileName(file.folder, file.name));  // its directory is named at the end
                 continue;
             }
+            const ListedFileTimes times = timesFor(file);
+            if (times.withoutDate) {
+                outcome.leftWithoutDate(shownFileName(file.folder, file.name));
+                continue;
+            }
             StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(*file.directory, file.name, file.listed, chosen, ask, &answer, &undo_, file.folder) == 0) {
+            if (StampFile(*file.directory, file.name, file.listed, times.times, ask, &answer, &undo_, file.folder) ==
+                0) {
                 ++outcome.changed;
                 continue;
             }
@@ -374,16 +392,8 @@ void THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(s
     Status->setFullText(outcome.statusText());
     if (outcome.skippedAll)
         ui::showMessage(outcome.skippedMessage());
+    return outcome;
 }
-
-// The time of the file the menu was opened on becomes the chosen time.
-void THauptForm::TakeTimeOfFile() {}
-
-// Each file is stamped with the capture date its photo or movie carries.
-void THauptForm::UseCaptureDates() {}
-
-// Each file's own time is moved by a span the user gives.
-void THauptForm::ShiftByTimeSpan() {}
 
 void THauptForm::UndoLastStamp()
 {

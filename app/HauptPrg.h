@@ -3,6 +3,7 @@
 // command buttons on the right.
 
 #include "StampFile.h"
+#include "StampOutcome.h"
 #include "StampUndo.h"
 
 #include <QWidget>
@@ -21,6 +22,10 @@ class DiskFollower;
 
 namespace platform {
 class SubfolderWalk;
+}
+
+namespace zeit {
+class TimeSpanDialog;
 }
 
 namespace dirtree {
@@ -79,9 +84,13 @@ public:
     // "Alle Dateien einschließlich Unterordner ändern…" of the file list's menu.
     void SubfoldersClick(QObject* sender);
 
-    // The file list menu's time sources.
+    // The file list menu's time sources (see TimeFromFiles.h).
+    // "Zeit dieser Datei übernehmen": the modification time of the file the menu was opened on
+    // (else the first selected) becomes the chosen time.
     void TakeTimeOfFile();
+    // "Aufnahmedatum verwenden": each selected file gets its own capture date.
     void UseCaptureDates();
+    // "Um Zeitspanne verschieben…": asks for a span and moves each selected file's own time by it.
     void ShiftByTimeSpan();
 
     // Moves the lists to the directory the tree highlights now, if a move by keyboard is still
@@ -110,10 +119,7 @@ private:
     void HighlightListedDirectory();
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
-    // Stamps `count` names of the file list, `rowAt` giving the row of each, with the chosen time, in one
-    // run (see CommandRun); the outcome goes to the status line.
-    void StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
-                     app::StampFailureChoice ask, double chosen);
+    void ShowChosenTime();
     // One file of a stamping command: the directory it lies in (none: that directory could not be
     // found again, the file is counted as not changed and no message asks), its name there and
     // its identity when it was read, and the path of its directory below the listed one for the
@@ -125,10 +131,25 @@ private:
         const platform::FileIdentity& listed;
         const std::string& folder;
     };
+    // What a command gives one file of its run: the times to stamp it with, or nothing.
+    using TimesFor = std::function<app::ListedFileTimes(const StampTarget& file)>;
+    // Stamps `count` names of the file list, `rowAt` giving the row of each, with the times
+    // `timesFor` gives each, in one run (see CommandRun); the outcome goes to the status line,
+    // saying `changed` of the files changed, and is handed back.
+    app::StampOutcome StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
+                                  app::StampFailureChoice ask, const TimesFor& timesFor,
+                                  const QString& changed = QStringLiteral("geändert"));
     // StampListed's run over any files, `fileAt` giving each in turn; the command's undo record
     // has been begun.
-    void StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
-                    app::StampFailureChoice ask, double chosen);
+    app::StampOutcome StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
+                                 app::StampFailureChoice ask, const TimesFor& timesFor,
+                                 const QString& changed = QStringLiteral("geändert"));
+    // Stamps the selected rows by `timesFor`, asking on failure as the count of rows asks; tells
+    // of the files left without a capture date in one message at the end.
+    void StampRows(const std::vector<int>& rows, const TimesFor& timesFor, const QString& changed);
+    // The rows a command of the file list's menu acts on: the selected ones; empty after "Es ist
+    // keine Datei ausgewählt !".
+    std::vector<int> ChosenRows();
     // "Alle Dateien einschließlich Unterordner ändern…" after the count: the question, then the
     // stamps. False when the question was answered "Abbrechen".
     bool StampSubfolders(const platform::DirectoryHandle& top, const platform::SubfolderWalk& walk, double chosen);
@@ -139,6 +160,7 @@ private:
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
     app::DiskFollower* follower_;
     app::StampUndo undo_;  // what the last stamping command changed
+    zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span
     bool shown_ = false;
 };
 

@@ -116,7 +116,9 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
         const std::size_t f = file++;
         return StampTarget{directory, dirs[d].files[f], dirs[d].identities[f], folder};
     };
-    StampFiles(walk.fileCount(), fileAt, StampFailureChoice::OkSkipAllOrCancel, chosen);
+    const std::optional<platform::StampTimes> times = chosenStampTimes(chosen);
+    StampFiles(walk.fileCount(), fileAt, StampFailureChoice::OkSkipAllOrCancel,
+               [&times](const StampTarget&) { return ListedFileTimes{times}; });
     opener.close();
     const QString left = directoriesLeftMessage(unreadablePaths(walk), replaced);
     if (!left.isEmpty())

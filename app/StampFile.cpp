@@ -3,8 +3,8 @@
 #include "StampUndo.h"
 #include "platform/DirectoryHandle.h"
 #include "platform/Errors.h"
-#include "platform/FileStamp.h"
 #include "platform/LastWriteTime.h"
+#include "platform/LocalTime.h"
 #include "ui/MessageBox.h"
 #include "shell/NameText.h"
 
@@ -16,14 +16,14 @@ using app::shownFileName;
 using app::stampRefusalReason;
 
 int StampFile(const platform::DirectoryHandle& directory, const std::string& name,
-              const platform::FileIdentity& listed, double value,
+              const platform::FileIdentity& listed, const std::optional<platform::StampTimes>& times,
               StampFailureChoice choice, StampFailureAnswer* answer, StampUndo* undo, const std::string& folder)
 {
     if (answer)
         *answer = StampFailureAnswer::Ok;
     platform::StampedFile stamped;
-    const platform::FileStamp stamp = platform::fileStampFromDateTime(value);
-    const int result = platform::setLastWriteTime(directory, name, listed, stamp, stamped);
+    const int result =
+        times ? platform::setLastWriteTime(directory, name, listed, *times, stamped) : platform::error::InvalidArgument;
     if (result == 0) {
         if (undo)
             undo->record(name, stamped);
@@ -33,8 +33,7 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
         return result;
     // A value that gives no stamp is refused before the file is looked at; the dialog offers
     // none, so this reason is only ever met by a caller's value.
-    const QString reason =
-        platform::unpackFileStamp(stamp) ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
+    const QString reason = times ? stampRefusalReason(result) : QStringLiteral("kein gültiges Datum");
     const std::string shown = shownFileName(folder, name);
     const QString text = QStringLiteral("Kann Datei nicht ändern !\n") +
                          shell::nameText(shown) +
@@ -49,6 +48,14 @@ int StampFile(const platform::DirectoryHandle& directory, const std::string& nam
                   : given == ui::MessageAnswer::SkipAll ? StampFailureAnswer::SkipAll
                                                         : StampFailureAnswer::Cancel;
     return result;
+}
+
+std::optional<platform::StampTimes> app::chosenStampTimes(double value)
+{
+    const std::optional<std::int64_t> instant = platform::instantOfDateTime(value);
+    if (!instant)
+        return std::nullopt;
+    return platform::StampTimes{{*instant, 0}, {}, {}};
 }
 
 std::string app::shownFileName(const std::string& folder, const std::string& name)
@@ -78,6 +85,8 @@ QString app::stampRefusalReason(int error)
         return QStringLiteral("seit der Anzeige ersetzt");
     case e::Busy:
         return QStringLiteral("von einem anderen Programm belegt");
+    case e::OutOfRange:
+        return QStringLiteral("Zeit außerhalb des Möglichen");
     case e::NoDevice:
     case e::NoMedium:
         return QStringLiteral("kein Datenträger");

@@ -67,6 +67,13 @@ void StampOutcome::refused(const std::string& name)
         firstRefused.push_back(name);
 }
 
+void StampOutcome::leftWithoutDate(const std::string& name)
+{
+    ++withoutDate;
+    if (firstWithoutDate.size() < kNamesShown)
+        firstWithoutDate.push_back(name);
+}
+
 QString StampOutcome::statusText() const
 {
     QString notChangedClause = QStringLiteral("nicht geändert");
@@ -78,7 +85,8 @@ QString StampOutcome::statusText() const
             names.back() += QStringLiteral(" und %1 weitere").arg(countText(notChanged - firstRefused.size()));
         notChangedClause += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
-    QString text = countedClauses({{changed, QStringLiteral("geändert")},
+    QString text = countedClauses({{changed, changedClause},
+                                   {withoutDate, QStringLiteral("ohne Aufnahmedatum")},
                                    {notChanged, notChangedClause},
                                    {notTried, QStringLiteral("nach Abbrechen unverändert")}});
     if (text.isEmpty())
@@ -91,6 +99,12 @@ QString StampOutcome::statusText() const
 QString StampOutcome::skippedMessage() const
 {
     return namedFilesMessage(filesText(notChanged) + QStringLiteral(" nicht geändert"), firstRefused, notChanged);
+}
+
+QString StampOutcome::withoutDateMessage() const
+{
+    return namedFilesMessage(filesText(withoutDate) + QStringLiteral(" ohne lesbares Aufnahmedatum, nicht geändert"),
+                             firstWithoutDate, withoutDate);
 }
 
 QString UndoOutcome::statusText() const

@@ -29,13 +29,21 @@ struct StampOutcome {
     std::size_t notTried = 0;               // left when "Abbrechen" stopped the command
     bool skippedAll = false;                // "Alle überspringen" was chosen
     std::vector<std::string> firstRefused;  // the first names of those not changed, in list order
+    // Files the command left alone without asking: no capture date, or none that could be read.
+    std::size_t withoutDate = 0;
+    std::vector<std::string> firstWithoutDate;
+    // What the status line says of the files changed: "geändert", "verschoben", ...
+    QString changedClause = QStringLiteral("geändert");
 
     void refused(const std::string& name);
+    void leftWithoutDate(const std::string& name);
     // "5 Dateien geändert, 1 nicht geändert – Strg+Z nimmt zurück"; after "Alle überspringen"
-    // with the names of those not changed.
+    // with the names of those not changed; "…, 2 ohne Aufnahmedatum" for those left alone.
     QString statusText() const;
     // The one message after "Alle überspringen": how many were not changed and which.
     QString skippedMessage() const;
+    // The one message at the end naming the files left without a capture date.
+    QString withoutDateMessage() const;
 };
 
 struct UndoOutcome {

@@ -1,12 +1,11 @@
 #include "CaptureDate.h"
 
-
+#include "platform/DateTimeValue.h"
 #include "platform/FileStamp.h"
 #include "platform/LocalTime.h"
 
 #include <exiv2/exiv2.hpp>
 
-#include <chrono>
 #include <exception>
 #include <mutex>
 
@@ -57,18 +56,13 @@ std::string_view trimmed(std::string_view text)
 
 bool validFields(const platform::StampFields& f)
 {
-    using namespace std::chrono;
-    if (f.year < 1 || f.month < 1 || f.month > 12 || f.hour > 23 || f.minute > 59 || f.second > 59 ||
-        f.hour < 0 || f.minute < 0 || f.second < 0)
-        return false;
-    return year_month_day(year(f.year), month(static_cast<unsigned>(f.month)), day(static_cast<unsigned>(f.day))).ok();
+    return platform::isValidDate(f.year, f.month, f.day) && platform::isValidTimeOfDay(f.hour, f.minute, f.second);
 }
 
 std::int64_t utcSecondsOf(const platform::StampFields& f)
 {
-    using namespace std::chrono;
-    const sys_days d = year(f.year) / static_cast<unsigned>(f.month) / static_cast<unsigned>(f.day);
-    return static_cast<std::int64_t>(d.time_since_epoch().count()) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+    const std::int64_t days = platform::daysSince1899(f.year, f.month, f.day) - platform::daysSince1899(1970, 1, 1);
+    return days * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
 }
 
 // "+HH:MM" / "-HH:MM" (also "+HHMM" and "+HH") to seconds east of UTC; nullopt when malformed.

@@ -1,43 +1,21 @@
 #include "FileStamp.h"
 
-#include <chrono>
-#include <cmath>
+#include "DateTimeValue.h"
 
 namespace platform {
 
-namespace {
-
-constexpr std::int64_t kMsPerDay = 86'400'000;
-
-// Day 0 of the date-time value.
-constexpr std::chrono::sys_days kDateTimeEpoch = std::chrono::year(1899) / std::chrono::December / 30;
-
-}  // namespace
-
 FileStamp fileStampFromDateTime(double value)
 {
-    // Far outside the stamp's years; also keeps the millisecond count inside 64 bits.
-    if (!std::isfinite(value) || std::fabs(value) > 1e7)
+    const std::optional<DateTimeFields> fields = dateTimeFieldsOf(value);
+    if (!fields || fields->year < 1980 || fields->year > 2099)
         return kZeroStamp;
-    const std::int64_t ms = std::llround(value * static_cast<double>(kMsPerDay));
-    std::int64_t days = ms / kMsPerDay;
-    std::int64_t msOfDay = ms % kMsPerDay;
-    if (msOfDay < 0) {
-        --days;
-        msOfDay += kMsPerDay;
-    }
-    const std::chrono::year_month_day date{kDateTimeEpoch + std::chrono::days(days)};
-    const int year = static_cast<int>(date.year());
-    if (year < 1980 || year > 2099)
-        return kZeroStamp;
-    const int seconds = static_cast<int>(msOfDay / 1000);
     StampFields f;
-    f.year = year;
-    f.month = static_cast<int>(static_cast<unsigned>(date.month()));
-    f.day = static_cast<int>(static_cast<unsigned>(date.day()));
-    f.hour = seconds / 3600;
-    f.minute = seconds / 60 % 60;
-    f.second = seconds % 60 / 2 * 2;
+    f.year = fields->year;
+    f.month = fields->month;
+    f.day = fields->day;
+    f.hour = fields->hour;
+    f.minute = fields->minute;
+    f.second = fields->second / 2 * 2;
     return packFileStamp(f);
 }
 
@@ -57,9 +35,7 @@ std::optional<StampFields> unpackFileStamp(FileStamp stamp)
     f.hour = static_cast<int>(stamp >> 11 & 0x1F);
     f.minute = static_cast<int>(stamp >> 5 & 0x3F);
     f.second = static_cast<int>(stamp & 0x1F) * 2;
-    const std::chrono::year_month_day date{std::chrono::year(f.year), std::chrono::month(static_cast<unsigned>(f.month)),
-                                           std::chrono::day(static_cast<unsigned>(f.day))};
-    if (!date.ok() || f.year > 2099 || f.hour > 23 || f.minute > 59 || f.second > 59)
+    if (!isValidDate(f.year, f.month, f.day) || f.year > 2099 || !isValidTimeOfDay(f.hour, f.minute, f.second))
         return std::nullopt;
     return f;
 }

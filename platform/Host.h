@@ -64,6 +64,10 @@ struct StampRequest {
     StampedFile* done = nullptr;              // learns what was changed
     const std::function<void()>* betweenLookAndStamp = nullptr;  // a test's step, run after the
                                                                  // look and before the time is set
+    // Where set, gives the modification time from the file's own as the look found it, in place
+    // of the time asked (nullopt: refused with OutOfRange).
+    const std::function<std::optional<FileTime>(const FileTime& own)>* fromOwn = nullptr;
+    const FileTime* accessed = nullptr;  // set as the access time in the same call; else left alone
 };
 // Sets the last-write time of the file `name` in the directory `directory` to `time`, by
 // LastWriteTime.h's rules.

@@ -49,11 +49,14 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
 }
 
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
-                     FileStamp stamp, StampedFile& stamped)
+                     const StampTimes& times, StampedFile& stamped)
 {
-    const auto time = instantOf(stamp);
-    return time ? platform::stamp(directory, name, *time, {.listed = &listed, .done = &stamped})
-                : error::InvalidArgument;
+    host::StampRequest request{.listed = &listed, .done = &stamped};
+    if (times.fromOwn)
+        request.fromOwn = &times.fromOwn;
+    if (times.accessed)
+        request.accessed = &*times.accessed;
+    return platform::stamp(directory, name, times.modified, request);
 }
 
 int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& name, const StampedFile& stamped)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -31,12 +32,23 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileStamp stamp,
                      StampedFile& stamped);
 
-// The same for a name as a listing showed it: the name must still be the entry `listed` records
-// (device, inode, whether it is a link) and a link must still reach the file it reached then;
-// else the result is Stale ("replaced since it was shown") and nothing is set. A link is followed
-// only where `listed` records one. An identity that is not `known` compares nothing.
+// What one stamp of a listed name gives the file: a modification time to the nanosecond, or one
+// worked out from the file's own modification time as the stamp's look finds it (a shift); and,
+// where a look that read the file moved its access time, the access time to put back in the
+// same call.
+struct StampTimes {
+    FileTime modified;
+    std::function<std::optional<FileTime>(const FileTime& own)> fromOwn;  // set: used in place of `modified`
+    std::optional<FileTime> accessed;
+};
+
+// The same for a name as a listing showed it, with an instant: the name must still be the entry
+// `listed` records (device, inode, whether it is a link) and a link must still reach the file it
+// reached then; else the result is Stale ("replaced since it was shown") and nothing is set. A
+// link is followed only where `listed` records one. An identity that is not `known` compares
+// nothing. A time `fromOwn` gives no instant for is refused with OutOfRange.
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
-                     FileStamp stamp, StampedFile& stamped);
+                     const StampTimes& times, StampedFile& stamped);
 
 // Takes a stamp back: gives the file `name` in `directory` its previous time again, exactly (to
 // the nanosecond; Windows keeps 100 ns), by the same path and with the same refusals as

@@ -1,5 +1,6 @@
 #include "LocalTime.h"
 
+#include "DateTimeValue.h"
 #include "Host.h"
 
 #include <chrono>
@@ -65,6 +66,20 @@ std::int64_t instantOfLocalTime(const StampFields& local)
     host::loadTimeZone();
     previous = Answer{local, std::move(zone), instantByZoneRules(local)};
     return previous->instant;
+}
+
+double dateTimeValueOfInstant(std::int64_t instant)
+{
+    const StampFields f = localTimeOfInstant(instant);
+    return dateTimeValueOf({f.year, f.month, f.day, f.hour, f.minute, f.second, 0});
+}
+
+std::optional<std::int64_t> instantOfDateTime(double value)
+{
+    const std::optional<StampFields> fields = unpackFileStamp(fileStampFromDateTime(value));
+    if (!fields)
+        return std::nullopt;
+    return instantOfLocalTime(*fields);
 }
 
 }  // namespace platform

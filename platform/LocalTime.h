@@ -20,6 +20,14 @@ std::int64_t instantOfLocalTime(const StampFields& local);
 // spring gap, localTimeOfInstant(instantOfLocalTime(t)) is where it lands; for any other, t.
 StampFields localTimeOfInstant(std::int64_t instant);
 
+// The program's date-time value of the local time an instant shows, to the whole second (an
+// instant's part of a second is dropped).
+double dateTimeValueOfInstant(std::int64_t instant);
+
+// The instant a file stamped with a chosen date-time value gets: the value as a file stamp (to
+// two seconds, see fileStampFromDateTime) read as local time; nullopt outside the stamp's years.
+std::optional<std::int64_t> instantOfDateTime(double value);
+
 // One change of a yearly zone rule: the n-th weekday of a month (week 5: the last), at the time
 // the clock shows just before the change.
 struct ZoneChange {

@@ -23,7 +23,9 @@ public:
     // following a link; a link (which the list shows when it leads to a regular file) is followed
     // to its target. Only a regular file is opened, and only the very file the look saw: a
     // directory, FIFO, socket or device is never opened, also when one is swapped in after the
-    // look. 0 or an error code: IsDirectory, InvalidArgument for another kind of entry or an
+    // look; nor is a read-only file (no write bit), which a stamp would refuse, whatever the
+    // caller's privileges. 0 or an error code: AccessDenied for a read-only file, IsDirectory,
+    // InvalidArgument for another kind of entry or an
     // invalid name, Stale when the name was replaced between the look and a second open by name
     // (where the host cannot open the looked-at file itself), BadHandle without an open
     // directory, else the system's code.

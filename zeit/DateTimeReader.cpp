@@ -1,5 +1,6 @@
 #include "DateTimeReader.h"
 
+#include "platform/DateTimeValue.h"
 #include "ui/Exceptions.h"
 
 #include <optional>
@@ -53,27 +54,6 @@ private:
 
 }  // namespace
 
-long long daysSince1899(int year, int month, int day)
-{
-    // Days from the civil date to 1970-01-01, then shifted to 1899-12-30.
-    const long long y = month <= 2 ? year - 1 : year;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const long long unixDays = era * 146097 + doe - 719468;
-    return unixDays + 25569;
-}
-
-bool isValidDate(int year, int month, int day)
-{
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
-        return false;
-    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= lengths[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 double readDateTime(const std::string& text, const DateTimeConventions& conventions)
 {
     Scanner s(text);
@@ -93,7 +73,7 @@ double readDateTime(const std::string& text, const DateTimeConventions& conventi
     case DateOrder::YearMonthDay: year = *n[0]; month = *n[1]; day = *n[2]; break;
     case DateOrder::MonthDayYear: month = *n[0]; day = *n[1]; year = *n[2]; break;
     }
-    if (!isValidDate(year, month, day))
+    if (!platform::isValidDate(year, month, day))
         fail(text);
 
     int hour = 0, minute = 0, second = 0;
@@ -116,10 +96,9 @@ double readDateTime(const std::string& text, const DateTimeConventions& conventi
             }
         }
     }
-    if (hour > 23 || minute > 59 || second > 59)
+    if (!platform::isValidTimeOfDay(hour, minute, second))
         fail(text);
-    const double time = (hour * 3600000.0 + minute * 60000.0 + second * 1000.0) / 86400000.0;
-    return static_cast<double>(daysSince1899(year, month, day)) + time;
+    return platform::dateTimeValueOf({year, month, day, hour, minute, second, 0});
 }
 
 }  // namespace zeit

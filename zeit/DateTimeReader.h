@@ -15,10 +15,6 @@ struct DateTimeConventions {
     DateOrder order = DateOrder::DayMonthYear;
 };
 
-// Days from 30 December 1899 to a date of the Gregorian calendar (negative before it).
-long long daysSince1899(int year, int month, int day);
-bool isValidDate(int year, int month, int day);
-
 // Reads `text` (UTF-8) by the conventions; throws ui::EConvertError
 // "'<text>' ist kein gültiges Datum und Zeit" when it does not read.
 double readDateTime(const std::string& text, const DateTimeConventions& conventions = {});

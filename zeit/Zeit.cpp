@@ -2,6 +2,7 @@
 
 #include "DateTimeReader.h"
 #include "StampedTime.h"
+#include "platform/DateTimeValue.h"
 #include "ui/BitBtn.h"
 #include "ui/CalendarGrid.h"
 #include "ui/EventGuard.h"
@@ -14,7 +15,7 @@
 #include "ui/UpDown.h"
 
 #include <QToolButton>
-#include <cmath>
+#include <optional>
 
 double ChosenDateTime = 0;
 TForm1* Form1 = nullptr;
@@ -175,6 +176,27 @@ void TForm1::BitBtn1Click(QObject*)
     setWindowTitle(zeit::stampedTimeText(ChosenDateTime));
 }
 
+bool TForm1::chooseDateTime(double value)
+{
+    const std::optional<platform::DateTimeFields> f = platform::dateTimeFieldsOf(value);
+    if (!f || f->year < kFirstYear || f->year > kLastYear)
+        return false;
+    // Through the 1st, which every month has, so no step passes a date that does not exist.
+    Calendar1->setDay(1);
+    Calendar1->setYear(f->year);
+    Calendar1->setMonth(f->month);
+    Calendar1->setDay(f->day);
+    TrackBar1->setPosition(f->year);
+    Label2->setCaption(QString::number(f->year));
+    Calendar1Change(this);
+    MaskEdit1->setMaskText(twoDigits(f->hour));
+    MaskEdit2->setMaskText(twoDigits(f->minute));
+    MaskEdit3->setMaskText(twoDigits(f->second));
+    ChosenDateTime = platform::dateTimeValueOf({f->year, f->month, f->day, f->hour, f->minute, f->second, 0});
+    setWindowTitle(zeit::stampedTimeText(ChosenDateTime));
+    return true;
+}
+
 void TForm1::BitBtn2Click(QObject*)
 {
     Close();
@@ -184,11 +206,10 @@ namespace zeit {
 
 std::pair<QDate, QTime> decodeDateTime(double value)
 {
-    const double ms = std::round(value * 86400000.0);
-    const double days = std::floor(ms / 86400000.0);
-    const int msOfDay = static_cast<int>(ms - days * 86400000.0);
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
-    return {date, QTime::fromMSecsSinceStartOfDay(msOfDay)};
+    const std::optional<platform::DateTimeFields> f = platform::dateTimeFieldsOf(value);
+    if (!f)
+        return {QDate(), QTime()};
+    return {QDate(f->year, f->month, f->day), QTime(f->hour, f->minute, f->second, f->millisecond)};
 }
 
 QString dateTimeText(double value)

@@ -50,6 +50,10 @@ public:
     static QString monthName(int month);
     // The text OK reads: "15.6.1997 14:30:25" from the controls as they stand.
     QString composedText() const;
+    // Makes a date-time value within the dialog's years the chosen time, as OK does: the
+    // controls show it (to the second) and the caption tells it. A value outside those years
+    // changes nothing and gives false.
+    bool chooseDateTime(double value);
 };
 
 // The one dialog instance, created hidden at start.
@@ -57,7 +61,8 @@ extern TForm1* Form1;
 
 namespace zeit {
 
-// A date-time value taken apart into its local date and time of day (to the millisecond).
+// A date-time value taken apart into its local date and time of day (to the millisecond); both
+// invalid for a value outside the years 1 to 9999.
 std::pair<QDate, QTime> decodeDateTime(double value);
 // The value as the regional settings write it: the date, and the time unless it is 00:00:00.
 QString dateTimeText(double value);

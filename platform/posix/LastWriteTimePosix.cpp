@@ -121,12 +121,14 @@ bool stillStamped(int fd, const struct stat& looked, const StampedFile& expected
     return looked.st_size == expected.size;
 }
 
-// Sets the modification time through a path-only handle. AT_EMPTY_PATH names the handle's own
+// Sets the modification time (and the access time, where given) through a path-only handle. AT_EMPTY_PATH names the handle's own
 // object; kernels that refuse it for utimensat reach it through /proc/self/fd instead.
-int setTimeThrough(int fd, const FileTime& time)
+int setTimeThrough(int fd, const FileTime& time, const FileTime* accessed)
 {
     static std::atomic<bool> emptyPathRefused{false};
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(time.seconds), time.nanoseconds}};
+    const struct timespec times[2] = {
+        accessed ? timespec{static_cast<time_t>(accessed->seconds), accessed->nanoseconds} : timespec{0, UTIME_OMIT},
+        {static_cast<time_t>(time.seconds), time.nanoseconds}};
     if (!emptyPathRefused.load(std::memory_order_relaxed)) {
         if (::utimensat(fd, "", times, AT_EMPTY_PATH) == 0)
             return 0;
@@ -149,7 +151,8 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
         return EINVAL;
     if (directory == kNoHandle)
         return EBADF;
-    if (time.nanoseconds < 0 || time.nanoseconds > 999'999'999)
+    const auto validTime = [](const FileTime& t) { return t.nanoseconds >= 0 && t.nanoseconds <= 999'999'999; };
+    if (!validTime(time) || (request.accessed && !validTime(*request.accessed)))
         return EINVAL;
     const int dir = static_cast<int>(directory);
     const FileIdentity* listed = request.listed;
@@ -196,15 +199,23 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
         return ESTALE;
     if (expected && !stillStamped(file->fd(), looked, *expected))
         return ESTALE;
+    // A time worked out from the file's own: from the time this very look saw.
+    FileTime given = time;
+    if (request.fromOwn) {
+        const std::optional<FileTime> worked = (*request.fromOwn)(modificationOf(looked));
+        if (!worked || !validTime(*worked) || static_cast<std::int64_t>(static_cast<time_t>(worked->seconds)) != worked->seconds)
+            return error::OutOfRange;
+        given = *worked;
+    }
     if (request.betweenLookAndStamp)
         (*request.betweenLookAndStamp)();
     StampedFile record;
     if (done) {
         record = {static_cast<std::uint64_t>(looked.st_dev), static_cast<std::uint64_t>(looked.st_ino),
                   fileHandleOf(file->fd()), static_cast<std::int64_t>(looked.st_size), found,
-                  modificationOf(looked), time};
+                  modificationOf(looked), given};
     }
-    if (const int err = setTimeThrough(file->fd(), time))
+    if (const int err = setTimeThrough(file->fd(), given, request.accessed))
         return refusalOfTimes(file->fd(), "", AT_EMPTY_PATH, err);
     if (done)
         *done = record;

@@ -16,11 +16,15 @@ bool isBareName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// By the stamping rules: only a regular file that a stamp would not refuse as read-only is read,
+// so reading is never left without the stamp that puts its access time back.
 int refusalOf(mode_t mode)
 {
     if (S_ISDIR(mode))
         return EISDIR;
-    return S_ISREG(mode) ? 0 : EINVAL;
+    if (!S_ISREG(mode))
+        return EINVAL;
+    return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ? EACCES : 0;
 }
 
 }  // namespace
@@ -89,14 +93,21 @@ int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name
         return refused;
     }
     // Only the very file the look holds is opened for reading, through the handle's entry in /proc.
+    // Without moving its access time where the host allows (the owner, or root): a file read and
+    // then left alone (no capture date in it) keeps that time too.
     const std::string self = "/proc/self/fd/" + std::to_string(pathFd);
-    int fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOATIME);
+    if (fd < 0 && errno == EPERM)
+        fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     int err = fd < 0 ? errno : 0;
     ::close(pathFd);
     if (fd < 0 && err == ENOENT) {
         // Without /proc: by name again, never following a link the list does not show, and
         // checked to be the file the look saw once opened.
-        fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+        const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link ? 0 : O_NOFOLLOW);
+        fd = ::openat(dir, name.c_str(), flags | O_NOATIME);
+        if (fd < 0 && errno == EPERM)
+            fd = ::openat(dir, name.c_str(), flags);
         err = fd < 0 ? errno : 0;
         struct stat opened {};
         if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev ||

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform::host {
@@ -162,18 +164,29 @@ int look(RelativeName& name, const std::wstring& asked, const FileIdentity* list
     return refused;
 }
 
-int stampOpenFile(HANDLE file, const std::wstring& name, const FileTime& time, const FileIdentity* listed,
-                  const StampedFile* expected, StampedFile* done)
+int stampOpenFile(HANDLE file, const std::wstring& name, FileTime time, const StampRequest& request)
 {
+    const FileIdentity* listed = request.listed;
+    const StampedFile* expected = request.expected;
+    StampedFile* done = request.done;
     BY_HANDLE_FILE_INFORMATION info{};
     if (const int refused = refusalToStamp(file, name, listed, expected, info))
         return refused;
     if (GetFileType(file) != FILE_TYPE_DISK)
         return error::InvalidArgument;
+    // A time worked out from the file's own: from the time this very handle shows.
+    if (request.fromOwn) {
+        const std::optional<FileTime> worked = (*request.fromOwn)(fileTimeOf(info.ftLastWriteTime));
+        constexpr std::int64_t kLastSecond = INT64_MAX / kTicksPerSecond - kSecondsFrom1601To1970 - 1;
+        if (!worked || worked->seconds < -kSecondsFrom1601To1970 || worked->seconds > kLastSecond)
+            return error::OutOfRange;
+        time = *worked;
+    }
     const FILETIME lastWrite = fileTimeOf(time);
-    // The access time goes back as it was read before: Wine's GetFileType reads the file, which
-    // the host may count as an access.
-    if (!SetFileTime(file, nullptr, &info.ftLastAccessTime, &lastWrite))
+    // The access time goes back as it was read before (Wine's GetFileType reads the file, which
+    // the host may count as an access), or as the caller's look saw it.
+    const FILETIME lastAccess = request.accessed ? fileTimeOf(*request.accessed) : info.ftLastAccessTime;
+    if (!SetFileTime(file, nullptr, &lastAccess, &lastWrite))
         return win32::lastError();
     if (done) {
         const std::uint64_t index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
@@ -225,7 +238,7 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
     if (const int err = open(relative, GENERIC_WRITE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              FILE_NON_DIRECTORY_FILE, file))
         return err;
-    const int result = stampOpenFile(file, wide, time, listed, expected, request.done);
+    const int result = stampOpenFile(file, wide, time, request);
     CloseHandle(file);
     return result;
 }

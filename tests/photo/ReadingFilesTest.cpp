@@ -60,6 +60,7 @@ TEST_F(ReadingFiles, OnlyRegularFilesOpenAndLinksLeadToTheirTarget)
     ::symlink("rohr.jpg", FixtureVolumes::join(dir, "verweis-rohr.jpg").c_str());
     ::symlink("fehlt.jpg", FixtureVolumes::join(dir, "verwaist.jpg").c_str());
     ::symlink("/dev/zero", FixtureVolumes::join(dir, "null.jpg").c_str());
+    ::chmod(write("nurlesen.jpg", jpeg(tiff(dated("2024:05:17 14:07:58")))).c_str(), 0444);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -76,6 +77,7 @@ TEST_F(ReadingFiles, OnlyRegularFilesOpenAndLinksLeadToTheirTarget)
         {"foto.jpg", 0},       {"verweis.jpg", 0},           {"rohr.jpg", EINVAL}, {"verweis-rohr.jpg", EINVAL},
         {"ordner.jpg", EISDIR}, {"verwaist.jpg", ENOENT},    {"null.jpg", EINVAL}, {"s.jpg", EINVAL},
         {"fehlt.jpg", ENOENT},  {"../Fotos/foto.jpg", EINVAL}, {"", EINVAL},
+        {"nurlesen.jpg", EACCES},  // a stamp refuses it: not read either, also as root
     };
     for (const Case& k : cases) {
         photo::CaptureLook look;

@@ -3,6 +3,7 @@
 #include "platform/DirectoryHandle.h"
 #include "platform/Errors.h"
 #include "platform/FileStamp.h"
+#include "platform/FileTimeShift.h"
 #include "platform/LastWriteTime.h"
 #include "platform/LocalTime.h"
 
@@ -253,7 +254,8 @@ TEST_F(StampingTest, ANameListedAndReplacedSinceIsRefusedAsStale)
     for (std::size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
         platform::StampedFile stamped;
-        EXPECT_EQ(platform::setLastWriteTime(handle, names[i], identities[i], stamp, stamped),
+        const platform::StampTimes times{{platform::instantOfLocalTime(*platform::unpackFileStamp(stamp)), 0}, {}, {}};
+        EXPECT_EQ(platform::setLastWriteTime(handle, names[i], identities[i], times, stamped),
                   names[i] == "brief.txt" ? error::Stale : 0);
     }
     platform::FileTime now{};
@@ -291,4 +293,57 @@ TEST_F(StampingTest, TheTimeOfANameIsReadByTheSameRulesAsAStamp)
             EXPECT_EQ(time, (platform::FileTime{utcSeconds(2024, 12, 24, 17, 0, 0), 0}));
         }
     }
+}
+
+// A listed stamp takes an instant to the nanosecond (Windows keeps 100 ns), or works its time
+// out from the file's own as its look finds it; taking it back gives the time the look saw.
+TEST_F(StampingTest, AListedStampTakesAnInstantOrWorksItOutFromTheFilesOwnTime)
+{
+    FixtureVolumes::makeFile(root, "brief.txt", "Inhalt");
+    std::vector<std::string> names;
+    std::vector<platform::FileIdentity> identities;
+    ASSERT_EQ(handle.listFiles(names, &identities), 0);
+    ASSERT_EQ(names, std::vector<std::string>{"brief.txt"});
+    const platform::FileTime start{utcSeconds(2024, 3, 30, 11, 0, 0), 123'456'700};
+    platform::StampedFile stamped;
+    ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", identities[0], {start, {}, {}}, stamped), 0);
+    platform::FileTime now{};
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
+    EXPECT_EQ(now, start);
+
+    struct Case {
+        const char* what;
+        platform::TimeSpan span;
+        platform::FileTime expected;
+    };
+    const Case cases[] = {
+        {"+1 h 30 s", {false, 0, 1, 0, 30}, {start.seconds + 3630, start.nanoseconds}},
+        // Across the change to summer time: 48 hours, whatever the clock shows.
+        {"+2 days", {false, 2, 0, 0, 0}, {start.seconds + 3630 + 2 * 86400, start.nanoseconds}},
+        {"-2 days", {true, 2, 0, 0, 0}, {start.seconds + 3630, start.nanoseconds}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        platform::FileTime before{};
+        ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", before), 0);
+        platform::StampTimes times;
+        times.fromOwn = [&k](const platform::FileTime& own) { return platform::shiftedBy(own, k.span); };
+        ASSERT_EQ(platform::setLastWriteTime(handle, "brief.txt", identities[0], times, stamped), 0);
+        ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
+        EXPECT_EQ(now, k.expected);
+        EXPECT_EQ(stamped.previous, before);
+        EXPECT_EQ(stamped.stamped, k.expected);
+    }
+    ASSERT_EQ(platform::restoreLastWriteTime(handle, "brief.txt", stamped), 0);
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
+    EXPECT_EQ(now, (platform::FileTime{start.seconds + 3630 + 2 * 86400, start.nanoseconds}));
+
+    // A time the shift cannot give refuses the stamp, and nothing changes.
+    platform::StampTimes beyond;
+    beyond.fromOwn = [](const platform::FileTime&) { return std::optional<platform::FileTime>{}; };
+    platform::FileTime before{};
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", before), 0);
+    EXPECT_EQ(platform::setLastWriteTime(handle, "brief.txt", identities[0], beyond, stamped), error::OutOfRange);
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
+    EXPECT_EQ(now, before);
 }

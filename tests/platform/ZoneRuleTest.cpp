@@ -73,3 +73,41 @@ TEST(LocalTimeRuleTest, TheSameLocalTimeFollowsAChangedRule)
         EXPECT_EQ(platform::instantOfLocalTime(noon), utcSeconds(2024, 7, 15, 16, 0, 0));
     }
 }
+
+// The chosen value becomes an instant by the stamp's rules (two seconds, 1980 to 2099, a time in
+// the gap after it), and an instant becomes the value of the local time it shows, to the second.
+TEST(LocalTimeRuleTest, ChosenValuesAndInstantsByTheZoneRule)
+{
+    using testing_support::dateTimeValue;
+    ScopedZoneRule zone(kBerlin);
+    struct Case {
+        const char* what;
+        double chosen;
+        std::optional<std::int64_t> instant;
+    };
+    const Case cases[] = {
+        {"winter", dateTimeValue({2024, 1, 15, 12, 0, 0}), utcSeconds(2024, 1, 15, 11, 0, 0)},
+        {"summer, odd second", dateTimeValue({2024, 7, 15, 12, 0, 59, 999}), utcSeconds(2024, 7, 15, 10, 0, 58)},
+        {"in the gap", dateTimeValue({2024, 3, 31, 2, 30, 0}), utcSeconds(2024, 3, 31, 1, 30, 0)},
+        {"the hour passed twice: the summer one", dateTimeValue({2024, 10, 27, 2, 30, 0}), utcSeconds(2024, 10, 27, 0, 30, 0)},
+        {"1979", dateTimeValue({1979, 12, 31, 23, 59, 58}), std::nullopt},
+        {"2100", dateTimeValue({2100, 1, 1}), std::nullopt},
+        {"nothing chosen", 0, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::instantOfDateTime(c.chosen), c.instant) << c.what;
+
+    struct Back {
+        std::int64_t instant;
+        testing_support::LocalDateTime shows;
+    };
+    const Back backs[] = {
+        {utcSeconds(2024, 1, 15, 11, 0, 0), {2024, 1, 15, 12, 0, 0}},
+        {utcSeconds(2024, 7, 15, 10, 0, 59), {2024, 7, 15, 12, 0, 59}},  // odd seconds are kept
+        {utcSeconds(2024, 10, 27, 1, 30, 0), {2024, 10, 27, 2, 30, 0}},  // the second 02:30
+        {utcSeconds(1969, 12, 31, 22, 0, 0), {1969, 12, 31, 23, 0, 0}},
+        {utcSeconds(2150, 6, 1, 10, 0, 0), {2150, 6, 1, 12, 0, 0}},
+    };
+    for (const Back& b : backs)
+        EXPECT_EQ(platform::dateTimeValueOfInstant(b.instant), dateTimeValue(b.shows)) << b.instant;
+}

@@ -1,9 +1,9 @@
 #pragma once
 // Calendar dates as the program's date-time values and as seconds since 1970, for tests.
 
+#include "platform/DateTimeValue.h"
 #include "platform/FileStamp.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,19 +15,16 @@ struct LocalDateTime {
     int year, month, day, hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
+// Days since 1 January 1970.
 inline std::int64_t daysFromCivil(int year, int month, int day)
 {
-    using namespace std::chrono;
-    return sys_days(std::chrono::year(year) / static_cast<unsigned>(month) / static_cast<unsigned>(day))
-        .time_since_epoch()
-        .count();
+    return platform::daysSince1899(year, month, day) - platform::daysSince1899(1970, 1, 1);
 }
 
 // The program's date-time value: days since 30 December 1899, the fraction the time of day.
 inline double dateTimeValue(const LocalDateTime& t)
 {
-    const double ms = ((t.hour * 60.0 + t.minute) * 60.0 + t.second) * 1000.0 + t.millisecond;
-    return static_cast<double>(daysFromCivil(t.year, t.month, t.day) - daysFromCivil(1899, 12, 30)) + ms / 86'400'000.0;
+    return platform::dateTimeValueOf({t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond});
 }
 
 // Seconds since 1970 of a UTC date and time.

@@ -143,6 +143,57 @@ TEST_F(DialogTest, OkStoresTheChoiceAndShowsItInTheCaption)
     EXPECT_TRUE(messages.messages().empty());
 }
 
+// A time given from outside (another file's) is chosen as OK would choose it: the controls, the
+// caption and the chosen value show it, and pressing OK then keeps it. Outside the dialog's
+// years nothing changes.
+TEST_F(DialogTest, AGivenTimeIsChosenAndShownInTheControls)
+{
+    struct Case {
+        double value;
+        bool taken;
+        const char* caption;
+        QDate date;
+        const char* h;
+        const char* m;
+        const char* s;
+    };
+    const Case cases[] = {
+        {35596 + (14 * 3600 + 30 * 60 + 25.4) / 86400.0, true, "15.06.1997 14:30:24", {1997, 6, 15}, "14", "30", "25"},
+        {45351 + (23 * 3600 + 59 * 60 + 59) / 86400.0, true, "29.02.2024 23:59:58", {2024, 2, 29}, "23", "59", "59"},
+        {29221, true, "01.01.1980", {1980, 1, 1}, "00", "00", "00"},
+        {29220.5, false, "", {}, "", "", ""},  // 31.12.1979
+        {73051, false, "", {}, "", "", ""},    // 1.1.2100
+    };
+    for (const Case& c : cases) {
+        setDate(*form, 2023, 1, 31);  // a day that February lacks
+        setTime(*form, "11", "11", "11");
+        ChosenDateTime = 44000;
+        form->setWindowTitle(QStringLiteral("vorher"));
+        EXPECT_EQ(form->chooseDateTime(c.value), c.taken) << c.value;
+        if (!c.taken) {
+            EXPECT_EQ(ChosenDateTime, 44000);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("vorher"));
+            EXPECT_EQ(form->Calendar1->date(), QDate(2023, 1, 31));
+            EXPECT_EQ(form->MaskEdit1->Text(), QStringLiteral("11"));
+            continue;
+        }
+        EXPECT_EQ(form->Calendar1->date(), c.date) << c.caption;
+        EXPECT_EQ(form->TrackBar1->Position(), c.date.year());
+        EXPECT_EQ(form->Label2->Caption(), QString::number(c.date.year()));
+        EXPECT_EQ(form->UpDown1->Position(), c.date.month());
+        EXPECT_EQ(form->Label3->Caption(), TForm1::monthName(c.date.month()));
+        EXPECT_EQ(form->MaskEdit1->Text() + form->MaskEdit2->Text() + form->MaskEdit3->Text(),
+                  QString::fromLatin1(c.h) + c.m + c.s);
+        EXPECT_EQ(form->windowTitle(), QString::fromLatin1(c.caption));
+        const double chosen = ChosenDateTime;
+        EXPECT_EQ(zeit::decodeDateTime(chosen).first, c.date);
+        // OK reads the controls: the same value again.
+        showModal(*form, [&] { QTest::keyClick(form.get(), Qt::Key_Return); });
+        EXPECT_NEAR(ChosenDateTime, chosen, 1e-9) << c.caption;
+    }
+    EXPECT_TRUE(messages.messages().empty());
+}
+
 // Keys reach the edit that has the focus, as a user's keys do.
 TEST_F(DialogTest, TypingOverASelectionReplacesItAndOkReadsWhatTheEditShows)
 {

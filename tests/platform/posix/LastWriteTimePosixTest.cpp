@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 #include "platform/FileStamp.h"
 #include "platform/LastWriteTime.h"
+#include "platform/LocalTime.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -446,8 +447,9 @@ TEST_F(LastWriteTimeTest, AStampActsOnlyOnTheObjectTheListingShowed)
             expected["hier/ziel.txt"] = expected["hier/ziel.txt"].modifiedAt(stampedUtc);
 
         platform::StampedFile stamped;
-        EXPECT_EQ(platform::setLastWriteTime(handle, "brief.txt", listed["brief.txt"], stamp, stamped), k.briefResult);
-        EXPECT_EQ(platform::setLastWriteTime(handle, "verweis", listed["verweis"], stamp, stamped), k.linkResult);
+        const platform::StampTimes times{{platform::instantOfLocalTime(*platform::unpackFileStamp(stamp)), 0}, {}, {}};
+        EXPECT_EQ(platform::setLastWriteTime(handle, "brief.txt", listed["brief.txt"], times, stamped), k.briefResult);
+        EXPECT_EQ(platform::setLastWriteTime(handle, "verweis", listed["verweis"], times, stamped), k.linkResult);
 
         EXPECT_EQ(snapshotTree(dir), expected);
     }
@@ -638,4 +640,40 @@ TEST_F(LastWriteTimeTest, ADuplicatedHandleReachesTheSameDirectoryAfterTheFirstI
     DirectoryHandle none;
     EXPECT_EQ(first.duplicate(none), EBADF);
     EXPECT_FALSE(none.isOpen());
+}
+
+// A stamp that follows a reading puts back the access time the reading's look saw, in the same
+// call; any other stamp leaves the access time alone.
+TEST_F(LastWriteTimeTest, AListedStampPutsBackTheAccessTimeGivenAndOnlyThen)
+{
+    const std::string dir = FixtureVolumes::makeDir(root, "Fotos");
+    const std::string path = makeOldFile(dir, "foto.jpg", "Bild");
+    const DirectoryHandle handle = handleOn(dir);
+    std::vector<std::string> names;
+    std::vector<platform::FileIdentity> identities;
+    ASSERT_EQ(handle.listFiles(names, &identities), 0);
+    ASSERT_EQ(names.size(), 1u);
+    const platform::FileTime modified{1'700'000'000, 987'654'321};
+    struct Case {
+        const char* what;
+        std::optional<platform::FileTime> accessed;
+        std::int64_t accessNs;
+    };
+    const Case cases[] = {
+        {"none given", std::nullopt, testing_support::kOldAccessNs},
+        {"given", platform::FileTime{1'000'000'000, 111}, 1'000'000'000'000'000'111},
+    };
+    for (const Case& k : cases) {
+        testing_support::setFileTimes(path, testing_support::kOldAccessNs, testing_support::kOldModificationNs);
+        platform::StampedFile stamped;
+        ASSERT_EQ(platform::setLastWriteTime(handle, "foto.jpg", identities[0], {modified, {}, k.accessed}, stamped), 0)
+            << k.what;
+        const FileSnapshot after = FileSnapshot::of(path);
+        EXPECT_EQ(after.accessNs, k.accessNs) << k.what;
+        EXPECT_EQ(after.modificationNs, 1'700'000'000'987'654'321) << k.what;
+    }
+    platform::StampedFile stamped;
+    EXPECT_EQ(platform::setLastWriteTime(handle, "foto.jpg", identities[0],
+                                         {modified, {}, platform::FileTime{1, 1'000'000'000}}, stamped),
+              EINVAL);
 }

@@ -341,8 +341,9 @@ TEST_F(TimeFromFilesTest, ShiftByTimeSpanMovesEachFileFromItsOwnTimeExactly)
         EXPECT_EQ(modificationNs("b.jpg"), bStart + shift);
         EXPECT_EQ(FileSnapshot::of(fotos + "/c.jpg"), untouched);
         EXPECT_EQ(FileSnapshot::of(fotos + "/a.jpg").accessNs, kOldAccessNs);
-        if (k.span && k.shiftNs == 0)
+        if (k.span && k.shiftNs == 0) {
             EXPECT_EQ(status(), "Zeitspanne 0 – nichts verschoben");
+        }
     }
     EXPECT_EQ(status(), "2 Dateien verschoben – Strg+Z nimmt zurück");
     // After the last +2 days, a (12:00:30 CET plus an hour) shows 14:00:30 summer time: 48 hours.

@@ -134,8 +134,8 @@ TEST_F(TreeClickTest, KeyboardMovesTheListsOnceTheKeysRestOrAtOnceOnEnter)
     EXPECT_EQ(tree.DriveDir('C'), "C:\\START\\");
     EXPECT_EQ(HauptForm->file1->directory(), "C:\\");  // the keys have not rested yet
     // Once the keys rest the move runs; a busy machine may take longer than the delay to get there.
-    QTest::qWaitFor([] { return HauptForm->file1->directory() == "C:\\Start"; },
-                    THauptForm::kKeyboardMoveDelayMs + 5000);
+    (void)QTest::qWaitFor([] { return HauptForm->file1->directory() == "C:\\Start"; },
+                          THauptForm::kKeyboardMoveDelayMs + 5000);
     EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), start);
 

@@ -9,6 +9,7 @@
 #include "shell/NameText.h"
 
 #include <QFileSystemWatcher>
+#include <QSet>
 #include <vector>
 
 namespace app {
@@ -86,12 +87,15 @@ void DiskFollower::watchShown()
         wanted.push_back(hostText(files_.hostDirectory()));
     wanted.removeDuplicates();
     const QStringList now = watcher_->directories();
+    // Sets, so that a tree of many opened directories is compared in one pass each.
+    const QSet<QString> nowSet(now.begin(), now.end());
+    const QSet<QString> wantedSet(wanted.begin(), wanted.end());
     QStringList gone, added;
     for (const QString& p : now)
-        if (!wanted.contains(p))
+        if (!wantedSet.contains(p))
             gone.push_back(p);
     for (const QString& p : wanted)
-        if (!now.contains(p))
+        if (!nowSet.contains(p))
             added.push_back(p);
     if (!gone.isEmpty())
         watcher_->removePaths(gone);

@@ -16,8 +16,11 @@ void StampUndo::begin(const platform::DirectoryHandle& top, std::vector<platform
     files_.clear();
     current_ = 0;
     directories_ = std::move(directories);
-    for (platform::WalkedDirectory& d : directories_)
+    // Undo finds each directory by its place and identity; what it listed is not needed again.
+    for (platform::WalkedDirectory& d : directories_) {
         d.files = {};
+        d.identities = {};
+    }
     const platform::DirectoryHandle& directory = top;
     // Should no second handle be had, each file is reported as not reset when taken back.
     directory.duplicate(directory_);
@@ -54,14 +57,15 @@ UndoOutcome StampUndo::takeBack(const std::function<bool(std::size_t done)>& bef
                 replaced.push_back(platform::SubfolderWalk::relativePath(directories_, it->directory));
             }
         }
-        const std::string shown =
-            directories_.empty() ? it->name : platform::SubfolderWalk::relativeFilePath(directories_, it->directory, it->name);
-        if (it->directory != 0 && lost[it->directory])
-            notReset.push_back(shown);
-        else if (platform::restoreLastWriteTime(*directory, it->name, it->stamped) == 0)
+        if ((it->directory == 0 || !lost[it->directory]) &&
+            platform::restoreLastWriteTime(*directory, it->name, it->stamped) == 0) {
             ++outcome.reset;
-        else
-            notReset.push_back(shown);
+            continue;
+        }
+        // Only a file left as it is is named, by its path below the listed directory.
+        notReset.push_back(directories_.empty()
+                               ? it->name
+                               : platform::SubfolderWalk::relativeFilePath(directories_, it->directory, it->name));
     }
     opener.close();
     files.resize(files.size() - done);  // what a stop left, still to be taken back

@@ -209,6 +209,23 @@ std::optional<CaptureDate> captureDateOfBytes(std::string_view content)
     return metadataDate(content);
 }
 
+namespace {
+
+// Whether exiv2 knows the format from the file's start; one it does not know there (a movie, an
+// archive) holds no date further on either, so it is not read whole.
+bool isKnownFormat(std::string_view start)
+{
+    setUpExiv2();
+    try {
+        return Exiv2::ImageFactory::getType(reinterpret_cast<const Exiv2::byte*>(start.data()),
+                                            static_cast<long>(start.size())) != Exiv2::ImageType::none;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
 {
     if (!file.isOpen())
@@ -222,7 +239,7 @@ std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
         return date;
     // Formats whose metadata may lie anywhere (TIFF and raw files point into the whole file, PNG
     // may carry it after the image data): the whole file, within the limit.
-    if (size <= first || content.size() < first)
+    if (size <= first || content.size() < first || !isKnownFormat(content))
         return std::nullopt;
     const std::size_t whole = static_cast<std::size_t>(std::min<std::uint64_t>(size, kReadLimit));
     if (file.read(0, whole, content) != 0)

@@ -69,14 +69,7 @@ bool hasSubdirectoryNamed(const std::string& directory, const std::string& name)
 
 int directoryLinks(const std::string& path, std::uint64_t& device, std::uint64_t& links)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return errno ? errno : ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return ENOTDIR;
-    device = static_cast<std::uint64_t>(st.st_dev);
-    links = static_cast<std::uint64_t>(st.st_nlink);
-    return 0;
+    return subdirectoryLinks(AT_FDCWD, path, device, links);
 }
 
 bool countsSubdirectoryLinks(const std::string& path)

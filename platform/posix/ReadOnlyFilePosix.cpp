@@ -75,8 +75,13 @@ int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name
     if (pathFd < 0)
         return errno;
     struct stat looked {};
+    if (::fstat(pathFd, &looked) != 0) {
+        const int err = errno;
+        ::close(pathFd);
+        return err;
+    }
     bool link = false;
-    if (::fstat(pathFd, &looked) == 0 && S_ISLNK(looked.st_mode)) {
+    if (S_ISLNK(looked.st_mode)) {
         link = true;
         ::close(pathFd);
         pathFd = ::openat(dir, name.c_str(), O_PATH | O_CLOEXEC);

@@ -299,21 +299,13 @@ void THauptForm::BitBtn1Click(QObject*)
     // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
     if (ChosenDateTime == 0)
         return;
-    const std::vector<int> selected = file1->selectedItemIndexes();
-    if (selected.empty()) {
-        ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
+    const std::vector<int> selected = ChosenRows();
+    if (selected.empty())
         return;
-    }
-    // The chosen time becomes an instant once, for every file.
+    // The chosen time becomes an instant once, for every file; several files are stamped in list
+    // order, each failure with the choices that "Alle Dateien ändern" offers.
     const std::optional<platform::StampTimes> times = chosenStampTimes(ChosenDateTime);
-    const TimesFor chosen = [&times](const StampTarget&) { return ListedFileTimes{times}; };
-    if (selected.size() == 1) {
-        StampListed(1, [&selected](std::size_t) { return selected.front(); }, StampFailureChoice::OkOnly, chosen);
-        return;
-    }
-    // Several: in list order, each failure with the choices that "Alle Dateien ändern" offers.
-    StampListed(selected.size(), [&selected](std::size_t i) { return selected[i]; },
-                StampFailureChoice::OkSkipAllOrCancel, chosen);
+    StampRows(selected, [&times](const StampTarget&) { return ListedFileTimes{times}; }, QStringLiteral("geändert"));
 }
 
 void THauptForm::BitBtn2Click(QObject*)

@@ -165,10 +165,7 @@ void FileListBox::reread()
         std::string host;
         if (const int err = fs.openDirectory(directory_, handle, host))
             throw EInOutError(err);
-        FileListing names = readNames(handle);
-        host_ = host;
-        handle_ = std::move(handle);
-        takeNames(std::move(names));
+        showDirectory(std::move(handle), directory_, host);
         return;
     }
     takeNames(readNames(handle_, &model_->listing()));

@@ -122,7 +122,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     Status = new ui::StatusLine(this);
     Status->setGeometry(kStatusLeft, kStatusTop, kClientWidth - kStatusLeft - kStatusRightMargin, kStatusHeight);
-    Status->setFullText(nothingChosenText());
+    chosenText_ = nothingChosenText();
+    Status->setFullText(chosenText_);
 
     // The balloon hints and the application's exception event hold from here to the end.
     DFHint1 = new ui::TDFHint(this);
@@ -250,7 +251,35 @@ void THauptForm::ChooseTime()
 
 void THauptForm::ShowChosenTime()
 {
-    Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
+    // A time just chosen is news: it takes the place of the last command's outcome.
+    chosenText_ = QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime);
+    outcomeText_.clear();
+    ShowStatus();
+}
+
+void THauptForm::ShowCommandOutcome(const QString& text, bool namesItsUndo)
+{
+    outcomeText_ = text;
+    outcomeNamesUndo_ = namesItsUndo;
+    ShowStatus();
+}
+
+void THauptForm::SetStatusNote(const QString& note)
+{
+    statusNote_ = note;
+    ShowStatus();
+}
+
+void THauptForm::ShowStatus()
+{
+    QString text = outcomeText_;
+    if (!text.isEmpty() && !outcomeNamesUndo_ && !undo_.isEmpty())
+        text += QStringLiteral(" – ") + undoHintText(undo_.newestFiles(), QString::fromStdString(undo_.newestLabel()));
+    if (text.isEmpty())
+        text = statusNote_;
+    if (text.isEmpty())
+        text = chosenText_;
+    Status->setFullText(text);
 }
 
 void THauptForm::dirClick(QObject*, dirtree::TTreeNode* node)
@@ -370,9 +399,9 @@ stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles&
         };
         stamping::StampUndo record;
         outcome = stamping::StampCommand(files, timesFor).run(record, hooks);
-        undo_ = std::move(record);
+        undo_.push(std::move(record), changed.toStdString());
     }
-    Status->setFullText(statusText(outcome, changed));
+    ShowCommandOutcome(statusText(outcome, changed), outcome.changed > 0);
     if (outcome.skippedAll)
         ui::showMessage(skippedMessage(outcome));
     return outcome;
@@ -381,16 +410,15 @@ stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles&
 void THauptForm::UndoLastStamp()
 {
     // Taken out first: whatever runs while the files are reset finds nothing to take back twice.
-    stamping::StampUndo record = std::move(undo_);
-    undo_ = {};
+    std::string label;
+    stamping::StampUndo record = undo_.takeNewest(&label);
     stamping::UndoOutcome outcome;
     {
         CommandRun run(this, CommandRun::Kind::Undo, record.size(), follower_->schedule());
         outcome = stamping::StampCommand::takeBack(record, [&run](std::size_t done) { return run.beforeFile(done); });
     }
-    if (!record.isEmpty())
-        undo_ = std::move(record);  // what a stop left, still to be taken back
-    Status->setFullText(statusText(outcome));
+    undo_.push(std::move(record), std::move(label));  // what a stop left, still to be taken back first
+    ShowCommandOutcome(statusText(outcome), outcome.notTried > 0);
     if (const QString message = notResetMessage(outcome); !message.isEmpty())
         ui::showMessage(message);
 }

@@ -4,6 +4,7 @@
 
 #include "stamping/StampCommand.h"
 #include "stamping/StampUndo.h"
+#include "stamping/UndoHistory.h"
 
 #include <QWidget>
 
@@ -97,8 +98,17 @@ public:
     // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
     void CarryOutPendingMove();
 
-    // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
+    // Ctrl+Z: takes back the newest stamping command not yet taken back (see
+    // StampCommand::takeBack); pressed again, the one before it, and so on.
     void UndoLastStamp();
+
+    // The status line says, by precedence: the last command's outcome (with what the next Ctrl+Z
+    // would take back), else the note on how the window follows the disk, else the chosen time
+    // or the start hint. Each part is set here, and the line is put together in ShowStatus.
+    // `namesItsUndo`: the text already says what Ctrl+Z does ("– Strg+Z nimmt zurück").
+    void ShowCommandOutcome(const QString& text, bool namesItsUndo = false);
+    // The note; empty takes it away.
+    void SetStatusNote(const QString& note);
 
     // The status line's text before anything is chosen.
     static QString nothingChosenText();
@@ -120,6 +130,7 @@ private:
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
     void ShowChosenTime();
+    void ShowStatus();
     // The chosen time a command stamps: when none is chosen yet, the date and time dialog is
     // shown first. None when still nothing is chosen (cancelled, or the dialog could not read
     // its time): nothing to stamp.
@@ -149,7 +160,12 @@ private:
     QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
     app::DiskFollower* follower_;
-    stamping::StampUndo undo_;  // what the last stamping command changed
+    stamping::UndoHistory undo_;  // what the last stamping commands changed, for Ctrl+Z
+    // The parts of the status line (see ShowStatus).
+    QString outcomeText_;
+    bool outcomeNamesUndo_ = false;
+    QString statusNote_;
+    QString chosenText_;
     zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span
     bool shown_ = false;
 };

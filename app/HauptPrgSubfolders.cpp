@@ -23,12 +23,12 @@ QString directoriesLeftMessage(const std::vector<std::string>& unreadable, const
     QString text;
     if (!unreadable.empty())
         text = namedFilesMessage(foldersText(unreadable.size()) + QStringLiteral(" nicht lesbar, darin nichts geändert"),
-                                 unreadable, unreadable.size());
+                                 unreadable, unreadable.size(), Named::Folders);
     if (!replaced.empty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) +
                 namedFilesMessage(foldersText(replaced.size()) +
                                       QStringLiteral(" seit dem Zählen ersetzt oder entfernt, darin nichts geändert"),
-                                  replaced, replaced.size());
+                                  replaced, replaced.size(), Named::Folders);
     return text;
 }
 
@@ -59,7 +59,7 @@ void THauptForm::SubfoldersClick(QObject*)
             throw ui::EInOutError(err);
     }
     if (!walk.complete()) {
-        Status->setFullText(QStringLiteral("Zählen abgebrochen, nichts geändert"));
+        ShowCommandOutcome(QStringLiteral("Zählen abgebrochen, nichts geändert"));
         return;
     }
     if (walk.fileCount() == 0) {
@@ -77,7 +77,7 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
                                  .arg(filesText(walk.fileCount()), inFoldersText(walk.directoriesWithFiles()),
                                       zeit::stampedTimeText(chosen));
     if (ui::askAcceptOrCancel(question, QStringLiteral("Ändern")) != ui::MessageAnswer::Ok) {
-        Status->setFullText(QStringLiteral("Nichts geändert"));
+        ShowCommandOutcome(QStringLiteral("Nichts geändert"));
         return false;
     }
     // The files in the walk's order, directory by directory, as one command.

@@ -237,7 +237,7 @@ void THauptForm::ZeitBtnClick(QObject*)
 
 QString THauptForm::nothingChosenText()
 {
-    return QStringLiteral("Noch keine Zeit gewählt");
+    return QStringLiteral("Noch keine Zeit gewählt – Rechtsklick in die Liste: weitere Befehle");
 }
 
 void THauptForm::ChooseTime()

@@ -123,7 +123,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     Status = new ui::StatusLine(this);
     Status->setGeometry(kStatusLeft, kStatusTop, kClientWidth - kStatusLeft - kStatusRightMargin, kStatusHeight);
-    Status->setFullText(nothingChosenText());
+    ShowStatus();
 
     // The balloon hints and the application's exception event hold from here to the end.
     DFHint1 = new ui::TDFHint(this);
@@ -194,6 +194,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     // The tree and the list follow the disk; F5 reads them again where no notice comes.
     follower_ = new DiskFollower(*dir, *dir2, *file1, [this] { HighlightListedDirectory(); }, this);
     dir->OnExpanded = [this](QObject*, dirtree::TTreeNode*) { follower_->watchShown(); };
+    connect(follower_, &DiskFollower::pollingChanged, this, [this](bool polling) {
+        status_.setPolling(polling);
+        ShowStatus();
+    });
     refreshKey_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
     ui::connectGuarded(refreshKey_, &QShortcut::activated, this, [this] { follower_->refreshAll(); });
 }
@@ -251,7 +255,19 @@ void THauptForm::ChooseTime()
 
 void THauptForm::ShowChosenTime()
 {
-    Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
+    status_.setChoice(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
+    ShowStatus();
+}
+
+void THauptForm::ShowOutcome(const QString& outcome)
+{
+    status_.setOutcome(outcome);
+    ShowStatus();
+}
+
+void THauptForm::ShowStatus()
+{
+    Status->setFullText(status_.text());
 }
 
 void THauptForm::dirClick(QObject*, dirtree::TTreeNode* node)
@@ -381,7 +397,7 @@ StampOutcome THauptForm::StampFiles(std::size_t count, const std::function<Stamp
             }
         }
     }
-    Status->setFullText(outcome.statusText());
+    ShowOutcome(outcome.statusText());
     if (outcome.skippedAll)
         ui::showMessage(outcome.skippedMessage());
     return outcome;
@@ -394,7 +410,7 @@ void THauptForm::UndoLastStamp()
         CommandRun run(this, CommandRun::Kind::Undo, undo_.size(), follower_->schedule());
         outcome = undo_.takeBack([&run](std::size_t done) { return run.beforeFile(done); });
     }
-    Status->setFullText(outcome.statusText());
+    ShowOutcome(outcome.statusText());
 }
 
 void THauptForm::Image1Click(QObject*)

@@ -5,6 +5,7 @@
 #include "StampFile.h"
 #include "StampOutcome.h"
 #include "StampUndo.h"
+#include "StatusReport.h"
 
 #include <QWidget>
 
@@ -120,6 +121,9 @@ private:
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
     void ShowChosenTime();
+    // A command's outcome on the status line (see StatusReport for what outranks what).
+    void ShowOutcome(const QString& outcome);
+    void ShowStatus();
     // One file of a stamping command: the directory it lies in (none: that directory could not be
     // found again, the file is counted as not changed and no message asks), its name there and
     // its identity when it was read, and the path of its directory below the listed one for the
@@ -160,6 +164,7 @@ private:
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
     app::DiskFollower* follower_;
     app::StampUndo undo_;  // what the last stamping command changed
+    app::StatusReport status_{nothingChosenText()};  // what the status line says
     zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span
     bool shown_ = false;
 };

@@ -61,7 +61,7 @@ void THauptForm::SubfoldersClick(QObject*)
             throw ui::EInOutError(err);
     }
     if (!walk.complete()) {
-        Status->setFullText(QStringLiteral("Zählen abgebrochen, nichts geändert"));
+        ShowOutcome(QStringLiteral("Zählen abgebrochen, nichts geändert"));
         return;
     }
     if (walk.fileCount() == 0) {
@@ -79,7 +79,7 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
                                  .arg(filesText(walk.fileCount()), inFoldersText(walk.directoriesWithFiles()),
                                       zeit::stampedTimeText(chosen));
     if (ui::askAcceptOrCancel(question, QStringLiteral("Ändern")) != ui::MessageAnswer::Ok) {
-        Status->setFullText(QStringLiteral("Nichts geändert"));
+        ShowOutcome(QStringLiteral("Nichts geändert"));
         return false;
     }
     const std::vector<platform::WalkedDirectory>& dirs = walk.directories();

@@ -2,6 +2,7 @@
 
 #include "CommandRun.h"
 #include "DiskFollower.h"
+#include "FileDrop.h"
 #include "Help.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
@@ -122,8 +123,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     Status = new ui::StatusLine(this);
     Status->setGeometry(kStatusLeft, kStatusTop, kClientWidth - kStatusLeft - kStatusRightMargin, kStatusHeight);
-    chosenText_ = nothingChosenText();
-    Status->setFullText(chosenText_);
+    ShowStatus();
 
     // The balloon hints and the application's exception event hold from here to the end.
     DFHint1 = new ui::TDFHint(this);
@@ -194,8 +194,14 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     // The tree and the list follow the disk; F5 reads them again where no notice comes.
     follower_ = new DiskFollower(*dir, *dir2, *file1, [this] { HighlightListedDirectory(); }, this);
     dir->OnExpanded = [this](QObject*, dirtree::TTreeNode*) { follower_->watchShown(); };
+    connect(follower_, &DiskFollower::pollingChanged, this, [this](bool polling) {
+        status_.setPolling(polling);
+        ShowStatus();
+    });
     refreshKey_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
     ui::connectGuarded(refreshKey_, &QShortcut::activated, this, [this] { follower_->refreshAll(); });
+
+    drops_ = new FileDrop(*this, {dir->viewport(), file1->viewport()});
 }
 
 THauptForm::~THauptForm()
@@ -237,7 +243,7 @@ void THauptForm::ZeitBtnClick(QObject*)
 
 QString THauptForm::nothingChosenText()
 {
-    return QStringLiteral("Noch keine Zeit gewählt");
+    return QStringLiteral("Noch keine Zeit gewählt – Rechtsklick in die Liste: weitere Befehle");
 }
 
 void THauptForm::ChooseTime()
@@ -251,35 +257,24 @@ void THauptForm::ChooseTime()
 
 void THauptForm::ShowChosenTime()
 {
-    // A time just chosen is news: it takes the place of the last command's outcome.
-    chosenText_ = QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime);
-    outcomeText_.clear();
+    status_.setChoice(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
     ShowStatus();
 }
 
-void THauptForm::ShowCommandOutcome(const QString& text, bool namesItsUndo)
+void THauptForm::ShowOutcome(const QString& outcome, bool namesItsUndo)
 {
-    outcomeText_ = text;
-    outcomeNamesUndo_ = namesItsUndo;
-    ShowStatus();
-}
-
-void THauptForm::SetStatusNote(const QString& note)
-{
-    statusNote_ = note;
+    // What the next Ctrl+Z would take back, unless the outcome says so itself.
+    if (!outcome.isEmpty() && !namesItsUndo && !undo_.isEmpty())
+        status_.setOutcome(outcome + QStringLiteral(" – ") +
+                           undoHintText(undo_.newestFiles(), QString::fromStdString(undo_.newestLabel())));
+    else
+        status_.setOutcome(outcome);
     ShowStatus();
 }
 
 void THauptForm::ShowStatus()
 {
-    QString text = outcomeText_;
-    if (!text.isEmpty() && !outcomeNamesUndo_ && !undo_.isEmpty())
-        text += QStringLiteral(" – ") + undoHintText(undo_.newestFiles(), QString::fromStdString(undo_.newestLabel()));
-    if (text.isEmpty())
-        text = statusNote_;
-    if (text.isEmpty())
-        text = chosenText_;
-    Status->setFullText(text);
+    Status->setFullText(status_.text());
 }
 
 void THauptForm::dirClick(QObject*, dirtree::TTreeNode* node)
@@ -401,7 +396,7 @@ stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles&
         outcome = stamping::StampCommand(files, timesFor).run(record, hooks);
         undo_.push(std::move(record), changed.toStdString());
     }
-    ShowCommandOutcome(statusText(outcome, changed), outcome.changed > 0);
+    ShowOutcome(statusText(outcome, changed), outcome.changed > 0);
     if (outcome.skippedAll)
         ui::showMessage(skippedMessage(outcome));
     return outcome;
@@ -418,7 +413,7 @@ void THauptForm::UndoLastStamp()
         outcome = stamping::StampCommand::takeBack(record, [&run](std::size_t done) { return run.beforeFile(done); });
     }
     undo_.push(std::move(record), std::move(label));  // what a stop left, still to be taken back first
-    ShowCommandOutcome(statusText(outcome), outcome.notTried > 0);
+    ShowOutcome(statusText(outcome), outcome.notTried > 0);
     if (const QString message = notResetMessage(outcome); !message.isEmpty())
         ui::showMessage(message);
 }

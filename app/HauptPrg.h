@@ -2,6 +2,7 @@
 // The main window: directory tree and file list on the left, logo, exit picture and the five
 // command buttons on the right.
 
+#include "StatusReport.h"
 #include "stamping/StampCommand.h"
 #include "stamping/StampUndo.h"
 #include "stamping/UndoHistory.h"
@@ -19,6 +20,8 @@ class QTimer;
 
 namespace app {
 class DiskFollower;
+class FileDrop;
+struct NamedFiles;
 }
 
 namespace platform {
@@ -102,13 +105,12 @@ public:
     // StampCommand::takeBack); pressed again, the one before it, and so on.
     void UndoLastStamp();
 
-    // The status line says, by precedence: the last command's outcome (with what the next Ctrl+Z
-    // would take back), else the note on how the window follows the disk, else the chosen time
-    // or the start hint. Each part is set here, and the line is put together in ShowStatus.
-    // `namesItsUndo`: the text already says what Ctrl+Z does ("– Strg+Z nimmt zurück").
-    void ShowCommandOutcome(const QString& text, bool namesItsUndo = false);
-    // The note; empty takes it away.
-    void SetStatusNote(const QString& note);
+    // Names handed over while the window runs (dropped onto the tree or the list): moves the
+    // lists to their directory and selects the files there, as a start with them does, or shows
+    // why they cannot be followed. Throws like dirClick.
+    void OpenNamedFiles(const app::NamedFiles& named);
+    // Selects these names of the listed directory; one message names those the list does not show.
+    void SelectNamedFiles(const std::vector<std::string>& names);
 
     // The status line's text before anything is chosen.
     static QString nothingChosenText();
@@ -130,6 +132,10 @@ private:
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
     void ShowChosenTime();
+    // A command's outcome on the status line (see StatusReport for what outranks what), with
+    // what the next Ctrl+Z would take back unless `namesItsUndo`: the outcome says so itself
+    // ("– Strg+Z nimmt zurück").
+    void ShowOutcome(const QString& outcome, bool namesItsUndo = false);
     void ShowStatus();
     // The chosen time a command stamps: when none is chosen yet, the date and time dialog is
     // shown first. None when still nothing is chosen (cancelled, or the dialog could not read
@@ -160,12 +166,9 @@ private:
     QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
     app::DiskFollower* follower_;
+    app::FileDrop* drops_;  // files and folders dropped onto the tree or the list
     stamping::UndoHistory undo_;  // what the last stamping commands changed, for Ctrl+Z
-    // The parts of the status line (see ShowStatus).
-    QString outcomeText_;
-    bool outcomeNamesUndo_ = false;
-    QString statusNote_;
-    QString chosenText_;
+    app::StatusReport status_{nothingChosenText()};  // what the status line says
     zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span
     bool shown_ = false;
 };

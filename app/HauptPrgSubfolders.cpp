@@ -59,7 +59,7 @@ void THauptForm::SubfoldersClick(QObject*)
             throw ui::EInOutError(err);
     }
     if (!walk.complete()) {
-        ShowCommandOutcome(QStringLiteral("Zählen abgebrochen, nichts geändert"));
+        ShowOutcome(QStringLiteral("Zählen abgebrochen, nichts geändert"));
         return;
     }
     if (walk.fileCount() == 0) {
@@ -77,7 +77,7 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
                                  .arg(filesText(walk.fileCount()), inFoldersText(walk.directoriesWithFiles()),
                                       zeit::stampedTimeText(chosen));
     if (ui::askAcceptOrCancel(question, QStringLiteral("Ändern")) != ui::MessageAnswer::Ok) {
-        ShowCommandOutcome(QStringLiteral("Nichts geändert"));
+        ShowOutcome(QStringLiteral("Nichts geändert"));
         return false;
     }
     // The files in the walk's order, directory by directory, as one command.

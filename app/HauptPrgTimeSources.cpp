@@ -90,7 +90,7 @@ void THauptForm::ShiftByTimeSpan()
     if (!span)
         return;  // cancelled: nothing stamped, and what Ctrl+Z takes back stays
     if (span->totalSeconds() == 0) {
-        ShowCommandOutcome(QStringLiteral("Zeitspanne 0 – nichts verschoben"));
+        ShowOutcome(QStringLiteral("Zeitspanne 0 – nichts verschoben"));
         return;  // nothing to move: what Ctrl+Z takes back stays too
     }
     const stamping::ListedFileTimes shifted = stamping::shiftedTimes(*span);

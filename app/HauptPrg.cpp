@@ -2,6 +2,7 @@
 
 #include "CommandRun.h"
 #include "DiskFollower.h"
+#include "FileDrop.h"
 #include "Help.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
@@ -195,6 +196,8 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     });
     refreshKey_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
     ui::connectGuarded(refreshKey_, &QShortcut::activated, this, [this] { follower_->refreshAll(); });
+
+    drops_ = new FileDrop(*this, {dir->viewport(), file1->viewport()});
 }
 
 THauptForm::~THauptForm()
@@ -236,7 +239,7 @@ void THauptForm::ZeitBtnClick(QObject*)
 
 QString THauptForm::nothingChosenText()
 {
-    return QStringLiteral("Noch keine Zeit gewählt");
+    return QStringLiteral("Noch keine Zeit gewählt – Rechtsklick in die Liste: weitere Befehle");
 }
 
 void THauptForm::ChooseTime()

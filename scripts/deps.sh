@@ -11,6 +11,8 @@ packages=(
   xvfb xauth xdotool x11-utils
   desktop-file-utils appstream man-db
   libexiv2-dev exiv2
+  libheif-dev libavformat-dev
+  libheif-examples ffmpeg libimage-exiftool-perl
   "$@"
 )
 if [ "${1:-}" = "--windows" ]; then
@@ -24,5 +26,5 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"

@@ -15,12 +15,13 @@ using testing_support::FixtureVolumes;
 
 namespace {
 
+// The text with each run of white space as one space, as HTML and roff read a line break.
 QString sourceText(const char* relative)
 {
     QFile file(QStringLiteral(STEMPELIX_SOURCE_DIR "/") + QLatin1String(relative));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll());
+    return QString::fromUtf8(file.readAll()).simplified();
 }
 
 TEST(Documentation, NamesEveryButtonMenuCommandKeyAndFileManagerEntry)
@@ -38,7 +39,7 @@ TEST(Documentation, NamesEveryButtonMenuCommandKeyAndFileManagerEntry)
             offered << action->text().remove(QLatin1Char('&'));
     const QString fileManagerEntry = QStringLiteral("Zeit ändern mit Stempelix");
     EXPECT_TRUE(sourceText("packaging/contextmenus/file-manager/stempelix-files.desktop")
-                    .contains(QStringLiteral("\nName=") + fileManagerEntry + QLatin1Char('\n')));
+                    .contains(QStringLiteral(" Name=") + fileManagerEntry + QLatin1Char(' ')));
     offered << fileManagerEntry << QStringLiteral("F5");
 
     struct Page {

@@ -19,7 +19,7 @@ void THauptForm::TakeTimeOfFile()
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    if (TakeTimeOfListedFile(file1->directoryHandle(), file1->name(selected), *Form1))
+    if (TakeTimeOfListedFile(file1->directoryHandle(), file1->name(selected), file1->identity(selected), *Form1))
         ShowChosenTime();
 }
 

@@ -3,6 +3,7 @@
 #include "NameDate.h"
 #include "platform/DateTimeValue.h"
 #include "platform/Errors.h"
+#include "platform/FileStamp.h"
 #include "platform/LocalTime.h"
 
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
@@ -24,16 +25,15 @@ ListedFileTimes captureDateTimes(const platform::DirectoryHandle& directory, con
                                  const platform::FileIdentity& listed)
 {
     photo::CaptureLook look;
-    if (const int error = photo::lookAtCaptureDate(directory, name, look); error != 0)
+    // The file read is the one the list showed (a link's target for a link), judged before reading;
+    // one that cannot be read is left alone under its reason.
+    if (const int error = photo::lookAtCaptureDate(directory, name, listed, look); error != 0)
         return {std::nullopt, true, error};
-    // The file read must be the one the list showed (a link's target for a link).
-    if (listed.known) {
-        const std::uint64_t device = listed.isLink ? listed.targetDevice : listed.device;
-        const std::uint64_t inode = listed.isLink ? listed.targetInode : listed.inode;
-        if (look.device != device || look.inode != inode)
-            return {std::nullopt, true, platform::error::Stale};
-    }
     if (!look.captured)
+        return {std::nullopt, true};
+    // A date the dialog could not show is no readable one.
+    if (platform::fileStampFromDateTime(platform::dateTimeValueOfInstant(look.captured->instant.seconds)) ==
+        platform::kZeroStamp)
         return {std::nullopt, true};
     return {platform::StampTimes{look.captured->instant, {}, look.accessed}, false};
 }

@@ -6,6 +6,7 @@
 #include "ListedDirectory.h"
 #include "ui/NameCollator.h"
 #include "platform/DirectoryHandle.h"
+#include "platform/SubdirectorySearch.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -53,6 +54,10 @@ private:
     std::vector<platform::FileIdentity> identities_;  // by read position
     std::vector<std::uint32_t> order_;                // row to read position
 };
+
+// A subdirectory the list's reading met on the way: its name and the attr:: bits a search of
+// subdirectories gives it.
+using ListedSubdirectory = platform::DirEntry;
 
 // The names behind the list view.
 class FileListModel : public QAbstractListModel {
@@ -131,6 +136,9 @@ public:
     void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
     // What the list shows, names and identities in its storage.
     const FileListing& listing() const { return model_->listing(); }
+    // The subdirectories (links to directories too) its last reading met, in the order the
+    // directory gave them, so that whoever needs them reads the directory no second time.
+    const std::vector<ListedSubdirectory>& subdirectories() const { return subdirectories_; }
 
 signals:
     // The list shows another directory, or the same under another path form (renamed on disk).
@@ -145,13 +153,16 @@ protected:
 private:
     // The visible files of an open directory with their identities, sorted by name; `expected`,
     // when given, is the listing read from it before, whose size it will likely have again.
-    FileListing readNames(const platform::DirectoryHandle& handle, const FileListing* expected = nullptr) const;
-    void takeNames(FileListing listing);
+    // `subdirectories` learns the directory's subdirectories on the way.
+    FileListing readNames(const platform::DirectoryHandle& handle, std::vector<ListedSubdirectory>& subdirectories,
+                          const FileListing* expected = nullptr) const;
+    void takeNames(FileListing listing, std::vector<ListedSubdirectory> subdirectories);
     // Selects the listed ones of `names` alone, the first in list order current; returns its
     // index, -1 when none is listed. `missing` gains the names the list does not show.
     int selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing = nullptr);
 
     ListedDirectory listed_;  // before the first reading: only the path form it starts in
+    std::vector<ListedSubdirectory> subdirectories_;
     FileListModel* model_;
     ui::NameCollator collator_;
     bool read_ = false;

@@ -1,6 +1,6 @@
 #include "CommandRun.h"
 
-#include "StampOutcome.h"
+#include "StampTexts.h"
 
 #include <algorithm>
 #include <limits>

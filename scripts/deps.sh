@@ -12,6 +12,9 @@ packages=(
   desktop-file-utils appstream man-db
   python3-gi gir1.2-glib-2.0 libglib2.0-bin xdg-utils pcmanfm-qt
   libexiv2-dev exiv2
+  # the real volumes the stamping tests mount (tests/volumes/real_volumes.sh)
+  mount util-linux iproute2 e2fsprogs xfsprogs btrfs-progs ntfs-3g exfat-fuse exfatprogs dosfstools
+  fusefat bindfs sshfs openssh-server openssh-client
   "$@"
 )
 if [ "${1:-}" = "--windows" ]; then

@@ -356,9 +356,13 @@ TEST_F(RealVolumeTest, AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut)
 }
 
 // A file another program creates on the volume, or behind a mount that gives no notices, is
-// listed within 3 s while the window is active.
+// listed within 3 s while the window is active; where no notice can come, the status line says
+// that the folder is read every 2 s.
 TEST_F(RealVolumeTest, AFileCreatedFromOutsideIsListed)
 {
+    if (environment("STEMPELIX_VOLUME_NOTICES") == "no") {
+        EXPECT_EQ(status(), "Ordner wird alle 2 s neu gelesen");
+    }
     std::ofstream(outside + "/neu.txt") << "von draußen";
     EXPECT_TRUE(QTest::qWaitFor([&] { return indexOf("neu.txt") >= 0; }, 3000));
 }

@@ -19,6 +19,8 @@ class QTimer;
 
 namespace app {
 class DiskFollower;
+class FileDrop;
+struct NamedFiles;
 }
 
 namespace platform {
@@ -101,6 +103,13 @@ public:
     // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
     void UndoLastStamp();
 
+    // Names handed over while the window runs (dropped onto the tree or the list): moves the
+    // lists to their directory and selects the files there, as a start with them does, or shows
+    // why they cannot be followed. Throws like dirClick.
+    void OpenNamedFiles(const app::NamedFiles& named);
+    // Selects these names of the listed directory; one message names those the list does not show.
+    void SelectNamedFiles(const std::vector<std::string>& names);
+
     // The status line's text before anything is chosen.
     static QString nothingChosenText();
 
@@ -153,6 +162,7 @@ private:
     QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
     app::DiskFollower* follower_;
+    app::FileDrop* drops_;  // files and folders dropped onto the tree or the list
     stamping::StampUndo undo_;  // what the last stamping command changed
     app::StatusReport status_{nothingChosenText()};  // what the status line says
     zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -50,32 +51,56 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+// A time as stat gives it: seconds since 1970 and the nanoseconds in that second (times past
+// 2262 do not fit 64-bit nanoseconds).
+struct Instant {
+    std::int64_t seconds = 0;
+    std::int64_t nanos = 0;
+    auto operator<=>(const Instant&) const = default;
+    Instant plusSeconds(std::int64_t s) const { return {seconds + s, nanos}; }
+    std::int64_t inNanoseconds() const { return seconds * kNs + nanos; }  // up to 2262
+    static Instant of(const timespec& t) { return {t.tv_sec, t.tv_nsec}; }
+};
+
 // A file's times as stat shows them.
 struct DiskTimes {
-    std::int64_t modifiedNs = 0;
-    std::int64_t accessedNs = 0;
+    Instant modified;
+    Instant accessed;
     bool operator==(const DiskTimes&) const = default;
 };
 
+void PrintTo(const Instant& t, std::ostream* os)
+{
+    *os << t.seconds << "." << std::setw(9) << std::setfill('0') << t.nanos << std::setfill(' ');
+}
+
 void PrintTo(const DiskTimes& t, std::ostream* os)
 {
-    *os << "{mtime " << t.modifiedNs << ", atime " << t.accessedNs << "}";
+    *os << "{mtime ";
+    PrintTo(t.modified, os);
+    *os << ", atime ";
+    PrintTo(t.accessed, os);
+    *os << "}";
 }
 
 DiskTimes diskTimes(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return {-1, -1};
-    return {testing_support::nanoseconds(st.st_mtim), testing_support::nanoseconds(st.st_atim)};
+        return {{-1, 0}, {-1, 0}};
+    return {Instant::of(st.st_mtim), Instant::of(st.st_atim)};
 }
 
 // Every volume rounds a stamp by less than this (FAT: down to the even second).
 constexpr std::int64_t kCoarsestResolutionNs = 2 * kNs;
 
-bool storedAsAsked(std::int64_t storedNs, std::int64_t askedNs)
+bool storedAsAsked(const Instant& stored, const Instant& asked)
 {
-    return storedNs > askedNs - kCoarsestResolutionNs && storedNs < askedNs + kCoarsestResolutionNs;
+    const std::int64_t seconds = stored.seconds - asked.seconds;
+    if (seconds < -2 || seconds > 2)
+        return false;
+    const std::int64_t off = seconds * kNs + stored.nanos - asked.nanos;
+    return off > -kCoarsestResolutionNs && off < kCoarsestResolutionNs;
 }
 
 // Answers the shift dialog once it shows with the span, typed as a user types it, then Enter.
@@ -121,7 +146,7 @@ protected:
         }
         // Some drivers show no access time of their own (fusefat shows the modification time).
         const DiskTimes a = diskTimes(dir + "/a.txt");
-        volumeShowsAccessTime = a.accessedNs != a.modifiedNs;
+        volumeShowsAccessTime = a.accessed != a.modified;
 
         platform::DriveTable table;
         platform::Drive drive;
@@ -177,12 +202,7 @@ protected:
                 return text.mid(prefix.size());
         return std::nullopt;
     }
-    bool volumeHolds(std::int64_t askedNs) const
-    {
-        const std::int64_t seconds = floorSeconds(askedNs);
-        return seconds >= holdsFirst && seconds <= holdsLast;
-    }
-    static std::int64_t floorSeconds(std::int64_t ns) { return ns / kNs - (ns % kNs < 0 ? 1 : 0); }
+    bool volumeHolds(const Instant& asked) const { return asked.seconds >= holdsFirst && asked.seconds <= holdsLast; }
     bool rangeKnown() const { return holdsLast > holdsFirst; }
 
     // What a command did to `asked` (the name and the time it asked for), judged on the disk:
@@ -190,28 +210,28 @@ protected:
     // no message refused it, or it carries the time it had before and a message said why; the
     // status line counts exactly the first kind; the access time stays. Returns the names taken.
     std::vector<std::string> expectWindowTellsWhatTheDiskShows(const std::map<std::string, DiskTimes>& before,
-                                                               const std::map<std::string, std::int64_t>& asked)
+                                                               const std::map<std::string, Instant>& asked)
     {
         std::vector<std::string> taken;
         const auto now = disk();
-        for (const auto& [name, askedNs] : asked) {
+        for (const auto& [name, askedTime] : asked) {
             SCOPED_TRACE(name);
             const DiskTimes& was = before.at(name);
             const DiskTimes& is = now.at(name);
-            if (storedAsAsked(is.modifiedNs, askedNs)) {
+            if (storedAsAsked(is.modified, askedTime)) {
                 taken.push_back(name);
                 EXPECT_EQ(refusalOf(name), std::nullopt) << "refused, yet the disk shows the stamp";
             } else {
-                EXPECT_EQ(is.modifiedNs, was.modifiedNs) << "neither the time asked for nor the old one";
+                EXPECT_EQ(is.modified, was.modified) << "neither the time asked for nor the old one";
                 const std::optional<QString> reason = refusalOf(name);
                 EXPECT_TRUE(reason && !reason->isEmpty()) << "not stamped, and no message said why";
             }
             if (volumeShowsAccessTime) {
-                EXPECT_EQ(is.accessedNs, was.accessedNs);
+                EXPECT_EQ(is.accessed, was.accessed);
             }
             // The list's tool tip shows the time the disk holds (in the years where the local
             // time's rules are not the program's own choice).
-            const std::int64_t seconds = floorSeconds(is.modifiedNs);
+            const std::int64_t seconds = is.modified.seconds;
             if (seconds >= utcSeconds(1980, 1, 1, 0, 0, 0) && seconds < utcSeconds(2100, 1, 1, 0, 0, 0)) {
                 const QString shown = QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
                 const QString tip = HauptForm->file1->toolTipText(indexOf(name));
@@ -254,10 +274,10 @@ protected:
         answerShiftDialog(span);
         HauptForm->ShiftByTimeSpan();
     }
-    static std::int64_t spanNs(const platform::TimeSpan& span)
+    static std::int64_t spanSeconds(const platform::TimeSpan& span)
     {
         const std::int64_t s = ((span.days * 24 + span.hours) * 60 + span.minutes) * 60 + span.seconds;
-        return (span.negative ? -s : s) * kNs;
+        return span.negative ? -s : s;
     }
 
     static constexpr const char* names[] = {"a.txt", "b.txt", "c.txt"};
@@ -279,37 +299,37 @@ TEST_F(RealVolumeTest, StampOneThenAllThenAShiftAndCtrlZTakesTheShiftBack)
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
     f.file1->setItemIndex(indexOf("b.txt"));
     f.BitBtn1->click();
-    const std::int64_t oneNs = utcSeconds(2024, 1, 15, 8, 30, 0) * kNs;
+    const Instant one{utcSeconds(2024, 1, 15, 8, 30, 0), 0};
     {
         SCOPED_TRACE("Ausgewählte Datei ändern");
-        EXPECT_EQ(expectWindowTellsWhatTheDiskShows(atStart, {{"b.txt", oneNs}}), std::vector<std::string>{"b.txt"});
+        EXPECT_EQ(expectWindowTellsWhatTheDiskShows(atStart, {{"b.txt", one}}), std::vector<std::string>{"b.txt"});
     }
 
     const auto beforeAll = disk();
     messages.clear();
     ChosenDateTime = dateTimeValue({2023, 6, 1, 10, 0, 0});
     f.BitBtn2->click();
-    const std::int64_t allNs = utcSeconds(2023, 6, 1, 8, 0, 0) * kNs;
+    const Instant all{utcSeconds(2023, 6, 1, 8, 0, 0), 0};
     {
         SCOPED_TRACE("Alle Dateien ändern");
-        EXPECT_EQ(expectWindowTellsWhatTheDiskShows(beforeAll, {{"a.txt", allNs}, {"b.txt", allNs}, {"c.txt", allNs}})
+        EXPECT_EQ(expectWindowTellsWhatTheDiskShows(beforeAll, {{"a.txt", all}, {"b.txt", all}, {"c.txt", all}})
                       .size(),
                   3u);
     }
 
     // Moved apart again first, so that the shift and its undo meet three different times.
     for (const char* name : names)
-        testing_support::setFileTimes(dir + "/" + name, beforeAll.at(name).accessedNs,
-                                      allNs + (name[0] - 'a') * 3600 * kNs);
+        testing_support::setFileTimes(dir + "/" + name, beforeAll.at(name).accessed.inNanoseconds(),
+                                      all.plusSeconds((name[0] - 'a') * 3600).inNanoseconds());
     const auto beforeShift = disk();
     messages.clear();
     const platform::TimeSpan span{false, 0, 1, 0, 30};
     shiftAll(span);
     {
         SCOPED_TRACE("Um Zeitspanne verschieben… +1 h 30 s");
-        std::map<std::string, std::int64_t> asked;
+        std::map<std::string, Instant> asked;
         for (const char* name : names)
-            asked[name] = beforeShift.at(name).modifiedNs + spanNs(span);
+            asked[name] = beforeShift.at(name).modified.plusSeconds(spanSeconds(span));
         EXPECT_EQ(expectWindowTellsWhatTheDiskShows(beforeShift, asked).size(), 3u);
         EXPECT_NE(status().find("verschoben"), std::string::npos) << status();
     }
@@ -333,13 +353,13 @@ TEST_F(RealVolumeTest, AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut)
         const auto before = disk();
         messages.clear();
         shiftAll(span);
-        std::map<std::string, std::int64_t> asked;
+        std::map<std::string, Instant> asked;
         for (const char* name : names)
-            asked[name] = before.at(name).modifiedNs + spanNs(span);
+            asked[name] = before.at(name).modified.plusSeconds(spanSeconds(span));
         const std::vector<std::string> taken = expectWindowTellsWhatTheDiskShows(before, asked);
         if (rangeKnown())
-            for (const auto& [name, askedNs] : asked)
-                if (!volumeHolds(askedNs)) {
+            for (const auto& [name, askedTime] : asked)
+                if (!volumeHolds(askedTime)) {
                     EXPECT_EQ(std::count(taken.begin(), taken.end(), name), 0)
                         << name << " stamped beyond what the volume holds";
                 }

@@ -290,8 +290,8 @@ protected:
 };
 
 // One file, then all, then a shift: every file carries what the window says, and Ctrl+Z gives
-// back exactly what the disk showed before the last command.
-TEST_F(RealVolumeTest, StampOneThenAllThenAShiftAndCtrlZTakesTheShiftBack)
+// back, command after command, exactly what the disk showed before each.
+TEST_F(RealVolumeTest, StampOneThenAllThenAShiftAndCtrlZTakesEachBack)
 {
     THauptForm& f = *HauptForm;
     const auto atStart = disk();
@@ -317,10 +317,6 @@ TEST_F(RealVolumeTest, StampOneThenAllThenAShiftAndCtrlZTakesTheShiftBack)
                   3u);
     }
 
-    // Moved apart again first, so that the shift and its undo meet three different times.
-    for (const char* name : names)
-        testing_support::setFileTimes(dir + "/" + name, beforeAll.at(name).accessed.inNanoseconds(),
-                                      all.plusSeconds((name[0] - 'a') * 3600).inNanoseconds());
     const auto beforeShift = disk();
     messages.clear();
     const platform::TimeSpan span{false, 0, 1, 0, 30};
@@ -334,11 +330,25 @@ TEST_F(RealVolumeTest, StampOneThenAllThenAShiftAndCtrlZTakesTheShiftBack)
         EXPECT_NE(status().find("verschoben"), std::string::npos) << status();
     }
 
-    messages.clear();
-    pressCtrlZ();
-    EXPECT_EQ(disk(), beforeShift) << "Ctrl+Z";
-    EXPECT_EQ(status(), "3 Dateien zurückgesetzt");
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{});
+    // Ctrl+Z command after command, newest first, each to the time the disk showed before it
+    // (the first to the nanoseconds the files had at the start).
+    const struct {
+        const char* what;
+        const std::map<std::string, DiskTimes>& times;
+        const char* status;
+    } undos[] = {
+        {"the shift", beforeShift, "3 Dateien zurückgesetzt – Strg+Z nimmt „3 Dateien geändert“ zurück"},
+        {"all files", beforeAll, "3 Dateien zurückgesetzt – Strg+Z nimmt „1 Datei geändert“ zurück"},
+        {"the selected file", atStart, "1 Datei zurückgesetzt"},
+    };
+    for (const auto& undo : undos) {
+        SCOPED_TRACE(testing::Message() << "Ctrl+Z takes back " << undo.what);
+        messages.clear();
+        pressCtrlZ();
+        EXPECT_EQ(disk(), undo.times);
+        EXPECT_EQ(status(), undo.status);
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{});
+    }
 }
 
 // A shift whose result the volume cannot hold is refused with its reason and leaves the file as
@@ -346,9 +356,11 @@ TEST_F(RealVolumeTest, StampOneThenAllThenAShiftAndCtrlZTakesTheShiftBack)
 // exactly the times from before.
 TEST_F(RealVolumeTest, AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut)
 {
+    // To 1746, to 2293, to 2040 (past 32-bit seconds), to 1965 (before 1970, which SFTP cannot carry).
     for (const platform::TimeSpan& span : {platform::TimeSpan{true, 99'999, 0, 0, 0},
                                            platform::TimeSpan{false, 99'999, 0, 0, 0},
-                                           platform::TimeSpan{false, 365 * 20, 0, 0, 0}}) {
+                                           platform::TimeSpan{false, 365 * 20, 0, 0, 0},
+                                           platform::TimeSpan{true, 365 * 55, 0, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << (span.negative ? "-" : "+") << span.days << " days");
         const auto before = disk();
         messages.clear();

@@ -222,22 +222,22 @@ mount_sshfs() {
 
 # name | what it needs (commands; loop, fuse, kernel:TYPE) | mounter | the seconds since 1970 it
 # stores as they are, as measured (see the README's table) | whether a change made outside comes as
-# a notice | the tests that wait for a mend still to come on this volume
+# a notice
 volumes=(
-  "ext4-256|mkfs.ext4|loop kernel:ext4|mount_ext4_256|-2147483648 15032385535|yes|AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut"
-  "ext4-128|mkfs.ext4|loop kernel:ext4|mount_ext4_128|-2147483648 2147483647|yes|AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut"
-  "xfs|mkfs.xfs|loop kernel:xfs|mount_xfs|-2147483648 16299260424|yes|AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut"
-  "btrfs|mkfs.btrfs|loop kernel:btrfs|mount_btrfs|-62135596800 910692730085|yes|"
-  "ntfs|mkntfs ntfs-3g|loop fuse|mount_ntfs|-11644473600 910692730085|yes|AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut"
-  "exfat|mkfs.exfat mount.exfat-fuse|loop fuse|mount_exfat|315532800 4354819198|yes|StampOneThenAllThenAShiftAndCtrlZTakesTheShiftBack:AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut"
-  "fat|mkfs.vfat fusefat|fuse|mount_fat|315532800 4354819198|yes|StampOneThenAllThenAShiftAndCtrlZTakesTheShiftBack:AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut"
-  "bindfs|bindfs mkfs.ext4|loop fuse kernel:ext4|mount_bindfs|-2147483648 15032385535|no|StampOneThenAllThenAShiftAndCtrlZTakesTheShiftBack:AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut"
-  "sshfs|sshfs ssh ssh-keygen /usr/sbin/sshd ss mkfs.ext4|loop fuse kernel:ext4|mount_sshfs|1 4294967295|no|StampOneThenAllThenAShiftAndCtrlZTakesTheShiftBack:AShiftBeyondWhatTheVolumeHoldsIsRefusedNeverCut"
+  "ext4-256|mkfs.ext4|loop kernel:ext4|mount_ext4_256|-2147483648 15032385535|yes"
+  "ext4-128|mkfs.ext4|loop kernel:ext4|mount_ext4_128|-2147483648 2147483647|yes"
+  "xfs|mkfs.xfs|loop kernel:xfs|mount_xfs|-2147483648 16299260424|yes"
+  "btrfs|mkfs.btrfs|loop kernel:btrfs|mount_btrfs|-62135596800 910692730085|yes"
+  "ntfs|mkntfs ntfs-3g|loop fuse|mount_ntfs|-11644473600 910692730085|yes"
+  "exfat|mkfs.exfat mount.exfat-fuse|loop fuse|mount_exfat|315532800 4354819198|yes"
+  "fat|mkfs.vfat fusefat|fuse|mount_fat|315532800 4354819198|yes"
+  "bindfs|bindfs mkfs.ext4|loop fuse kernel:ext4|mount_bindfs|-2147483648 15032385535|no"
+  "sshfs|sshfs ssh ssh-keygen /usr/sbin/sshd ss mkfs.ext4|loop fuse kernel:ext4|mount_sshfs|1 4294967295|no"
 )
 
 ran=0 failed=0 skipped=0
 for entry in "${volumes[@]}"; do
-  IFS='|' read -r name commands needs mounter holds notices awaiting <<<"$entry"
+  IFS='|' read -r name commands needs mounter holds notices <<<"$entry"
   [ -z "$only" ] || [[ "$only" == *",$name,"* ]] || continue
   why=$(missing "$commands" "$needs")
   if [ -n "$why" ]; then
@@ -258,13 +258,8 @@ for entry in "${volumes[@]}"; do
   outside_dir="${outside:+$outside/stempelix}"
   echo "=== $name: $(findmnt -n -o FSTYPE,OPTIONS --target "$mounted" | cut -c1-100)"
   ran=$((ran + 1))
-  filter=()
-  if [ -n "$awaiting" ]; then
-    echo "not yet run here, waiting for their mends: ${awaiting//:/, }"
-    filter=("--gtest_filter=-RealVolumeTest.${awaiting//:/:RealVolumeTest.}")
-  fi
   if STEMPELIX_VOLUME="$dir" STEMPELIX_VOLUME_OUTSIDE="${outside_dir:-$dir}" STEMPELIX_VOLUME_NAME="$name" \
-    STEMPELIX_VOLUME_HOLDS="$holds" STEMPELIX_VOLUME_NOTICES="$notices" "$@" "${filter[@]}"; then
+    STEMPELIX_VOLUME_HOLDS="$holds" STEMPELIX_VOLUME_NOTICES="$notices" "$@"; then
     echo "PASS $name"
   else
     echo "FAIL $name"

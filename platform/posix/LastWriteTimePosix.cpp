@@ -190,8 +190,7 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
     }
     if (!accessed && fileTimeOf(after.stx_atime) != lookedAccess) {
         // The access time moved although it was left out (sshfs makes it the time of the call):
-        // it goes back, and on this volume it is given with every stamp from now on.
-        omitDroppers().add(device);
+        // it goes back in a second call.
         if (setTimesThrough(fd, stored, &lookedAccess) == 0 && statxOf(fd, after) == 0)
             stored = fileTimeOf(after.stx_mtime);
     }

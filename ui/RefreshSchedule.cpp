@@ -45,8 +45,11 @@ void RefreshSchedule::run()
 
 void RefreshSchedule::release()
 {
-    if (--holds_ == 0 && due_)
+    if (--holds_ != 0)
+        return;
+    if (due_)
         afterHold_.start();
+    emit holdsEnded();
 }
 
 }  // namespace ui

@@ -26,7 +26,7 @@ void ReadOnlyFile::close()
     handle_ = kNoHandle;
 }
 
-int ReadOnlyFile::open(const DirectoryHandle&, const std::string&)
+int ReadOnlyFile::open(const DirectoryHandle&, const std::string&, const FileIdentity&)
 {
     return error::InvalidArgument;
 }

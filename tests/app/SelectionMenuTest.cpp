@@ -227,9 +227,9 @@ TEST_F(SelectionMenuTest, TheMenuOffersTheStampingCommandsThenTheTimeSourcesWith
     EXPECT_EQ(shown, (QStringList{QStringLiteral("&Ausgewählte Dateien ändern"), QStringLiteral("A&lle Dateien ändern"),
                                   QStringLiteral("Alle Dateien einschließlich &Unterordner ändern…"),
                                   QStringLiteral("—"), QStringLiteral("&Zeit dieser Datei übernehmen"),
-                                  QStringLiteral("Au&fnahmedatum verwenden"),
-                                  QStringLiteral("Um Zeitspanne &verschieben…"), QStringLiteral("—"),
-                                  QStringLiteral("&Zeiten anzeigen")}));
+                                  QStringLiteral("Au&fnahmedatum verwenden"), QStringLiteral("Datum aus dem &Namen"),
+                                  QStringLiteral("Um Zeitspanne &verschieben…"), QStringLiteral("Zeit&folge…"),
+                                  QStringLiteral("—"), QStringLiteral("&Zeiten anzeigen")}));
     for (const QAction* a : HauptForm->FileMenu->actions())
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
     // The times are a check item, off at start.

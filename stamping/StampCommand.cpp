@@ -95,6 +95,8 @@ UndoOutcome StampCommand::takeBack(StampUndo& record, const std::function<bool(s
         if ((it->folder == 0 || !lost[it->folder]) &&
             platform::restoreLastWriteTime(*directory, it->name, it->stamped) == 0) {
             ++outcome.reset;
+            if (it->stamped.directory)
+                ++outcome.resetFolders;
             continue;
         }
         // Only a file left as it is is named, by its path below the listed directory.

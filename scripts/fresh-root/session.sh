@@ -65,7 +65,7 @@ echo "== Kontextmenü von pcmanfm-qt auf zwei Fotos"
 rm -f ~/Bilder/Hafen.jpg
 found=""
 for steps in 3 1 2 4 5; do
-  (unset DBUS_SESSION_BUS_ADDRESS; exec pcmanfm-qt ~/Bilder) >/dev/null 2>&1 & fm=$!
+  pcmanfm-qt ~/Bilder >/dev/null 2>&1 & fm=$!
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Bilder$' | head -1)
   xdotool windowfocus --sync "$window" 2>/dev/null
   sleep 1
@@ -94,7 +94,7 @@ fi
 echo "== Ein Foto aus pcmanfm-qt auf die Dateiliste ziehen"
 (cd ~/Start && exec Stempelix) >/dev/null 2>&1 &
 stempelix_shows >/dev/null
-(unset DBUS_SESSION_BUS_ADDRESS; exec pcmanfm-qt ~/Bilder) >/dev/null 2>&1 & fm=$!
+pcmanfm-qt ~/Bilder >/dev/null 2>&1 & fm=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Bilder$' | head -1)
 xdotool windowmove "$window" 660 0
 sleep 1

@@ -271,6 +271,8 @@ UndoOutcome StampCommand::takeBack(StampUndo& record, const std::function<bool(s
         const StampUndo::Entry e = record.at(count - 1 - k);
         if (r.reset) {
             ++outcome.reset;
+            if (e.stamped.directory)
+                ++outcome.resetFolders;
             return;
         }
         if (r.folderLost && !named[e.folder]) {

@@ -12,6 +12,10 @@ platform::FileIdentity plainEntry(std::uint64_t device, std::uint64_t inode)
     return {device, inode, 0, 0, false, true, 0};
 }
 
+// Every field of a stamp's record is kept in the compact entries; one added to StampedFile must be
+// added here too (record and at).
+static_assert(sizeof(platform::StampedFile) == 184, "StampedFile changed: keep its new fields in StampUndo");
+
 }  // namespace
 
 void StampUndo::begin(const platform::DirectoryHandle& directory, std::vector<platform::WalkedDirectory> directories)
@@ -57,6 +61,8 @@ void StampUndo::record(std::string_view name, const platform::StampedFile& stamp
     } else {
         c.aux = stamped.size;
     }
+    if (stamped.directory)
+        c.flags |= Folder;
     if (stamped.stamped != stamped_) {
         c.flags |= OwnStamped;
         ownStamped_.push_back({stamped.stamped.seconds, stamped.stamped.nanoseconds, static_cast<std::uint32_t>(index)});
@@ -83,6 +89,7 @@ StampUndo::Entry StampUndo::at(std::size_t index) const
     s.inode = c.inode;
     s.previous = {c.previousSeconds, c.previousNs};
     s.stamped = stamped_;
+    s.directory = (c.flags & Folder) != 0;
     if (c.flags & Birth) {
         s.hasBirth = true;
         s.born = {c.aux, c.birthNs};

@@ -72,6 +72,7 @@ private:
         Handle = 2,      // aux: index in handles_
         OwnStamped = 4,  // its stamped time in ownStamped_
         Extra = 8,       // its device or link entry in extras_
+        Folder = 16,     // a directory was stamped (its folder's time)
     };
     struct Compact {
         std::uint64_t inode;

@@ -305,6 +305,9 @@ TEST(StampUndoRecord, KeepsEveryFileAsRecordedWithWhatItSharesKeptOnce)
     elsewhere.entry.device = 8;
     files.push_back({"anderswo", elsewhere});
     files.push_back({std::string(200, 'n'), file(7)});
+    auto folder = file(8);  // a folder's own time
+    folder.directory = true;
+    files.push_back({"Ordner", folder});
 
     platform::DirectoryHandle none;
     StampUndo record;
@@ -326,6 +329,7 @@ TEST(StampUndoRecord, KeepsEveryFileAsRecordedWithWhatItSharesKeptOnce)
         EXPECT_EQ(e.stamped.entry, s.entry);
         EXPECT_EQ(e.stamped.previous, s.previous);
         EXPECT_EQ(e.stamped.stamped, s.stamped);
+        EXPECT_EQ(e.stamped.directory, s.directory);
     };
     ASSERT_EQ(record.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i)

@@ -236,6 +236,9 @@ int wideName(NativeHandle directory, const std::string& name, std::wstring& wide
 int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
                      const StampRequest& request)
 {
+    // Folders' own times are stamped on Linux only so far.
+    if (request.directory)
+        return error::IsDirectory;
     const FileIdentity* listed = request.listed;
     const StampedFile* expected = request.expected;
     std::wstring wide;

@@ -35,6 +35,12 @@ std::size_t StampUndo::bytes() const
     return bytes;
 }
 
+void StampUndo::keepOnly(std::vector<Entry> entries)
+{
+    files_ = std::move(entries);
+    keepFirst(files_.size());
+}
+
 void StampUndo::keepFirst(std::size_t count)
 {
     files_.resize(count);

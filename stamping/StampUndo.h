@@ -47,6 +47,8 @@ public:
     // Keeps the first `count` entries (those a stopped takeBack did not reach); none: the
     // record lets its directory go too.
     void keepFirst(std::size_t count);
+    // Keeps these entries only (those a stopped takeBack did not reach), in their order.
+    void keepOnly(std::vector<Entry> entries);
 
 private:
     platform::DirectoryHandle directory_;

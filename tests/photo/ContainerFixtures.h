@@ -165,7 +165,6 @@ inline std::string gridHeicFrom(const std::string& heic)
     const Box* iloc = find(inMeta, "iloc");
     if (!iprp || !iloc)
         return {};
-    // The box lists are kept: find() points into them.
     const std::vector<Box> inIprp = boxesIn(heic, iprp->body, iprp->end);
     const Box* ipco = find(inIprp, "ipco");
     if (!ipco)

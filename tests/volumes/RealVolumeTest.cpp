@@ -13,6 +13,7 @@
 #include "platform/DriveTable.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTimeShift.h"
+#include "platform/LastWriteTime.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/MessageBox.h"
@@ -397,4 +398,29 @@ TEST_F(RealVolumeTest, AFileCreatedFromOutsideIsListed)
     }
     std::ofstream(outside + "/neu.txt") << "von draußen";
     EXPECT_TRUE(QTest::qWaitFor([&] { return indexOf("neu.txt") >= 0; }, 3000));
+}
+
+// A stamp the volume does not keep (played by a step that puts b.txt's old times back after each
+// setting) is reported with its reason and not counted; Ctrl+Z takes back the others exactly.
+TEST_F(RealVolumeTest, AStampTheVolumeDoesNotKeepIsReportedWithItsReasonAndNotCounted)
+{
+    const auto before = disk();
+    const DiskTimes b = before.at("b.txt");
+    const std::string bPath = dir + "/b.txt";
+    platform::setBetweenStampAndReadBack([&](bool) {
+        testing_support::setFileTimes(bPath, b.accessed.inNanoseconds(), b.modified.inNanoseconds());
+    });
+    ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
+    const Instant asked{utcSeconds(2024, 1, 15, 8, 30, 0), 0};
+    HauptForm->BitBtn2->click();
+    platform::setBetweenStampAndReadBack({});
+
+    EXPECT_EQ(expectWindowTellsWhatTheDiskShows(before, {{"a.txt", asked}, {"b.txt", asked}, {"c.txt", asked}}),
+              (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(refusalOf("b.txt"), QStringLiteral("Zeit vom Datenträger nicht übernommen"));
+
+    messages.clear();
+    pressCtrlZ();
+    EXPECT_EQ(disk(), before);
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{});
 }

@@ -6,8 +6,8 @@ exe=$1 closer=$2
 work=$(mktemp -d)
 xvfb=""
 trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-# shellcheck source=../support/private_xvfb.sh
-. "$(dirname "$0")/../support/private_xvfb.sh"
+# shellcheck source=../install/private_xvfb.sh
+. "$(dirname "$0")/../install/private_xvfb.sh"
 start_private_xvfb || exit 1
 touch "$work/brief.txt"
 ( cd "$work" && exec "$exe" ) & app=$!

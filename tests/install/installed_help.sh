@@ -16,8 +16,8 @@ mkdir "$work/anderswo"
 printf '<html><head><title>Falsche Hilfe aus dem aktuellen Verzeichnis</title></head><body>x</body></html>\n' \
   > "$work/anderswo/Stempelix.HLP"
 
-# shellcheck source=../support/private_xvfb.sh
-. "$(dirname "$0")/../support/private_xvfb.sh"
+# shellcheck source=private_xvfb.sh
+. "$(dirname "$0")/private_xvfb.sh"
 start_private_xvfb || exit 1
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/org.stempelix.Stempelix.desktop")
 

@@ -18,8 +18,8 @@ bus=""
 trap '[ -n "$fm" ] && kill $fm 2>/dev/null; [ -n "$bus" ] && kill $bus 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "cmake --install failed"; exit 1; }
-# shellcheck source=../support/private_xvfb.sh
-. "$here/../support/private_xvfb.sh"
+# shellcheck source=private_xvfb.sh
+. "$here/private_xvfb.sh"
 start_private_xvfb || exit 1
 
 mkdir -p "$work/stand-in" "$work/home" "$work/Fotos/Urlaub 2026" "$work/Ordner/Briefe"

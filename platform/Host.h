@@ -77,6 +77,9 @@ struct StampRequest {
     const std::function<std::optional<FileTime>(const FileTime& own)>* fromOwn = nullptr;
     const FileTime* accessed = nullptr;  // set as the access time in the same call; else the one
                                          // the look saw is given again
+    // A directory is stamped, never a file, and "." names the directory given itself: for the
+    // subfolder command's folder times only. A stamp taken back follows its record's kind.
+    bool directory = false;
 };
 // Sets the last-write time of the file `name` in the directory `directory` to `time`, by
 // LastWriteTime.h's rules.

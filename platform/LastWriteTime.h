@@ -55,6 +55,15 @@ struct StampTimes {
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
                      const StampTimes& times, StampedFile& stamped);
 
+// The same for a directory, as the subfolder command gives each folder the time of its newest
+// file: only a directory is stamped (anything else is refused with NotDirectory), "." being
+// `directory` itself, by the same look, identity check, link rule and read-back as a file; a
+// directory without a write bit is refused as read-only (AccessDenied). Nowhere else are
+// directories stamped. `stamped` records that a directory was stamped, so taking it back stamps
+// only a directory too.
+int setDirectoryLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
+                              const StampTimes& times, StampedFile& stamped);
+
 // Takes a stamp back: gives the file `name` in `directory` its previous time again, exactly (to
 // the nanosecond; Windows keeps 100 ns), by the same path and with the same refusals as
 // setLastWriteTime. Only where the name is still the entry it was, reaches the same file (device,

@@ -263,6 +263,8 @@ UndoOutcome StampCommand::takeBack(StampUndo& record, const std::function<bool(s
         const StampUndo::Entry& e = files[count - 1 - k];
         if (r.reset) {
             ++outcome.reset;
+            if (e.stamped.directory)
+                ++outcome.resetFolders;
             return;
         }
         if (r.folderLost && !named[e.folder]) {

@@ -84,6 +84,11 @@ int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& na
     return stamp(directory, name, stamped.previous, {.expected = &stamped, .directory = stamped.directory});
 }
 
+const std::function<void()>* host::stepBetweenLookAndUse()
+{
+    return betweenLookAndStamp() ? &betweenLookAndStamp() : nullptr;
+}
+
 void setBetweenLookAndStamp(std::function<void()> step)
 {
     betweenLookAndStamp() = std::move(step);

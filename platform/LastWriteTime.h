@@ -82,8 +82,9 @@ int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
                      FileTime& time);
 
-// For tests: called after the name has been looked at and before its time is set, so a test
-// can change the entry in between. Empty by default.
+// For tests: called after the name has been looked at and before its time is set (or, for a
+// file read, before it is opened for reading), so a test can change the entry in between. Empty
+// by default.
 void setBetweenLookAndStamp(std::function<void()> step);
 
 // For tests: called after each setting of the time and before it is read back, told whether

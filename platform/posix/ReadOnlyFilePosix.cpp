@@ -1,6 +1,7 @@
 #include "ReadOnlyFile.h"
 
 #include "Errors.h"
+#include "Host.h"
 #include "LookedFile.h"
 
 #include <cerrno>
@@ -81,6 +82,8 @@ int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name
     // Only the very object the look holds is opened for reading, through the handle's entry in
     // /proc (not O_NOFOLLOW, which refuses that magic link). Without moving its access time where
     // the host allows (the owner, or root): a file read and then left alone keeps that time too.
+    if (const auto* step = host::stepBetweenLookAndUse())
+        (*step)();
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", look.fd());
     int fd = ::open(self, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOATIME);

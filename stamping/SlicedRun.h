@@ -19,7 +19,8 @@ namespace stamping {
 
 // How many worker threads a big run uses: the processors minus one, at most 4; the environment
 // setting STEMPELIX_STAMP_WORKERS (1 to 64) forces a count, also for small runs, so tests and
-// machines with few processors run the threaded path. 0: run on one thread.
+// machines with few processors run the threaded path; 0 forces one thread (a benchmark's
+// baseline). workers 0: run on one thread.
 struct WorkerCount {
     unsigned workers = 0;
     bool forced = false;

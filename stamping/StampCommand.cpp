@@ -126,6 +126,13 @@ private:
 
 StampOutcome StampCommand::run(StampUndo& record, const CommandHooks& hooks) const
 {
+    StampOutcome outcome = runInto(record, hooks);
+    record.finish();
+    return outcome;
+}
+
+StampOutcome StampCommand::runInto(StampUndo& record, const CommandHooks& hooks) const
+{
     record.begin(files_.top(), files_.folders());
     Tally tally(files_, record, hooks);
     const std::size_t count = files_.count();
@@ -200,7 +207,7 @@ ResetResult resetOne(const StampUndo::Entry& e, const platform::DirectoryHandle*
 {
     if (!directory)
         return {false, true};
-    return {platform::restoreLastWriteTime(*directory, e.name, e.stamped) == 0, false};
+    return {platform::restoreLastWriteTime(*directory, std::string(e.name), e.stamped) == 0, false};
 }
 
 // Opens the folders of a record again for one thread: the listed directory as it is, the ones
@@ -237,8 +244,10 @@ bool eachEntryOnce(const StampUndo& record)
 {
     std::vector<std::uint64_t> keys;
     keys.reserve(record.size());
-    for (const StampUndo::Entry& e : record.entries())
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const StampUndo::Entry e = record.at(i);
         keys.push_back(e.stamped.inode * 0x9E3779B97F4A7C15ull ^ e.stamped.device);
+    }
     std::sort(keys.begin(), keys.end());
     return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
 }
@@ -250,9 +259,8 @@ UndoOutcome StampCommand::takeBack(StampUndo& record, const std::function<bool(s
     UndoOutcome outcome;
     if (record.isEmpty())
         return outcome;
-    const std::vector<StampUndo::Entry>& files = record.entries();
     const std::vector<platform::WalkedDirectory>& folders = record.folders();
-    const std::size_t count = files.size();
+    const std::size_t count = record.size();
     std::vector<std::string> notReset;
     std::vector<std::string> replaced;  // directories no longer the ones stamped in
     std::vector<bool> named(folders.size());
@@ -260,7 +268,7 @@ UndoOutcome StampCommand::takeBack(StampUndo& record, const std::function<bool(s
     // link stamped after its target (or a second name of one file) hands back the time the first
     // stamp gave, and the first then its own previous one.
     const auto take = [&](std::size_t k, const ResetResult& r) {
-        const StampUndo::Entry& e = files[count - 1 - k];
+        const StampUndo::Entry e = record.at(count - 1 - k);
         if (r.reset) {
             ++outcome.reset;
             if (e.stamped.directory)
@@ -272,7 +280,8 @@ UndoOutcome StampCommand::takeBack(StampUndo& record, const std::function<bool(s
             replaced.push_back(platform::SubfolderWalk::relativePath(folders, e.folder));
         }
         // Only a file left as it is is named, by its path below the listed directory.
-        notReset.push_back(folders.empty() ? e.name : platform::SubfolderWalk::relativeFilePath(folders, e.folder, e.name));
+        const std::string name(e.name);
+        notReset.push_back(folders.empty() ? name : platform::SubfolderWalk::relativeFilePath(folders, e.folder, name));
     };
     const WorkerCount workers = workerCount();
     std::size_t done = 0;
@@ -285,8 +294,8 @@ UndoOutcome StampCommand::takeBack(StampUndo& record, const std::function<bool(s
             [&](std::size_t begin) {
                 auto reach = std::make_shared<FolderReach>(record);
                 auto k = std::make_shared<std::size_t>(begin);
-                return std::function<ResetResult()>([&files, &tried, count, reach, k] {
-                    const StampUndo::Entry& e = files[count - 1 - *k];
+                return std::function<ResetResult()>([&record, &tried, count, reach, k] {
+                    const StampUndo::Entry e = record.at(count - 1 - *k);
                     tried[count - 1 - (*k)++] = 1;
                     return resetOne(e, reach->reach(e.folder));
                 });
@@ -298,12 +307,12 @@ UndoOutcome StampCommand::takeBack(StampUndo& record, const std::function<bool(s
             },
             [&](std::size_t k, ResetResult&& r) { take(k, r); });
         if (done < count) {
-            std::vector<StampUndo::Entry> left;
+            std::vector<std::size_t> left;
             for (std::size_t i = 0; i < count; ++i)
                 if (!tried[i])
-                    left.push_back(files[i]);
+                    left.push_back(i);
             outcome.notTried = left.size();
-            record.keepOnly(std::move(left));
+            record.keepOnly(left);
         } else {
             record.keepFirst(0);
         }
@@ -312,7 +321,7 @@ UndoOutcome StampCommand::takeBack(StampUndo& record, const std::function<bool(s
         for (; done < count; ++done) {
             if (beforeEach && !beforeEach(done))
                 break;
-            const StampUndo::Entry& e = files[count - 1 - done];
+            const StampUndo::Entry e = record.at(count - 1 - done);
             take(done, resetOne(e, reach.reach(e.folder)));
         }
         outcome.notTried = count - done;

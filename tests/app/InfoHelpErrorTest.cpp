@@ -199,12 +199,12 @@ TEST_F(InfoHelpErrorTest, EscAndCtrlWCloseTheHelp)
     }
     // No key is taken twice: where the desktop's own close key is Ctrl+W as well, two shortcuts
     // on it would both stay silent.
-    QList<QKeySequence> keys;
+    QList<QKeySequence> taken;
     for (const QShortcut* shortcut : app::help::HelpViewer::instance().findChildren<QShortcut*>()) {
-        EXPECT_FALSE(keys.contains(shortcut->key())) << shortcut->key().toString().toStdString();
-        keys.push_back(shortcut->key());
+        EXPECT_FALSE(taken.contains(shortcut->key())) << shortcut->key().toString().toStdString();
+        taken.push_back(shortcut->key());
     }
-    EXPECT_TRUE(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+    EXPECT_TRUE(taken.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
 }
 
 TEST_F(InfoHelpErrorTest, AMissingHelpNamesThePlaceBesideTheProgramFirstThenTheInstalledPlace)

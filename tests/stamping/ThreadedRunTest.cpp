@@ -124,8 +124,9 @@ protected:
         r.notTried = o.notTried;
         r.skippedAll = o.skippedAll;
         r.firstRefused = o.firstRefused;
-        for (const StampUndo::Entry& e : record.entries()) {
-            r.recorded.push_back(e.name);
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            const StampUndo::Entry e = record.at(i);
+            r.recorded.push_back(std::string(e.name));
             r.previous.push_back(e.stamped.previous.seconds * kNs + e.stamped.previous.nanoseconds);
         }
         return r;
@@ -188,8 +189,9 @@ TEST_P(ThreadedRunTest, TheSameCountsQuestionsRecordAndUndoAsOneThread)
             expected.notTried = o.notTried;
             expected.skippedAll = o.skippedAll;
             expected.firstRefused = o.firstRefused;
-            for (const StampUndo::Entry& e : record.entries()) {
-                expected.recorded.push_back(e.name);
+            for (std::size_t i = 0; i < record.size(); ++i) {
+                const StampUndo::Entry e = record.at(i);
+                expected.recorded.push_back(std::string(e.name));
                 expected.previous.push_back(e.stamped.previous.seconds * kNs + e.stamped.previous.nanoseconds);
             }
             StampCommand::takeBack(record);

@@ -61,8 +61,25 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept
 
 void ReadOnlyFile::close()
 {
-    if (handle_ != kNoHandle)
-        ::close(static_cast<int>(std::exchange(handle_, kNoHandle)));
+    if (handle_ == kNoHandle)
+        return;
+    const int fd = static_cast<int>(std::exchange(handle_, kNoHandle));
+    // Some FUSE drivers (ntfs-3g, exfat-fuse) move the access time on a read whatever O_NOATIME
+    // says: the time the look saw goes back, with the modification time as it is where the
+    // volume drops a change whose modification time is left out.
+    struct stat now {};
+    const timespec looked{static_cast<time_t>(accessed_.seconds), accessed_.nanoseconds};
+    const auto moved = [&] {
+        return ::fstat(fd, &now) == 0 && (now.st_atim.tv_sec != looked.tv_sec || now.st_atim.tv_nsec != looked.tv_nsec);
+    };
+    if (moved()) {
+        timespec times[2] = {looked, {0, UTIME_OMIT}};
+        if (::futimens(fd, times) == 0 && moved()) {
+            times[1] = now.st_mtim;
+            ::futimens(fd, times);
+        }
+    }
+    ::close(fd);
 }
 
 int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed)

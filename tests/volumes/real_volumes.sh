@@ -47,7 +47,13 @@ cleanup() {
   mounts=()
   for i in "${loops[@]}"; do losetup -d "$i" 2>/dev/null; done
   loops=()
-  for i in "${daemons[@]}"; do wait "$i" 2>/dev/null; done
+  # A driver whose mount could only be detached lazily is ended after a while.
+  local tries
+  for i in "${daemons[@]}"; do
+    for ((tries = 0; tries < 40; tries++)); do kill -0 "$i" 2>/dev/null || break; sleep 0.05; done
+    kill "$i" 2>/dev/null
+    wait "$i" 2>/dev/null
+  done
   daemons=()
   if [ -n "$sshd_pid" ]; then
     kill "$sshd_pid" 2>/dev/null

@@ -32,6 +32,14 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 77
 fi
 
+# The mounts live in a mount namespace of the run's own, so that no other program (other tests
+# reading the machine's mount table among them) sees them come and go, and they vanish with it.
+if [ -z "${STEMPELIX_VOLUMES_NAMESPACE:-}" ] && command -v unshare >/dev/null &&
+  unshare --mount --propagation private true 2>/dev/null; then
+  STEMPELIX_VOLUMES_NAMESPACE=1 exec unshare --mount --propagation private bash "$0" ${only:+--only "${only:1:-1}"} "$@"
+fi
+[ -n "${STEMPELIX_VOLUMES_NAMESPACE:-}" ] || echo "note: no mount namespace of its own; the mounts show machine-wide"
+
 work=$(mktemp -d /tmp/stempelix-volumes.XXXXXX)
 mounts=()     # mount points, unmounted last first
 loops=()      # loop devices to detach

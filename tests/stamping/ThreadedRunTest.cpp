@@ -5,12 +5,16 @@
 #include "StampTestSupport.h"
 #include "platform/Errors.h"
 #include "platform/LastWriteTime.h"
+#include "stamping/SlicedRun.h"
 #include "stamping/StampCommand.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -260,5 +264,96 @@ TEST_P(ThreadedRunTest, ALinkBesideItsTargetIsTakenBackInOrderWhateverTheWorkers
     ScopedWorkers workers(GetParam());
     const stamping::UndoOutcome undone = StampCommand::takeBack(record);
     EXPECT_EQ(undone.notReset, 0u);
+    EXPECT_EQ(snapshotTree(dir), before);
+}
+
+TEST_P(ThreadedRunTest, AWalkBelowTheListedFolderGivesTheSameOnWorkersAndPutsEveryFileBack)
+{
+    // Folders of different sizes, so slices begin in the middle of one; one replaced after the
+    // count, one with a read-only file.
+    for (int d = 0; d < 12; ++d) {
+        const std::string folder = FixtureVolumes::makeDir(dir, "Ordner" + std::to_string(d));
+        for (int f = 0; f < 3 + 7 * d; ++f)
+            makeOldFile(folder, "d" + std::to_string(f), "x", d == 4 && f == 2 ? 0444 : 0644);
+    }
+    platform::SubfolderWalk walk;
+    ASSERT_EQ(walk.read(handle), 0);
+    std::filesystem::rename(dir + "/Ordner7", dir + "/Ordner7-alt");
+    FixtureVolumes::makeDir(dir, "Ordner7");
+    const auto untouched = snapshotTree(dir);
+    const stamping::WalkedFiles walked(handle, walk);
+    ASSERT_TRUE(walked.eachFileOnce());  // else one thread would stamp them all
+
+    const auto runWith = [&](int workers, StampUndo& record, std::vector<std::string>& asked) {
+        ScopedWorkers scoped(workers);
+        CommandHooks hooks;
+        hooks.ask = [&](const RefusedFile& file) {
+            asked.push_back(file.shownName);
+            return Answer::Ok;
+        };
+        return StampCommand(walked, stampedAt).run(record, hooks);
+    };
+    StampUndo oneRecord;
+    std::vector<std::string> oneAsked;
+    const StampOutcome one = runWith(0, oneRecord, oneAsked);
+    const auto stampedTree = snapshotTree(dir);
+    StampCommand::takeBack(oneRecord);
+    ASSERT_EQ(snapshotTree(dir), untouched);
+
+    StampUndo record;
+    std::vector<std::string> asked;
+    const StampOutcome got = runWith(GetParam(), record, asked);
+    EXPECT_EQ(asked, oneAsked);
+    EXPECT_EQ(got.changed, one.changed);
+    EXPECT_EQ(got.notChanged, one.notChanged);
+    EXPECT_EQ(got.lostFolders, std::vector<std::string>{"Ordner7"});
+    EXPECT_EQ(got.firstRefused, one.firstRefused);
+    ASSERT_EQ(record.size(), one.changed);
+    EXPECT_EQ(snapshotTree(dir), stampedTree);
+    ScopedWorkers scoped(GetParam());
+    const stamping::UndoOutcome undone = StampCommand::takeBack(record);
+    EXPECT_EQ(undone.reset, one.changed);
+    EXPECT_EQ(undone.notReset, 0u);
+    EXPECT_EQ(snapshotTree(dir), untouched);
+}
+
+// A volume that is slow to stamp: after the first 2 000 files took longer than 50 ms, the rest
+// goes on workers (where the machine has a processor to spare), and the outcome is the same.
+TEST(SlowVolume, TheRestOfARunGoesOnWorkersOnceItsFirstFilesTookLong)
+{
+    ::unsetenv("STEMPELIX_STAMP_WORKERS");
+    FixtureVolumes volumes;
+    const std::string dir = volumes.addDrive('C');
+    constexpr int kCount = 2'400;
+    for (int i = 0; i < kCount; ++i)
+        makeOldFile(dir, nameOf(i), "x");
+    platform::DirectoryHandle handle;
+    ASSERT_EQ(handle.open(dir), 0);
+    std::vector<std::string> names;
+    std::vector<platform::FileIdentity> identities;
+    ASSERT_EQ(handle.listFiles(names, &identities), 0);
+    stamping::NamedFiles files(handle);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files.add(names[i], identities[i]);
+    const auto before = snapshotTree(dir);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    platform::setBetweenLookAndStamp([&] {
+        std::this_thread::sleep_for(std::chrono::microseconds(40));
+        std::lock_guard<std::mutex> lock(mutex);
+        threads.insert(std::this_thread::get_id());
+    });
+    StampUndo record;
+    const StampOutcome outcome = StampCommand(files, stampedAt).run(record, {});
+    platform::setBetweenLookAndStamp({});
+    EXPECT_EQ(outcome.changed, static_cast<std::size_t>(kCount));
+    EXPECT_EQ(record.size(), static_cast<std::size_t>(kCount));
+    for (std::size_t i = 0; i < record.size(); ++i)
+        EXPECT_EQ(std::string(record.at(i).name), names[i]);  // in list order
+    if (stamping::workerCount().workers > 0)
+        EXPECT_GT(threads.size(), 1u);
+    else
+        std::printf("one processor: the run stays on one thread\n");
+    EXPECT_EQ(StampCommand::takeBack(record).reset, static_cast<std::size_t>(kCount));
     EXPECT_EQ(snapshotTree(dir), before);
 }

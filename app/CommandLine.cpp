@@ -1,10 +1,9 @@
 #include "CommandLine.h"
 
 #include "HauptPrg.h"
-#include "platform/CommandLineName.h"
+#include "NamedFiles.h"
 #include "platform/FileSystem.h"
 #include "lists/FileListBox.h"
-#include "shell/NameText.h"
 #include "ui/MessageBox.h"
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 #include "photo/CaptureDate.h"
@@ -23,25 +22,6 @@
 #endif
 
 namespace app {
-
-namespace {
-
-QString shown(const std::string& bytes)
-{
-    return QStringLiteral("„") + shell::nameText(bytes) + QStringLiteral("“");
-}
-
-// "„a“", "„a“ und „b“", "„a“ und 3 weitere".
-QString listed(const std::vector<std::string>& names)
-{
-    if (names.size() == 1)
-        return shown(names[0]);
-    if (names.size() == 2)
-        return shown(names[0]) + QStringLiteral(" und ") + shown(names[1]);
-    return shown(names[0]) + QStringLiteral(" und %1 weitere").arg(names.size() - 1);
-}
-
-}  // namespace
 
 CommandLine::CommandLine(std::vector<std::string> arguments)
 {
@@ -63,47 +43,18 @@ CommandLine::CommandLine(std::vector<std::string> arguments)
             }
             action_ = Action::Refuse;
             refusal_ = QStringLiteral("Stempelix: unbekannte Option %1\n„Stempelix --help“ zeigt die Aufrufe.\n")
-                           .arg(shown(a));
+                           .arg(quotedName(a));
             return;
         }
         names.push_back(std::move(a));
     }
-    if (names.empty())
-        return;
-
-    std::vector<std::string> missing, directories;
-    std::vector<platform::CommandLineName> found;
-    for (const std::string& n : names) {
-        platform::CommandLineName name = platform::lookUpCommandLineName(n);
-        if (name.kind == platform::CommandLineName::Kind::Missing)
-            missing.push_back(n);
-        else if (name.kind == platform::CommandLineName::Kind::Directory)
-            directories.push_back(n);
-        found.push_back(std::move(name));
-    }
-    if (!missing.empty()) {
-        refuseStart(QStringLiteral("Nicht gefunden: ") + listed(missing));
+    NamedFiles named = resolveNamedFiles(names);
+    if (!named.problem.isEmpty()) {
+        refuseStart(named.problem);
         return;
     }
-    if (!directories.empty() && names.size() > 1) {
-        refuseStart(QStringLiteral("Stempelix startet in einem Ordner oder mit Dateien aus einem Ordner, "
-                                   "nicht mit %1 und weiteren Namen.")
-                        .arg(listed(directories)));
-        return;
-    }
-    if (!directories.empty()) {
-        directory_ = found.front().directory;
-        return;
-    }
-    for (std::size_t i = 1; i < found.size(); ++i)
-        if (found[i].directory != found.front().directory) {
-            refuseStart(QStringLiteral("Die Dateien liegen in verschiedenen Ordnern: %1")
-                            .arg(listed({found.front().directory, found[i].directory})));
-            return;
-        }
-    directory_ = found.front().directory;
-    for (platform::CommandLineName& f : found)
-        files_.push_back(std::move(f.name));
+    directory_ = std::move(named.directory);
+    files_ = std::move(named.files);
 }
 
 void CommandLine::refuseStart(const QString& why)
@@ -120,11 +71,11 @@ void CommandLine::enterStartDirectory()
     auto& fs = platform::FileSystem::instance();
     const std::string pathForm = fs.toPathForm(directory_);
     if (pathForm.empty()) {
-        refuseStart(QStringLiteral("Der Ordner %1 liegt auf keinem Laufwerk.").arg(shown(directory_)));
+        refuseStart(QStringLiteral("Der Ordner %1 liegt auf keinem Laufwerk.").arg(quotedName(directory_)));
         return;
     }
     if (fs.setCurrentDirectory(pathForm) != 0)
-        refuseStart(QStringLiteral("Der Ordner %1 kann nicht geöffnet werden.").arg(shown(directory_)));
+        refuseStart(QStringLiteral("Der Ordner %1 kann nicht geöffnet werden.").arg(quotedName(directory_)));
 }
 
 void CommandLine::finishStart(THauptForm& form) const
@@ -133,12 +84,8 @@ void CommandLine::finishStart(THauptForm& form) const
         ui::showMessage(problem_);
         return;
     }
-    if (files_.empty())
-        return;
-    const std::vector<std::string> unlisted = form.file1->selectNames(files_);
-    if (!unlisted.empty())
-        ui::showMessage(QStringLiteral("Nicht in der Dateiliste (versteckt oder keine gewöhnliche Datei): ")
-                        + listed(unlisted));
+    if (!files_.empty())
+        form.SelectNamedFiles(files_);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "CommandRun.h"
 
-#include "StampOutcome.h"
+#include "StampTexts.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,6 +26,12 @@ CommandRun::CommandRun(QWidget* window, Kind kind, std::size_t total, ui::Refres
                                                            filesText(static_cast<std::size_t>(all)));
       })
 {
+    ++running_;
+}
+
+CommandRun::~CommandRun()
+{
+    --running_;
 }
 
 }  // namespace app

@@ -16,6 +16,11 @@ public:
     // Counting knows no total: its window tells how many files were found so far.
     enum class Kind { Counting, Stamping, Undo };
     CommandRun(QWidget* window, Kind kind, std::size_t total, ui::RefreshSchedule& refreshes);
+    ~CommandRun();
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
+    // Whether a run is under way: the window then takes no drop.
+    static bool anyRunning() { return running_ > 0; }
 
     // Before each file (counting: each directory), with the number of files done (found) so far:
     // false once "Abbrechen" stops the run.
@@ -27,6 +32,7 @@ private:
     ui::RefreshSchedule::Hold refreshesWait_;  // first made, last gone: covers the whole run
     ui::WaitCursor hourglass_;
     ui::ProgressWindow progress_;
+    static inline int running_ = 0;
 };
 
 }  // namespace app

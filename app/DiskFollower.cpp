@@ -10,6 +10,8 @@
 
 #include <QFileSystemWatcher>
 #include <QSet>
+#include <QTimer>
+#include <QWidget>
 #include <vector>
 
 namespace app {
@@ -24,6 +26,12 @@ std::string hostBytes(const QString& path)
 QString hostText(const std::string& path)
 {
     return shell::nameText(path);
+}
+
+std::function<int(const std::string&)>& watchRefusal()
+{
+    static std::function<int(const std::string&)> refusal;
+    return refusal;
 }
 
 void collectRead(dirtree::TTreeNode* node, std::vector<std::string>& spelled)
@@ -46,9 +54,17 @@ DiskFollower::DiskFollower(dirtree::Tdirtree& tree, lists::DirectoryList& direct
       files_(files),
       highlightListed_(std::move(highlightListed)),
       watcher_(new QFileSystemWatcher(this)),
-      schedule_([this] { refresh(); }, this)
+      schedule_([this] { refresh(); }, this),
+      poll_(new QTimer(this))
 {
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DiskFollower::noticed);
+    poll_->setInterval(kPollMs);
+    connect(poll_, &QTimer::timeout, this, &DiskFollower::poll);
+}
+
+void DiskFollower::setWatchRefusal(std::function<int(const std::string& hostPath)> refusal)
+{
+    watchRefusal() = std::move(refusal);
 }
 
 void DiskFollower::noticed(const QString& hostPath)
@@ -102,13 +118,52 @@ void DiskFollower::watchShown()
     // Where the system gives no notices (watch limits, unreadable directories, some mounts), F5
     // still reads again; such a directory is not tried again until then.
     QStringList tried;
-    for (const QString& p : added)
-        if (!unwatchable_.contains(p))
+    for (const QString& p : added) {
+        if (unwatchable_.contains(p))
+            continue;
+        if (watchRefusal() && watchRefusal()(hostBytes(p)) != 0)
+            unwatchable_.insert(p);
+        else
             tried.push_back(p);
+    }
     if (!tried.isEmpty())
         for (const QString& p : watcher_->addPaths(tried))
             unwatchable_.insert(p);
     nodeOfHost_ = std::move(nodeOfHost);
+    pollListedIfUnnoticed();
+}
+
+void DiskFollower::pollListedIfUnnoticed()
+{
+    const std::string& listed = files_.hostDirectory();
+    // No notice comes where the watch could not be added (the system's limit, a file system it
+    // cannot watch) nor, for changes made elsewhere, from network and FUSE volumes.
+    const bool unnoticed = !listed.empty() && files_.directoryHandle().isOpen() &&
+                           (unwatchable_.contains(hostText(listed)) || !files_.directoryHandle().givesChangeNotices());
+    if (!unnoticed) {
+        if (!polledHost_.empty()) {
+            polledHost_.clear();
+            poll_->stop();
+            emit pollingChanged(false);
+        }
+        return;
+    }
+    if (polledHost_ == listed)
+        return;
+    polledHost_ = listed;
+    poll_->start();
+    emit pollingChanged(true);
+}
+
+void DiskFollower::poll()
+{
+    // Only while the user looks at the window, and never in the middle of a command; a read
+    // already waiting covers this one.
+    const auto* window = files_.window();
+    if (!window || !window->isActiveWindow() || schedule_.held() || schedule_.pending())
+        return;
+    changed_.insert(files_.hostDirectory());
+    schedule_.refreshNow();
 }
 
 void DiskFollower::moveToNearestAncestor(const std::string& gone)

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 class QFileSystemWatcher;
+class QTimer;
 
 namespace dirtree {
 class Tdirtree;
@@ -41,12 +42,26 @@ public:
     ui::RefreshSchedule& schedule() { return schedule_; }
     // The directories watched now, host paths.
     QStringList watched() const;
+    // True while the listed directory is read again on a timer, as no notice can come from it.
+    bool pollsListed() const { return !polledHost_.empty(); }
+
+    // How often the listed directory is read where no notices come, while the window is active.
+    static constexpr int kPollMs = 2000;
+    // Tests make adding a watch fail: `refusal` gives the error code for a host path, 0 to watch.
+    static void setWatchRefusal(std::function<int(const std::string& hostPath)> refusal);
+
+signals:
+    // The listed directory is now read on a timer (once a directory), or gives notices again.
+    void pollingChanged(bool polling);
 
 private:
     void noticed(const QString& hostPath);
     void refresh();
     // Moves the lists to the nearest ancestor of `gone` that can still be listed.
     void moveToNearestAncestor(const std::string& gone);
+    // Starts or stops the timer for the listed directory after its watch was tried.
+    void pollListedIfUnnoticed();
+    void poll();
 
     dirtree::Tdirtree& tree_;
     lists::DirectoryList& directories_;
@@ -58,6 +73,8 @@ private:
     std::set<std::string> changed_;                             // host paths noticed since the last read
     bool everything_ = false;                                   // the next read covers every read node
     QSet<QString> unwatchable_;                                 // directories the system would not watch
+    QTimer* poll_;
+    std::string polledHost_;  // the listed directory read on the timer, empty for none
 };
 
 }  // namespace app

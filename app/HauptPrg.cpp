@@ -2,11 +2,11 @@
 
 #include "CommandRun.h"
 #include "DiskFollower.h"
+#include "FileDrop.h"
 #include "Help.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
-#include "StampFile.h"
-#include "StampOutcome.h"
+#include "StampTexts.h"
 #include "dirtree/Tdirtree.h"
 #include "ui/Application.h"
 #include "ui/BalloonHint.h"
@@ -123,7 +123,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     Status = new ui::StatusLine(this);
     Status->setGeometry(kStatusLeft, kStatusTop, kClientWidth - kStatusLeft - kStatusRightMargin, kStatusHeight);
-    Status->setFullText(nothingChosenText());
+    ShowStatus();
 
     // The balloon hints and the application's exception event hold from here to the end.
     DFHint1 = new ui::TDFHint(this);
@@ -194,8 +194,14 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     // The tree and the list follow the disk; F5 reads them again where no notice comes.
     follower_ = new DiskFollower(*dir, *dir2, *file1, [this] { HighlightListedDirectory(); }, this);
     dir->OnExpanded = [this](QObject*, dirtree::TTreeNode*) { follower_->watchShown(); };
+    connect(follower_, &DiskFollower::pollingChanged, this, [this](bool polling) {
+        status_.setPolling(polling);
+        ShowStatus();
+    });
     refreshKey_ = new QShortcut(QKeySequence(Qt::Key_F5), this);
     ui::connectGuarded(refreshKey_, &QShortcut::activated, this, [this] { follower_->refreshAll(); });
+
+    drops_ = new FileDrop(*this, {dir->viewport(), file1->viewport()});
 }
 
 THauptForm::~THauptForm()
@@ -251,7 +257,19 @@ void THauptForm::ChooseTime()
 
 void THauptForm::ShowChosenTime()
 {
-    Status->setFullText(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
+    status_.setChoice(QStringLiteral("Zeit: ") + zeit::stampedTimeText(ChosenDateTime));
+    ShowStatus();
+}
+
+void THauptForm::ShowOutcome(const QString& outcome)
+{
+    status_.setOutcome(outcome);
+    ShowStatus();
+}
+
+void THauptForm::ShowStatus()
+{
+    Status->setFullText(status_.text());
 }
 
 void THauptForm::dirClick(QObject*, dirtree::TTreeNode* node)
@@ -291,110 +309,109 @@ void THauptForm::HighlightListedDirectory()
         dir->ClearSelected();
 }
 
+std::optional<double> THauptForm::ensureChosenTime()
+{
+    if (ChosenDateTime == 0)
+        ChooseTime();
+    if (ChosenDateTime == 0)
+        return std::nullopt;
+    return ChosenDateTime;
+}
+
 void THauptForm::BitBtn1Click(QObject*)
 {
     CarryOutPendingMove();
-    if (ChosenDateTime == 0)
-        ChooseTime();
-    // Still nothing chosen (cancelled, or the dialog could not read its time): nothing to stamp.
-    if (ChosenDateTime == 0)
+    const std::optional<double> chosen = ensureChosenTime();
+    if (!chosen)
         return;
     const std::vector<int> selected = ChosenRows();
     if (selected.empty())
         return;
     // The chosen time becomes an instant once, for every file; several files are stamped in list
     // order, each failure with the choices that "Alle Dateien ändern" offers.
-    const std::optional<platform::StampTimes> times = chosenStampTimes(ChosenDateTime);
-    StampRows(selected, [&times](const StampTarget&) { return ListedFileTimes{times}; }, QStringLiteral("geändert"));
+    const std::optional<platform::StampTimes> times = stamping::chosenStampTimes(*chosen);
+    StampRows(selected, [&times](const stamping::CommandFile&) { return stamping::ListedFileTimes{times}; },
+              QStringLiteral("geändert"));
 }
 
 void THauptForm::BitBtn2Click(QObject*)
 {
     CarryOutPendingMove();
-    if (ChosenDateTime == 0)
-        ChooseTime();
-    const double chosen = ChosenDateTime;
-    if (chosen == 0)
+    const std::optional<double> chosen = ensureChosenTime();
+    if (!chosen)
         return;  // nothing chosen: nothing to stamp, and no message per file
+    std::vector<int> rows(static_cast<std::size_t>(file1->count()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<int>(i);
     // The chosen time becomes an instant once, for every file.
-    const std::optional<platform::StampTimes> times = chosenStampTimes(chosen);
-    StampListed(static_cast<std::size_t>(file1->count()), [](std::size_t i) { return static_cast<int>(i); },
-                StampFailureChoice::OkSkipAllOrCancel, [&times](const StampTarget&) { return ListedFileTimes{times}; });
+    const std::optional<platform::StampTimes> times = stamping::chosenStampTimes(*chosen);
+    StampRows(rows, [&times](const stamping::CommandFile&) { return stamping::ListedFileTimes{times}; },
+              QStringLiteral("geändert"));
 }
 
-StampOutcome THauptForm::StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
-                                     StampFailureChoice ask, const TimesFor& timesFor, const QString& changed)
+void THauptForm::StampRows(const std::vector<int>& rows, const stamping::TimesFor& timesFor, const QString& changed)
 {
-    undo_.begin(file1->directoryHandle());
-    return StampFiles(
-        count,
-        [this, &rowAt](std::size_t i) {
-            const int row = rowAt(i);
-            static const std::string listedFolder;
-            return StampTarget{&file1->directoryHandle(), file1->name(row), file1->identity(row), listedFolder};
-        },
-        ask, timesFor, changed);
+    // The command's own copy of the names it stamps, in the order of the rows.
+    stamping::NamedFiles files(file1->directoryHandle());
+    files.reserve(rows.size());
+    for (const int row : rows)
+        files.add(file1->name(row), file1->identity(row));
+    const stamping::StampOutcome outcome =
+        RunStampCommand(files, rows.size() == 1 ? Asking::OkOnly : Asking::OkSkipAllOrCancel, timesFor, changed);
+    if (outcome.withoutDate > 0)
+        ui::showMessage(withoutDateMessage(outcome));
 }
 
-StampOutcome THauptForm::StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
-                                    StampFailureChoice ask, const TimesFor& timesFor, const QString& changed)
+stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles& files, Asking ask,
+                                                   const stamping::TimesFor& timesFor, const QString& changed)
 {
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
-    StampOutcome outcome;
-    outcome.changedClause = changed;
+    stamping::StampOutcome outcome;
     {
         // The list stays as it is until the last name is done, also while a message waits.
-        CommandRun run(this, CommandRun::Kind::Stamping, count, follower_->schedule());
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!run.beforeFile(i)) {
-                outcome.notTried = count - i;
-                break;
+        CommandRun run(this, CommandRun::Kind::Stamping, files.count(), follower_->schedule());
+        stamping::CommandHooks hooks;
+        hooks.beforeFile = [&run](std::size_t done) { return run.beforeFile(done); };
+        hooks.ask = [&run, ask](const stamping::RefusedFile& file) {
+            const QString text = refusedFileMessage(file);
+            stamping::Answer answer = stamping::Answer::Ok;
+            if (ask == Asking::OkOnly) {
+                ui::showMessage(text);
+            } else {
+                const ui::MessageAnswer given = ui::showMessageOkSkipAllCancel(text);
+                answer = given == ui::MessageAnswer::Ok        ? stamping::Answer::Ok
+                         : given == ui::MessageAnswer::SkipAll ? stamping::Answer::SkipAll
+                                                               : stamping::Answer::Cancel;
             }
-            const StampTarget file = fileAt(i);
-            if (!file.directory) {
-                outcome.refused(shownFileName(file.folder, file.name));  // its directory is named at the end
-                continue;
-            }
-            const ListedFileTimes times = timesFor(file);
-            if (times.withoutDate) {
-                outcome.leftWithoutDate(shownFileName(file.folder, file.name));
-                continue;
-            }
-            StampFailureAnswer answer = StampFailureAnswer::Ok;
-            if (StampFile(*file.directory, file.name, file.listed, times.times, ask, &answer, &undo_, file.folder) ==
-                0) {
-                ++outcome.changed;
-                continue;
-            }
-            outcome.refused(shownFileName(file.folder, file.name));
-            if (ask == StampFailureChoice::NoMessage)
-                continue;
             run.waitedForUser();
-            if (answer == StampFailureAnswer::Cancel) {
-                outcome.notTried = count - i - 1;
-                break;
-            }
-            if (answer == StampFailureAnswer::SkipAll) {
-                ask = StampFailureChoice::NoMessage;
-                outcome.skippedAll = true;
-            }
-        }
+            return answer;
+        };
+        stamping::StampUndo record;
+        outcome = stamping::StampCommand(files, timesFor).run(record, hooks);
+        undo_ = std::move(record);
     }
-    Status->setFullText(outcome.statusText());
+    ShowOutcome(statusText(outcome, changed));
     if (outcome.skippedAll)
-        ui::showMessage(outcome.skippedMessage());
+        ui::showMessage(skippedMessage(outcome));
     return outcome;
 }
 
 void THauptForm::UndoLastStamp()
 {
-    UndoOutcome outcome;
+    // Taken out first: whatever runs while the files are reset finds nothing to take back twice.
+    stamping::StampUndo record = std::move(undo_);
+    undo_ = {};
+    stamping::UndoOutcome outcome;
     {
-        CommandRun run(this, CommandRun::Kind::Undo, undo_.size(), follower_->schedule());
-        outcome = undo_.takeBack([&run](std::size_t done) { return run.beforeFile(done); });
+        CommandRun run(this, CommandRun::Kind::Undo, record.size(), follower_->schedule());
+        outcome = stamping::StampCommand::takeBack(record, [&run](std::size_t done) { return run.beforeFile(done); });
     }
-    Status->setFullText(outcome.statusText());
+    if (!record.isEmpty())
+        undo_ = std::move(record);  // what a stop left, still to be taken back
+    ShowOutcome(statusText(outcome));
+    if (const QString message = notResetMessage(outcome); !message.isEmpty())
+        ui::showMessage(message);
 }
 
 void THauptForm::Image1Click(QObject*)

@@ -2,14 +2,15 @@
 // The main window: directory tree and file list on the left, logo, exit picture and the five
 // command buttons on the right.
 
-#include "StampFile.h"
-#include "StampOutcome.h"
-#include "StampUndo.h"
+#include "StatusReport.h"
+#include "stamping/StampCommand.h"
+#include "stamping/StampUndo.h"
 
 #include <QWidget>
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -18,6 +19,8 @@ class QTimer;
 
 namespace app {
 class DiskFollower;
+class FileDrop;
+struct NamedFiles;
 }
 
 namespace platform {
@@ -84,7 +87,7 @@ public:
     // "Alle Dateien einschließlich Unterordner ändern…" of the file list's menu.
     void SubfoldersClick(QObject* sender);
 
-    // The file list menu's time sources (see TimeFromFiles.h).
+    // The file list menu's time sources (see stamping/TimeSources.h).
     // "Zeit dieser Datei übernehmen": the modification time of the file the menu was opened on
     // (else the first selected) becomes the chosen time.
     void TakeTimeOfFile();
@@ -99,6 +102,13 @@ public:
 
     // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
     void UndoLastStamp();
+
+    // Names handed over while the window runs (dropped onto the tree or the list): moves the
+    // lists to their directory and selects the files there, as a start with them does, or shows
+    // why they cannot be followed. Throws like dirClick.
+    void OpenNamedFiles(const app::NamedFiles& named);
+    // Selects these names of the listed directory; one message names those the list does not show.
+    void SelectNamedFiles(const std::vector<std::string>& names);
 
     // The status line's text before anything is chosen.
     static QString nothingChosenText();
@@ -120,33 +130,26 @@ private:
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
     void ShowChosenTime();
-    // One file of a stamping command: the directory it lies in (none: that directory could not be
-    // found again, the file is counted as not changed and no message asks), its name there and
-    // its identity when it was read, and the path of its directory below the listed one for the
-    // messages (empty: the listed one). What it refers to lives until the next file is asked for;
-    // the name is its own copy, as the file list gives its names by value.
-    struct StampTarget {
-        const platform::DirectoryHandle* directory;
-        std::string name;
-        const platform::FileIdentity& listed;
-        const std::string& folder;
-    };
-    // What a command gives one file of its run: the times to stamp it with, or nothing.
-    using TimesFor = std::function<app::ListedFileTimes(const StampTarget& file)>;
-    // Stamps `count` names of the file list, `rowAt` giving the row of each, with the times
-    // `timesFor` gives each, in one run (see CommandRun); the outcome goes to the status line,
-    // saying `changed` of the files changed, and is handed back.
-    app::StampOutcome StampListed(std::size_t count, const std::function<int(std::size_t)>& rowAt,
-                                  app::StampFailureChoice ask, const TimesFor& timesFor,
-                                  const QString& changed = QStringLiteral("geändert"));
-    // StampListed's run over any files, `fileAt` giving each in turn; the command's undo record
-    // has been begun.
-    app::StampOutcome StampFiles(std::size_t count, const std::function<StampTarget(std::size_t)>& fileAt,
-                                 app::StampFailureChoice ask, const TimesFor& timesFor,
-                                 const QString& changed = QStringLiteral("geändert"));
+    // A command's outcome on the status line (see StatusReport for what outranks what).
+    void ShowOutcome(const QString& outcome);
+    void ShowStatus();
+    // The chosen time a command stamps: when none is chosen yet, the date and time dialog is
+    // shown first. None when still nothing is chosen (cancelled, or the dialog could not read
+    // its time): nothing to stamp.
+    std::optional<double> ensureChosenTime();
+    // How a command asks about a file it could not stamp: "OK" alone (one file), or "OK",
+    // "Alle überspringen" and "Abbrechen".
+    enum class Asking { OkOnly, OkSkipAllOrCancel };
+    // Runs one stamping command over `files` with the times `timesFor` gives each, in one run
+    // (see CommandRun), asking about refused files as `ask` says; its record becomes what Ctrl+Z
+    // takes back. The outcome goes to the status line, saying `changed` of the files changed,
+    // and is handed back.
+    stamping::StampOutcome RunStampCommand(const stamping::CommandFiles& files, Asking ask,
+                                           const stamping::TimesFor& timesFor,
+                                           const QString& changed = QStringLiteral("geändert"));
     // Stamps the selected rows by `timesFor`, asking on failure as the count of rows asks; tells
     // of the files left without a capture date in one message at the end.
-    void StampRows(const std::vector<int>& rows, const TimesFor& timesFor, const QString& changed);
+    void StampRows(const std::vector<int>& rows, const stamping::TimesFor& timesFor, const QString& changed);
     // The rows a command of the file list's menu acts on: the selected ones; empty after "Es ist
     // keine Datei ausgewählt !".
     std::vector<int> ChosenRows();
@@ -159,7 +162,9 @@ private:
     QShortcut* undoKey_;  // Ctrl+Z anywhere in the window
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
     app::DiskFollower* follower_;
-    app::StampUndo undo_;  // what the last stamping command changed
+    app::FileDrop* drops_;  // files and folders dropped onto the tree or the list
+    stamping::StampUndo undo_;  // what the last stamping command changed
+    app::StatusReport status_{nothingChosenText()};  // what the status line says
     zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span
     bool shown_ = false;
 };

@@ -4,7 +4,7 @@
 
 #include "CommandRun.h"
 #include "DiskFollower.h"
-#include "StampOutcome.h"
+#include "StampTexts.h"
 #include "platform/SubfolderWalk.h"
 #include "ui/Exceptions.h"
 #include "lists/FileListBox.h"
@@ -45,10 +45,8 @@ std::vector<std::string> unreadablePaths(const platform::SubfolderWalk& walk)
 void THauptForm::SubfoldersClick(QObject*)
 {
     CarryOutPendingMove();
-    if (ChosenDateTime == 0)
-        ChooseTime();
-    const double chosen = ChosenDateTime;
-    if (chosen == 0)
+    const std::optional<double> chosen = ensureChosenTime();
+    if (!chosen)
         return;
     // A handle of the command's own on the listed directory: counted and stamped is that one.
     platform::DirectoryHandle top;
@@ -61,7 +59,7 @@ void THauptForm::SubfoldersClick(QObject*)
             throw ui::EInOutError(err);
     }
     if (!walk.complete()) {
-        Status->setFullText(QStringLiteral("Zählen abgebrochen, nichts geändert"));
+        ShowOutcome(QStringLiteral("Zählen abgebrochen, nichts geändert"));
         return;
     }
     if (walk.fileCount() == 0) {
@@ -70,7 +68,7 @@ void THauptForm::SubfoldersClick(QObject*)
                         (left.isEmpty() ? QString() : QStringLiteral("\n\n") + left));
         return;
     }
-    StampSubfolders(top, walk, chosen);
+    StampSubfolders(top, walk, *chosen);
 }
 
 bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const platform::SubfolderWalk& walk, double chosen)
@@ -79,47 +77,16 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
                                  .arg(filesText(walk.fileCount()), inFoldersText(walk.directoriesWithFiles()),
                                       zeit::stampedTimeText(chosen));
     if (ui::askAcceptOrCancel(question, QStringLiteral("Ändern")) != ui::MessageAnswer::Ok) {
-        Status->setFullText(QStringLiteral("Nichts geändert"));
+        ShowOutcome(QStringLiteral("Nichts geändert"));
         return false;
     }
-    const std::vector<platform::WalkedDirectory>& dirs = walk.directories();
-    std::vector<std::size_t> withFiles;
-    for (std::size_t i = 0; i < dirs.size(); ++i)
-        if (!dirs[i].files.empty())
-            withFiles.push_back(i);
-
-    undo_.begin(top, dirs);
-    // The files in the walk's order, directory by directory; each directory opened again relative
-    // to its parent when its first file comes, and let go once the next one is opened.
-    platform::WalkedDirectoryOpener opener(top, dirs);
-    std::vector<std::string> replaced;
-    std::size_t at = 0, file = 0;
-    bool opened = false;
-    const platform::DirectoryHandle* directory = nullptr;
-    std::string folder;  // the path of the directory below the listed one
-    const auto fileAt = [&](std::size_t) {
-        while (file == dirs[withFiles[at]].files.size()) {
-            ++at;
-            file = 0;
-            opened = false;
-        }
-        const std::size_t d = withFiles[at];
-        if (!opened) {
-            opened = true;
-            undo_.setDirectory(d);
-            folder = platform::SubfolderWalk::relativePath(dirs, d);
-            if (opener.open(d, directory) != 0) {
-                directory = nullptr;
-                replaced.push_back(folder);
-            }
-        }
-        const std::size_t f = file++;
-        return StampTarget{directory, dirs[d].files[f], dirs[d].identities[f], folder};
-    };
-    const std::optional<platform::StampTimes> times = chosenStampTimes(chosen);
-    StampFiles(walk.fileCount(), fileAt, StampFailureChoice::OkSkipAllOrCancel,
-               [&times](const StampTarget&) { return ListedFileTimes{times}; });
-    opener.close();
+    // The files in the walk's order, directory by directory, as one command.
+    const stamping::WalkedFiles files(top, walk);
+    const std::optional<platform::StampTimes> times = stamping::chosenStampTimes(chosen);
+    const stamping::StampOutcome outcome =
+        RunStampCommand(files, Asking::OkSkipAllOrCancel,
+                        [&times](const stamping::CommandFile&) { return stamping::ListedFileTimes{times}; });
+    const std::vector<std::string>& replaced = outcome.lostFolders;
     const QString left = directoriesLeftMessage(unreadablePaths(walk), replaced);
     if (!left.isEmpty())
         ui::showMessage(left);

@@ -2,14 +2,44 @@
 // menu, over the window's one stamping run.
 #include "HauptPrg.h"
 
-#include "TimeFromFiles.h"
+#include "StampTexts.h"
 #include "lists/FileListBox.h"
+#include "platform/LastWriteTime.h"
+#include "platform/LocalTime.h"
+#include "shell/NameText.h"
+#include "stamping/TimeSources.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
 #include "zeit/TimeSpanDialog.h"
 #include "zeit/Zeit.h"
 
 using namespace app;
+
+namespace {
+
+// The modification time of the listed file `name` becomes the chosen time, as if set in the
+// date and time dialog: the dialog's controls and caption show it. The file is looked at, never
+// opened. A time that cannot be read, or lies outside the dialog's years, shows one message and
+// the chosen time stays. True when the time was taken.
+bool TakeTimeOfListedFile(const platform::DirectoryHandle& directory, const std::string& name, TForm1& dialog)
+{
+    platform::FileTime time;
+    if (const int error = platform::getLastWriteTime(directory, name, time); error != 0) {
+        ui::showMessage(QStringLiteral("Kann Zeit der Datei nicht lesen !\n") + shell::nameText(name) + QLatin1Char('\n') +
+                        stampRefusalReason(error));
+        return false;
+    }
+    const double value = platform::dateTimeValueOfInstant(time.seconds);
+    if (dialog.chooseDateTime(value))
+        return true;
+    QString text = QStringLiteral("Zeit der Datei liegt nicht zwischen 1980 und 2099 !\n") + shell::nameText(name);
+    if (zeit::decodeDateTime(value).first.isValid())
+        text += QLatin1Char('\n') + zeit::dateTimeText(value);
+    ui::showMessage(text);
+    return false;
+}
+
+}  // namespace
 
 void THauptForm::TakeTimeOfFile()
 {
@@ -31,15 +61,6 @@ std::vector<int> THauptForm::ChosenRows()
     return rows;
 }
 
-void THauptForm::StampRows(const std::vector<int>& rows, const TimesFor& timesFor, const QString& changed)
-{
-    const StampOutcome outcome =
-        StampListed(rows.size(), [&rows](std::size_t i) { return rows[i]; },
-                    rows.size() == 1 ? StampFailureChoice::OkOnly : StampFailureChoice::OkSkipAllOrCancel, timesFor,
-                    changed);
-    if (outcome.withoutDate > 0)
-        ui::showMessage(outcome.withoutDateMessage());
-}
 
 void THauptForm::UseCaptureDates()
 {
@@ -50,7 +71,9 @@ void THauptForm::UseCaptureDates()
         return;
     StampRows(
         rows,
-        [](const StampTarget& file) { return captureDateTimes(*file.directory, file.name, file.listed); },
+        [](const stamping::CommandFile& file) {
+            return stamping::captureDateTimes(*file.directory, file.name, file.listed);
+        },
         QStringLiteral("auf ihr Aufnahmedatum gesetzt"));
 #endif
 }
@@ -67,9 +90,9 @@ void THauptForm::ShiftByTimeSpan()
     if (!span)
         return;  // cancelled: nothing stamped, and what Ctrl+Z takes back stays
     if (span->totalSeconds() == 0) {
-        Status->setFullText(QStringLiteral("Zeitspanne 0 – nichts verschoben"));
+        ShowOutcome(QStringLiteral("Zeitspanne 0 – nichts verschoben"));
         return;  // nothing to move: what Ctrl+Z takes back stays too
     }
-    const ListedFileTimes shifted = shiftedTimes(*span);
-    StampRows(rows, [&shifted](const StampTarget&) { return shifted; }, QStringLiteral("verschoben"));
+    const stamping::ListedFileTimes shifted = stamping::shiftedTimes(*span);
+    StampRows(rows, [&shifted](const stamping::CommandFile&) { return shifted; }, QStringLiteral("verschoben"));
 }

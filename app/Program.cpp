@@ -47,8 +47,11 @@ int runStempelix(int argc, char** argv)
     // Qt sees the program's name only: the names given are the program's, never Qt's options.
     static int qtArgc = 1;
     ui::Application application(qtArgc, argv);
-    // The desktop's menu entry and the window belong together by this name (Wayland's app id).
+    // The desktop's menu entry and the window belong together by this name (Wayland's app id),
+    // and by the window class on X11, which Qt takes from the application's name: "Stempelix"
+    // also when the program was started as "stempelix" or through another link.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stempelix.Stempelix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Stempelix"));
     pictures::addInstalledIconPath(QCoreApplication::applicationDirPath());
     QApplication::setWindowIcon(pictures::programIcon());
     help::HelpViewer::install();

@@ -97,6 +97,11 @@ bool DirectoryHandle::isSameDirectory(const DirectoryHandle& other) const
     return isOpen() && other.isOpen() && host::sameDirectory(handle_, other.handle_);
 }
 
+bool DirectoryHandle::givesChangeNotices() const
+{
+    return isOpen() && host::givesChangeNotices(handle_);
+}
+
 int DirectoryHandle::listFiles(std::vector<std::string>& names, std::vector<FileIdentity>* identities) const
 {
     struct Collect final : ListedFileSink {

@@ -45,6 +45,9 @@ public:
     // True when both handles hold the very same directory (device and inode, or volume and file
     // index), whatever names reach them now; false when either is closed or cannot be looked at.
     bool isSameDirectory(const DirectoryHandle& other) const;
+    // False where the directory's volume gives no notices of changes made elsewhere (network and
+    // FUSE volumes: only reading it again shows them); false when closed.
+    bool givesChangeNotices() const;
 
     // The names of the visible regular files in the directory (links followed), in the order the
     // directory gives them: no hidden names, no FIFOs, sockets, devices or dangling links, and

@@ -51,6 +51,9 @@ int duplicateDirectory(NativeHandle handle, NativeHandle& copy);
 void closeDirectory(NativeHandle handle);
 // True when two held handles are the same directory (device and inode, volume and file index).
 bool sameDirectory(NativeHandle a, NativeHandle b);
+// False where the volume of a held directory tells nothing of changes made elsewhere (network
+// and FUSE volumes), so that only reading it again shows them.
+bool givesChangeNotices(NativeHandle handle);
 // DirectoryHandle::listFiles of a held directory: each name to `sink`, with its identity when
 // `withIdentities`.
 int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities);

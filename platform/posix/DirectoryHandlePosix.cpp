@@ -75,6 +75,27 @@ bool sameDirectory(NativeHandle a, NativeHandle b)
            sa.st_ino == sb.st_ino;
 }
 
+bool givesChangeNotices(NativeHandle handle)
+{
+    struct statfs fs {};
+    if (::fstatfs(static_cast<int>(handle), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x65735546:  // FUSE (sshfs, bindfs, ntfs-3g, exfat-fuse, ...)
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2/3
+    case 0x01021997:  // 9p
+    case 0x00C36400:  // Ceph
+    case 0x5346414F:  // AFS
+    case 0x73757245:  // Coda
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool entriesCarryInodes(int fd)
 {
     struct statfs fs {};

@@ -113,6 +113,12 @@ bool sameDirectory(NativeHandle a, NativeHandle b)
            ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+bool givesChangeNotices(NativeHandle)
+{
+    // Windows shares tell their clients of changes, as local volumes do.
+    return true;
+}
+
 int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
 {
     const HANDLE directory = reinterpret_cast<HANDLE>(handle);

@@ -2,7 +2,7 @@
 #include "ProgramForms.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
-#include "app/StampOutcome.h"
+#include "app/StampTexts.h"
 #include "platform/LastWriteTime.h"
 #include "ui/Application.h"
 #include "ui/BalloonHint.h"
@@ -378,7 +378,7 @@ TEST(StampOutcomeText, CountsInGermanSingularOrPluralWithTheNamesLeftAfterAlleUe
 {
     const auto outcome = [](std::size_t changed, std::vector<std::string> refused, std::size_t notTried,
                             bool skippedAll) {
-        app::StampOutcome o;
+        stamping::StampOutcome o;
         o.changed = changed;
         for (const std::string& n : refused)
             o.refused(n);
@@ -387,7 +387,7 @@ TEST(StampOutcomeText, CountsInGermanSingularOrPluralWithTheNamesLeftAfterAlleUe
         return o;
     };
     struct Case {
-        app::StampOutcome outcome;
+        stamping::StampOutcome outcome;
         const char* status;
     };
     const Case cases[] = {
@@ -404,16 +404,16 @@ TEST(StampOutcomeText, CountsInGermanSingularOrPluralWithTheNamesLeftAfterAlleUe
          "7 Dateien nicht geändert (1, 2, 3, 4, 5 und 2 weitere)"},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(k.outcome.statusText(), QString::fromUtf8(k.status));
-    EXPECT_EQ(outcome(0, {"1", "2", "3", "4", "5", "6", "7"}, 0, true).skippedMessage(),
+        EXPECT_EQ(app::statusText(k.outcome), QString::fromUtf8(k.status));
+    EXPECT_EQ(app::skippedMessage(outcome(0, {"1", "2", "3", "4", "5", "6", "7"}, 0, true)),
               QStringLiteral("7 Dateien nicht geändert\n1\n2\n3\n4\n5\nund 2 weitere"));
 
     const auto undone = [](std::size_t reset, std::size_t notReset, std::size_t notTried) {
-        app::UndoOutcome o;
+        stamping::UndoOutcome o;
         o.reset = reset;
         o.notReset = notReset;
         o.notTried = notTried;
-        return o.statusText();
+        return app::statusText(o);
     };
     EXPECT_EQ(undone(5, 0, 0), QStringLiteral("5 Dateien zurückgesetzt"));
     EXPECT_EQ(undone(1, 0, 0), QStringLiteral("1 Datei zurückgesetzt"));

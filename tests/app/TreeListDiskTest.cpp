@@ -14,9 +14,11 @@
 #include "lists/DirectoryList.h"
 #include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
+#include "ui/StatusLine.h"
 #include "zeit/Zeit.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
@@ -445,6 +447,62 @@ TEST(TreeListDisk, F5AndAClickOnTheListedDirectoryReadAgainWithoutNotices)
         EXPECT_EQ(HauptForm->file1->count(), n + 1) << k.what;
         EXPECT_NE(tree.FindSpelledNode("C:\\Sub" + std::to_string(n) + "\\"), nullptr) << k.what;
     }
+}
+
+TEST(TreeListDisk, WhereNoWatchCanBeAddedTheListedDirectoryIsReadEveryTwoSecondsAndTheStatusLineSaysSo)
+{
+    // Adding a watch fails as at the system's limit, for the listed directory only.
+    std::string refused;
+    app::DiskFollower::setWatchRefusal([&refused](const std::string& host) { return host == refused ? ENOSPC : 0; });
+    struct Reset {
+        ~Reset() { app::DiskFollower::setWatchRefusal({}); }
+    } reset;
+    Program p(
+        [&refused](const std::string& c) {
+            FixtureVolumes::makeFile(c, "Fotos/a.jpg");
+            FixtureVolumes::makeFile(c, "Alt/x.txt");
+            refused = FixtureVolumes::join(c, "Fotos");
+        },
+        "Fotos");
+    const std::string fotos = FixtureVolumes::join(p.c, "Fotos");
+    const auto status = [] { return HauptForm->Status->fullText(); };
+    HauptForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
+    EXPECT_TRUE(HauptForm->Follower()->pollsListed());
+    EXPECT_EQ(status(), QStringLiteral("Ordner wird alle 2 s neu gelesen"));
+
+    FixtureVolumes::makeFile(fotos, "neu.jpg");
+    EXPECT_TRUE(QTest::qWaitFor([] { return listShows({"a.jpg", "neu.jpg"}); }, 3000));
+
+    // Never in the middle of a command, though the run waits past a reading's time.
+    std::vector<int> seen;
+    platform::setBetweenLookAndStamp([&] {
+        FixtureVolumes::makeFile(fotos, "spaet.jpg");
+        QTest::qWait(app::DiskFollower::kPollMs + 300);
+        seen.push_back(HauptForm->file1->count());
+    });
+    const std::set<std::string> stamped = stampAll(p.c);
+    platform::setBetweenLookAndStamp({});
+    EXPECT_EQ(seen, (std::vector<int>{2, 2}));
+    EXPECT_EQ(stamped, (std::set<std::string>{"Fotos/a.jpg", "Fotos/neu.jpg"}));
+    // The command's outcome outranks the note; the note said once is not raised again.
+    EXPECT_EQ(status(), QStringLiteral("2 Dateien geändert – Strg+Z nimmt zurück"));
+    HauptForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
+    EXPECT_TRUE(QTest::qWaitFor([] { return HauptForm->file1->count() == 3; }, 3000));
+    EXPECT_EQ(status(), QStringLiteral("2 Dateien geändert – Strg+Z nimmt zurück"));
+
+    // F5 reads at once; the watch is still refused, so the timer goes on.
+    FixtureVolumes::makeFile(fotos, "f5.jpg");
+    QTest::keyClick(HauptForm->file1, Qt::Key_F5);
+    EXPECT_EQ(HauptForm->file1->count(), 4);
+    EXPECT_TRUE(HauptForm->Follower()->pollsListed());
+
+    // A directory that can be watched: no timer, and no note.
+    clickNode(*HauptForm->dir, HauptForm->dir->FindSpelledNode("C:\\Alt\\"));
+    ASSERT_EQ(HauptForm->file1->directory(), "C:\\Alt");
+    EXPECT_FALSE(HauptForm->Follower()->pollsListed());
+    EXPECT_TRUE(p.messages.messages().empty());
 }
 
 TEST(TreeListDisk, NoRefreshRunsInTheMiddleOfAStampingCommand)

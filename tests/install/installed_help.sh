@@ -2,7 +2,8 @@
 # The installed program, started from another directory, finds its help under share/stempelix/
 # and not in the current directory, which holds a help file of its own as a decoy. With the
 # installed help removed, the help window says that none was found; the decoy is still ignored.
-# The main window carries the class that the installed menu entry names (StartupWMClass).
+# The main window carries the class that the installed menu entry names (StartupWMClass), whether
+# started as Stempelix or through its lower-case link.
 set -u
 build=$1
 for tool in Xvfb xdotool xprop; do command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }; done
@@ -15,31 +16,21 @@ mkdir "$work/anderswo"
 printf '<html><head><title>Falsche Hilfe aus dem aktuellen Verzeichnis</title></head><body>x</body></html>\n' \
   > "$work/anderswo/Stempelix.HLP"
 
-# A private Xvfb on the first display number it can really take: another test may be starting
-# one at the same moment, and the loser of that race ends at once.
-for n in $(seq 200 259); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-  for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; kill -0 $xvfb 2>/dev/null || break; sleep 0.1; done
-  sleep 0.2
-  kill -0 $xvfb 2>/dev/null && [ -e /tmp/.X11-unix/X$n ] && break
-  xvfb=""
-done
-[ -n "$xvfb" ] || { echo "no Xvfb could be started"; exit 1; }
-export DISPLAY=":$n"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# shellcheck source=private_xvfb.sh
+. "$(dirname "$0")/private_xvfb.sh"
+start_private_xvfb || exit 1
 wmclass=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/org.stempelix.Stempelix.desktop")
 
-# Starts the installed program in anderswo/, clicks "Hilfe" until a help window shows and prints
-# that window's caption.
+# Starts the installed program (bin/$1, default Stempelix) in anderswo/, clicks "Hilfe" until a
+# help window shows and prints that window's caption.
 help_caption() {
-  ( cd "$work/anderswo" && exec "$prefix/bin/Stempelix" ) & local app=$!
+  ( cd "$work/anderswo" && exec "$prefix/bin/${1:-Stempelix}" ) & local app=$!
   local main caption=""
   main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Stempelix Version 1\.5$' | head -1)
   if [ -n "$main" ]; then
     # WM_CLASS(STRING) = "instance", "class"
     if [ "$(xprop -id "$main" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')" != "$wmclass" ]; then
-      echo "the main window's class is not $wmclass" >&2
+      echo "started as ${1:-Stempelix}, the main window's class is not $wmclass: $(xprop -id "$main" WM_CLASS)" >&2
       main=""
     fi
   fi
@@ -59,6 +50,10 @@ help_caption() {
 failed=0
 caption=$(help_caption)
 echo "with the installed help: '$caption'"
+[ "$caption" = "Stempelix – Hilfe" ] || failed=1
+
+caption=$(help_caption stempelix)
+echo "started as stempelix: '$caption'"
 [ "$caption" = "Stempelix – Hilfe" ] || failed=1
 
 rm "$prefix/share/stempelix/Stempelix.HLP"

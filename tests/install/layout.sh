@@ -37,7 +37,7 @@ done
 # the window's class.
 if [ -f "$desktop" ]; then
   for line in "Name=Stempelix" "Comment=Setzt Datum und Uhrzeit der letzten Änderung von Dateien" \
-              "Exec=Stempelix %F" "Icon=stempelix" "Categories=Utility;" "MimeType=inode/directory;" "StartupWMClass=Stempelix" "Type=Application"; do
+              "Exec=Stempelix %F" "TryExec=Stempelix" "Icon=stempelix" "Categories=Utility;" "StartupWMClass=Stempelix" "Type=Application"; do
     grep -qxF "$line" "$desktop" || fail "$desktop lacks the line $line"
   done
   if command -v desktop-file-validate >/dev/null; then

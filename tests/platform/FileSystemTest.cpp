@@ -179,3 +179,14 @@ TEST_F(FileSystemTest, AHeldDirectoryIsEnteredWhereverItWentAndADuplicateOutlive
     EXPECT_EQ(first.enter(), platform::error::BadHandle);
     EXPECT_EQ(fs.currentDirectory(), "C:\\Neu");
 }
+
+TEST_F(FileSystemTest, ALocalDirectoryGivesChangeNoticesAClosedHandleNone)
+{
+    const std::string c = volumes.addDrive('C');
+    volumes.install(c);
+    platform::DirectoryHandle handle;
+    EXPECT_FALSE(handle.givesChangeNotices());
+    ASSERT_EQ(handle.open(c), 0);
+    // The fixture lies on a local volume (ext4, tmpfs and the like), which the system watches.
+    EXPECT_TRUE(handle.givesChangeNotices());
+}

@@ -1,34 +1,19 @@
-#include "TimeFromFiles.h"
+#include "TimeSources.h"
 
-#include "StampFile.h"
-#include "platform/LastWriteTime.h"
 #include "platform/LocalTime.h"
-#include "shell/NameText.h"
-#include "ui/MessageBox.h"
-#include "zeit/Zeit.h"
 
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 #include "photo/CaptureDate.h"
 #endif
 
-namespace app {
+namespace stamping {
 
-bool TakeTimeOfListedFile(const platform::DirectoryHandle& directory, const std::string& name, TForm1& dialog)
+std::optional<platform::StampTimes> chosenStampTimes(double value)
 {
-    platform::FileTime time;
-    if (const int error = platform::getLastWriteTime(directory, name, time); error != 0) {
-        ui::showMessage(QStringLiteral("Kann Zeit der Datei nicht lesen !\n") + shell::nameText(name) + QLatin1Char('\n') +
-                        stampRefusalReason(error));
-        return false;
-    }
-    const double value = platform::dateTimeValueOfInstant(time.seconds);
-    if (dialog.chooseDateTime(value))
-        return true;
-    QString text = QStringLiteral("Zeit der Datei liegt nicht zwischen 1980 und 2099 !\n") + shell::nameText(name);
-    if (zeit::decodeDateTime(value).first.isValid())
-        text += QLatin1Char('\n') + zeit::dateTimeText(value);
-    ui::showMessage(text);
-    return false;
+    const std::optional<std::int64_t> instant = platform::instantOfDateTime(value);
+    if (!instant)
+        return std::nullopt;
+    return platform::StampTimes{{*instant, 0}, {}, {}};
 }
 
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
@@ -56,4 +41,4 @@ ListedFileTimes shiftedTimes(const platform::TimeSpan& span)
     return {times, false};
 }
 
-}  // namespace app
+}  // namespace stamping

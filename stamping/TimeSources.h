@@ -1,25 +1,27 @@
 #pragma once
-// The commands that take the time from the files themselves: a file's own time as the chosen
-// time, each photo's capture date, each file's own time moved by a span.
+// The times a command gives each file: one chosen time for all, each photo's capture date, each
+// file's own time moved by a span.
 
-#include "StampFile.h"
+#include "platform/DirectoryHandle.h"
 #include "platform/FileTimeShift.h"
+#include "platform/LastWriteTime.h"
 
-#include <QString>
+#include <optional>
 #include <string>
 
-namespace platform {
-class DirectoryHandle;
-}
-class TForm1;
+namespace stamping {
 
-namespace app {
+// What a command gives one file: the times to stamp it with (none: refused as "no valid time"),
+// or, `withoutDate`, nothing: the file is left alone and named once at the end.
+struct ListedFileTimes {
+    std::optional<platform::StampTimes> times;
+    bool withoutDate = false;
+};
 
-// The modification time of the listed file `name` becomes the chosen time, as if set in the
-// date and time dialog: the dialog's controls and caption show it. The file is looked at, never
-// opened. A time that cannot be read, or lies outside the dialog's years, shows one message and
-// the chosen time stays. True when the time was taken.
-bool TakeTimeOfListedFile(const platform::DirectoryHandle& directory, const std::string& name, TForm1& dialog);
+// The times a chosen date-time value gives every file: its instant at two-second resolution
+// (see platform::instantOfDateTime), worked out once for a whole command; none outside the years
+// a stamp holds.
+std::optional<platform::StampTimes> chosenStampTimes(double value);
 
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 // "Aufnahmedatum verwenden" for one listed file: its capture date, with the access time the look
@@ -34,4 +36,4 @@ ListedFileTimes captureDateTimes(const platform::DirectoryHandle& directory, con
 // the stamp's own look finds, so nanoseconds are kept and nothing can come between.
 ListedFileTimes shiftedTimes(const platform::TimeSpan& span);
 
-}  // namespace app
+}  // namespace stamping

@@ -226,7 +226,6 @@ void DiskFollower::refresh()
         files_.refresh();
         break;
     case lists::FileListBox::Whereabouts::Moved:
-        directories_.followFileList();
         files_.refresh();
         break;
     case lists::FileListBox::Whereabouts::Gone:

@@ -92,14 +92,14 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ZeitBtn = makeButton(this, QStringLiteral("Zeit und Datum für Dateien ändern"), {376, 216, 201, 33},
                          pictures::glyph(pictures::Glyph::Clock), 2);
 
-    // The drive box and the directory list are state without a window; they link the tree to
-    // the file list and keep the process's current directory with it.
-    drive = new lists::DriveBox(this);
-    dir2 = new lists::DirectoryList(this);
-
     file1 = new lists::FileListBox(this);
     file1->setGeometry(153, 0, 177, kClientHeight);
     file1->setAccessibleName(QStringLiteral("Dateiliste"));
+    // The drive box and the directory list are state without a window; they link the tree to
+    // the file list, which owns the listed directory, and keep the process's current directory
+    // with it.
+    dir2 = new lists::DirectoryList(*file1, this);
+    drive = new lists::DriveBox(*dir2, this);
 
     dir = new Tdirtree(this);
     dir->setAccessibleName(QStringLiteral("Verzeichnisbaum"));
@@ -137,10 +137,6 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     DFApp1 = new ui::TDFApp(this);
     DFApp1->OnException = [this](QObject* sender, const std::exception& error) { DFApp1Exception(sender, error); };
     DFApp1->setIcon(pictures::programIcon());
-
-    // Links between the controls, once all of them exist.
-    dir2->setDriveBox(drive);
-    dir2->setFileList(file1);
 
     setTabOrder(ZeitBtn, dir);
     setTabOrder(dir, file1);
@@ -243,7 +239,7 @@ void THauptForm::ZeitBtnClick(QObject*)
 
 QString THauptForm::nothingChosenText()
 {
-    return QStringLiteral("Noch keine Zeit gewählt");
+    return QStringLiteral("Noch keine Zeit gewählt – Rechtsklick in die Liste: weitere Befehle");
 }
 
 void THauptForm::ChooseTime()

@@ -7,6 +7,8 @@
 #include "shell/NameText.h"
 
 #include <QCoreApplication>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -92,6 +94,14 @@ HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
     layout->addWidget(browser_);
     browser_->setOpenExternalLinks(false);
     resize(520, 560);
+    // Closed from the keyboard as any reading window: Esc, Ctrl+W and the system's own close key.
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(QKeySequence::Close)}) {
+        if (key.isEmpty())
+            continue;
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 bool HelpViewer::showContents(const std::string& file, const std::string& programFile)

@@ -8,6 +8,7 @@
 #include "shell/Shell.h"
 #include "shell/ShellIconList.h"
 #include "ui/EventGuard.h"
+#include "ui/FocusFrame.h"
 #include "ui/WaitCursor.h"
 
 #include <QApplication>
@@ -22,23 +23,23 @@
 
 namespace dirtree {
 
-// Paints a selected node with its selected (open) icon and asks the control before the user
-// edits a caption.
-class Tdirtree::NodeDelegate : public QStyledItemDelegate {
+// Paints a selected node with its selected (open) icon, the current one framed while the tree
+// has the focus, and asks the control before the user edits a caption.
+class Tdirtree::NodeDelegate : public ui::FocusFrameDelegate {
 public:
-    explicit NodeDelegate(Tdirtree* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+    explicit NodeDelegate(Tdirtree* tree) : ui::FocusFrameDelegate(tree), tree_(tree) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (!tree_->AllowEditing(tree_->FItems->nodeAt(index)))
             return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        return ui::FocusFrameDelegate::createEditor(parent, option, index);
     }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        ui::FocusFrameDelegate::initStyleOption(option, index);
         if (option->state & QStyle::State_Selected) {
             const QVariant open = index.data(TTreeNodes::SelectedIconRole);
             if (open.isValid())
@@ -223,7 +224,7 @@ void Tdirtree::SetDirectory(const std::string& Value)
         return;
     Select(node);
     MakeVisible(node);
-    scrollTo(FItems->indexOf(node), QAbstractItemView::PositionAtTop);
+    scrollTo(FItems->indexOf(node), QAbstractItemView::PositionAtCenter);
 }
 
 TTreeNode* Tdirtree::FindSpelledChild(TTreeNode* Parent, const std::string& Spelled, bool Exactly) const

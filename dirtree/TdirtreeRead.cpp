@@ -130,7 +130,7 @@ void Tdirtree::BuildRoots()
     FRootsBuilt = true;
     if (TTreeNode* selected = Selected()) {
         MakeVisible(selected);
-        scrollTo(FItems->indexOf(selected), QAbstractItemView::PositionAtTop);
+        scrollTo(FItems->indexOf(selected), QAbstractItemView::PositionAtCenter);
     }
 }
 

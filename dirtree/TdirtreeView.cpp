@@ -86,18 +86,29 @@ void Tdirtree::KeepCaptionInView(const QModelIndex& index)
         return;
     QScrollBar* bar = horizontalScrollBar();
     const int width = viewport()->width();
-    // As much of the caption as fits, its start first.
-    if (caption.right() >= width)
-        bar->setValue(bar->value() + std::min(caption.right() - width + 1, caption.left()));
-    else if (caption.left() < 0)
-        bar->setValue(bar->value() + caption.left());
+    // As much of the caption as fits, its start first; but the column of the node's parent stays
+    // in view, so the node is seen where it hangs in the tree. Positions from the content's left.
+    const int left = caption.left() + bar->value();
+    const int right = caption.right() + bar->value();
+    const int parentColumn = std::max(0, left - indentation());
+    const int least = std::min(std::max(0, right - width + 1), parentColumn);
+    if (bar->value() < least)
+        bar->setValue(least);
+    else if (bar->value() > parentColumn)
+        bar->setValue(parentColumn);
 }
 
 void Tdirtree::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    // The base scrolls the one wide column back to its left edge; the caption comes back into
-    // view now and again once the column has taken its new width.
+    // The base moves the one wide column sideways as it likes (centred, or to its left edge):
+    // the tree keeps its own sideways place, and the caption comes into view by the rule above,
+    // now and again once the column has taken its new width. A click shows what was clicked: it
+    // does not move the tree sideways under the pointer.
+    const int sideways = horizontalScrollBar()->value();
     QTreeView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(sideways);
+    if (FPointerDriven)
+        return;
     KeepCaptionInView(index);
     FCaptionToShow = index;
 }

@@ -1,86 +1,57 @@
 #include "DirectoryList.h"
 
-#include "DriveBox.h"
-#include "ui/Exceptions.h"
 #include "FileListBox.h"
-
-#include <cerrno>
+#include "ui/Exceptions.h"
 
 namespace lists {
 
-DirectoryList::DirectoryList(QObject* parent) : QObject(parent)
+DirectoryList::DirectoryList(FileListBox& files, QObject* parent) : QObject(parent), files_(files)
 {
-    auto& fs = platform::FileSystem::instance();
-    directory_ = fs.currentDirectory();
-    fs.resolveDirectory(directory_, host_);
+    connect(&files_, &FileListBox::listedDirectoryChanged, this, &DirectoryList::directoryChanged);
+}
+
+const std::string& DirectoryList::directory() const
+{
+    return files_.directory();
 }
 
 char DirectoryList::drive() const
 {
-    return directory_.empty() ? 0 : directory_[0];
-}
-
-void DirectoryList::setDriveBox(DriveBox* box)
-{
-    if (driveBox_)
-        driveBox_->setDirectoryList(nullptr);
-    driveBox_ = box;
-    if (box)
-        box->setDirectoryList(this);
+    return directory().empty() ? 0 : directory()[0];
 }
 
 void DirectoryList::changeDrive(char letter)
 {
     auto& fs = platform::FileSystem::instance();
-    platform::DirectoryHandle handle;
-    std::string host;
-    int err = fs.openDirectory(fs.driveDirectory(letter), handle, host);
+    ListedDirectory listed;
+    int err = ListedDirectory::open(fs.driveDirectory(letter), platform::NameMatch::ByRule, listed);
     if (err != 0)
-        err = fs.openDirectory(std::string(1, letter) + ":\\", handle, host);
+        err = ListedDirectory::open(std::string(1, letter) + ":\\", platform::NameMatch::ByRule, listed);
     if (err != 0)
         throw ui::EInOutError(err);
-    moveTo(std::move(handle), host);
+    moveTo(std::move(listed));
 }
 
 bool DirectoryList::setDirectory(const std::string& path, platform::NameMatch match)
 {
     if (path.empty())
         return false;
-    auto& fs = platform::FileSystem::instance();
-    platform::DirectoryHandle handle;
-    std::string host;
-    if (const int err = fs.openDirectory(path, handle, host, match))
+    ListedDirectory listed;
+    if (const int err = ListedDirectory::open(path, match, listed))
         throw ui::EInOutError(err);
     // Which directory it is counts, not the path text: one replaced under the same name is another.
-    if (fileList_ ? handle.isSameDirectory(fileList_->directoryHandle()) : host == host_)
+    if (listed.isSameDirectory(files_.listed()))
         return false;
-    const std::string pathForm = fs.toPathForm(host);
-    if (pathForm.empty())
-        throw ui::EInOutError(ENOENT);
-    if (driveBox_ && pathForm[0] != driveBox_->drive())
-        driveBox_->showDrive(pathForm[0]);
-    moveTo(std::move(handle), host);
+    moveTo(std::move(listed));
     return true;
 }
 
-void DirectoryList::followFileList()
-{
-    if (!fileList_)
-        return;
-    directory_ = fileList_->directory();
-    host_ = fileList_->hostDirectory();
-}
-
-void DirectoryList::moveTo(platform::DirectoryHandle handle, const std::string& host)
+void DirectoryList::moveTo(ListedDirectory listed)
 {
     auto& fs = platform::FileSystem::instance();
-    const std::string pathForm = fs.toPathForm(host);
-    if (const int err = fs.enterDirectory(handle, pathForm))
+    if (const int err = fs.enterDirectory(listed.handle, listed.pathForm))
         throw ui::EInOutError(err);
-    directory_ = pathForm;
-    host_ = host;
-    if (fileList_)
-        fileList_->showDirectory(std::move(handle), pathForm, host);
+    files_.showDirectory(std::move(listed));
 }
 
 }  // namespace lists

@@ -9,10 +9,11 @@
 
 namespace lists {
 
-DriveBox::DriveBox(QObject* parent) : QObject(parent)
+DriveBox::DriveBox(DirectoryList& directories, QObject* parent) : QObject(parent), directories_(directories)
 {
-    const std::string current = platform::FileSystem::instance().currentDirectory();
-    drive_ = current.empty() ? 'C' : current[0];
+    const char listed = directories_.drive();
+    drive_ = listed ? listed : 'C';
+    connect(&directories_, &DirectoryList::directoryChanged, this, [this] { showDrive(directories_.drive()); });
 }
 
 void DriveBox::setDrive(char letter)
@@ -24,8 +25,7 @@ void DriveBox::setDrive(char letter)
     if (upper == drive_)
         return;
     drive_ = upper;
-    if (directoryList_)
-        directoryList_->changeDrive(upper);
+    directories_.changeDrive(upper);
 }
 
 void DriveBox::showDrive(char letter)

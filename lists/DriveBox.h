@@ -11,7 +11,8 @@ class DirectoryList;
 class DriveBox : public QObject {
     Q_OBJECT
 public:
-    explicit DriveBox(QObject* parent = nullptr);
+    // Follows `directories` wherever it moves, and moves it to the drives chosen here.
+    explicit DriveBox(DirectoryList& directories, QObject* parent = nullptr);
 
     // The selected drive letter, upper case; at start the drive of the current directory.
     char drive() const { return drive_; }
@@ -19,16 +20,15 @@ public:
     // current directory; the same letter does nothing. Throws EInOutError when the letter names
     // no drive or the list cannot move there, the box then already showing the new drive.
     void setDrive(char letter);
-    // Shows another drive and moves nothing: the directory list has moved there itself.
-    void showDrive(char letter);
     // The letters of the drives present.
     std::vector<char> drives() const;
-    // The directory list that follows the box's choices (DirectoryList::setDriveBox links both).
-    void setDirectoryList(DirectoryList* list) { directoryList_ = list; }
 
 private:
+    // Shows another drive and moves nothing: the directory list has moved there itself.
+    void showDrive(char letter);
+
     char drive_;
-    DirectoryList* directoryList_ = nullptr;
+    DirectoryList& directories_;
 };
 
 }  // namespace lists

@@ -137,7 +137,7 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new FileLi
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    directory_ = platform::FileSystem::instance().currentDirectory();
+    listed_.pathForm = platform::FileSystem::instance().currentDirectory();
 }
 
 void FileListBox::showEvent(QShowEvent* event)
@@ -147,28 +147,25 @@ void FileListBox::showEvent(QShowEvent* event)
         guarded(this, [this] { reread(); });
 }
 
-void FileListBox::showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host)
+void FileListBox::showDirectory(ListedDirectory listed)
 {
-    FileListing names = readNames(handle);
-    directory_ = pathForm;
-    host_ = host;
-    handle_ = std::move(handle);
+    FileListing names = readNames(listed.handle);
+    listed_ = std::move(listed);
     takeNames(std::move(names));
+    emit listedDirectoryChanged();
 }
 
 void FileListBox::reread()
 {
-    if (!handle_.isOpen()) {
+    if (!listed_.isOpen()) {
         // The first reading: the directory the process started in, where the list begins.
-        auto& fs = platform::FileSystem::instance();
-        platform::DirectoryHandle handle;
-        std::string host;
-        if (const int err = fs.openDirectory(directory_, handle, host))
+        ListedDirectory listed;
+        if (const int err = ListedDirectory::open(listed_.pathForm, platform::NameMatch::ByRule, listed))
             throw EInOutError(err);
-        showDirectory(std::move(handle), directory_, host);
+        showDirectory(std::move(listed));
         return;
     }
-    takeNames(readNames(handle_, &model_->listing()));
+    takeNames(readNames(listed_.handle, &model_->listing()));
 }
 
 void FileListBox::refresh()
@@ -186,22 +183,21 @@ void FileListBox::refresh()
 
 FileListBox::Whereabouts FileListBox::locate()
 {
-    if (!handle_.isOpen())
+    if (!listed_.isOpen())
         return Whereabouts::Gone;
     auto& fs = platform::FileSystem::instance();
-    // Entering the held directory asks the host where it lies now; the process's current
-    // directory stays with the list in any case.
-    if (handle_.enter() != 0)
+    // Entering the held directory asks the host where it lies now.
+    std::string now;
+    if (fs.enterHeldDirectory(listed_.handle, now) != 0)
         return Whereabouts::Gone;
-    const std::string now = fs.currentDirectory();
     std::string host;
     if (now.empty() || fs.resolveDirectoryExactly(now, host) != 0)
         return Whereabouts::Gone;
-    if (now == directory_)
+    if (now == listed_.pathForm)
         return Whereabouts::Same;
-    fs.enterDirectory(handle_, now);
-    directory_ = now;
-    host_ = host;
+    listed_.pathForm = now;
+    listed_.host = host;
+    emit listedDirectoryChanged();
     return Whereabouts::Moved;
 }
 
@@ -249,7 +245,7 @@ QString FileListBox::toolTipText(int index) const
     const QString shown = shell::nameText(n);
     // Read now, so the tip shows what a stamp would change, also after a change behind the list.
     platform::FileTime time;
-    if (const int err = platform::getLastWriteTime(handle_, n, time))
+    if (const int err = platform::getLastWriteTime(listed_.handle, n, time))
         return shown + (err == ENOENT ? QStringLiteral("\nNicht mehr vorhanden") : QStringLiteral("\nGeändert: unbekannt"));
     const QDateTime local = QDateTime::fromSecsSinceEpoch(time.seconds);
     return shown + QStringLiteral("\nGeändert: ") + local.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
@@ -258,7 +254,7 @@ QString FileListBox::toolTipText(int index) const
 std::string FileListBox::selectedFilePath() const
 {
     const int i = itemIndex();
-    return i < 0 ? std::string() : platform::joinPathForm(directory_, name(i));
+    return i < 0 ? std::string() : platform::joinPathForm(listed_.pathForm, name(i));
 }
 
 int FileListBox::count() const

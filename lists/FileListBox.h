@@ -3,6 +3,7 @@
 // without regard to case. One or several names are selected as in a file manager (Ctrl+click,
 // Shift+click, Shift+arrows, Ctrl+A). Names stay bytes; they are decoded only for display.
 
+#include "ListedDirectory.h"
 #include "ui/NameCollator.h"
 #include "platform/DirectoryHandle.h"
 
@@ -73,22 +74,25 @@ public:
     explicit FileListBox(QWidget* parent = nullptr);
 
     // The directory whose files the list shows, in path form as the system spells it.
-    const std::string& directory() const { return directory_; }
-    // Shows the files of a directory already open and entered (the directory list's move):
-    // `pathForm` as the system spells it, `host` its host path. Throws EInOutError when it cannot
-    // be read, leaving the list as it was; one that may be entered but not read lists nothing.
-    void showDirectory(platform::DirectoryHandle handle, const std::string& pathForm, const std::string& host);
+    const std::string& directory() const { return listed_.pathForm; }
+    // The directory the list shows, held open: its one owner.
+    const ListedDirectory& listed() const { return listed_; }
+    // Shows the files of a directory already open and entered (the directory list's move).
+    // Throws EInOutError when it cannot be read, leaving the list as it was; one that may be
+    // entered but not read lists nothing.
+    void showDirectory(ListedDirectory listed);
     // Reads the list's directory again; nothing is selected afterwards.
     void reread();
     // Reads the list's directory again, keeping the selected names that remain selected and the
     // names in view where they were.
     void refresh();
     // Where the held directory lies now: under the same path, moved (the list takes its new
-    // path form and enters it), or gone (removed, or out of every drive's reach).
+    // path form), or gone (removed, or out of every drive's reach). It is entered on the way,
+    // once: the process's current directory stays with the list in any case.
     enum class Whereabouts { Same, Moved, Gone };
     Whereabouts locate();
     // The host directory of directory(); empty until the list has read one.
-    const std::string& hostDirectory() const { return host_; }
+    const std::string& hostDirectory() const { return listed_.host; }
 
     // The directory joined to the first selected name by one backslash, or empty when none is
     // selected.
@@ -117,7 +121,7 @@ public:
     // -1 when it was opened on empty space.
     int contextMenuIndex() const { return contextMenuIndex_; }
     // The directory held open while the list shows it; names are opened relative to it.
-    const platform::DirectoryHandle& directoryHandle() const { return handle_; }
+    const platform::DirectoryHandle& directoryHandle() const { return listed_.handle; }
 
     // The tool tip of the name at `index`: the full name, and on a second line its modification
     // time as it is now, local, "Geändert: dd.MM.yyyy HH:mm:ss". Looked at through the held
@@ -127,6 +131,10 @@ public:
     void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
     // What the list shows, names and identities in its storage.
     const FileListing& listing() const { return model_->listing(); }
+
+signals:
+    // The list shows another directory, or the same under another path form (renamed on disk).
+    void listedDirectoryChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -143,9 +151,7 @@ private:
     // index, -1 when none is listed. `missing` gains the names the list does not show.
     int selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing = nullptr);
 
-    std::string directory_;
-    std::string host_;  // the host directory of directory_, empty until it was opened
-    platform::DirectoryHandle handle_;
+    ListedDirectory listed_;  // before the first reading: only the path form it starts in
     FileListModel* model_;
     ui::NameCollator collator_;
     bool read_ = false;

@@ -97,6 +97,13 @@ bool DirectoryHandle::isSameDirectory(const DirectoryHandle& other) const
     return isOpen() && other.isOpen() && host::sameDirectory(handle_, other.handle_);
 }
 
+int DirectoryHandle::identity(DirectoryIdentity& identity) const
+{
+    if (!isOpen())
+        return error::BadHandle;
+    return host::directoryIdentity(handle_, identity);
+}
+
 bool DirectoryHandle::givesChangeNotices() const
 {
     return isOpen() && host::givesChangeNotices(handle_);

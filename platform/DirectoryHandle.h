@@ -45,6 +45,9 @@ public:
     // True when both handles hold the very same directory (device and inode, or volume and file
     // index), whatever names reach them now; false when either is closed or cannot be looked at.
     bool isSameDirectory(const DirectoryHandle& other) const;
+    // Which directory this is (device and inode, or volume and file index), whatever names reach
+    // it now. 0 or an error code (BadHandle when closed).
+    int identity(DirectoryIdentity& identity) const;
     // False where the directory's volume gives no notices of changes made elsewhere (network and
     // FUSE volumes: only reading it again shows them); false when closed.
     bool givesChangeNotices() const;

@@ -309,6 +309,16 @@ int FileSystem::enterDirectory(const DirectoryHandle& handle, const std::string&
     return 0;
 }
 
+int FileSystem::enterHeldDirectory(const DirectoryHandle& handle, std::string& pathForm)
+{
+    if (const int err = handle.enter())
+        return err;
+    pathForm = currentDirectory();
+    if (!pathForm.empty())
+        driveDirs_[driveIndex(pathForm[0])] = pathForm;
+    return 0;
+}
+
 std::optional<PathFormParts> FileSystem::lookupParts(const std::string& pathForm) const
 {
     // Every resolution starts here, so this is where lookups are counted.

@@ -63,6 +63,11 @@ public:
     // Makes an open directory the process's current directory and the last one entered on the
     // drive of `pathForm`, its path form. 0 or an error code.
     int enterDirectory(const DirectoryHandle& handle, const std::string& pathForm);
+    // Makes an open directory the process's current directory wherever it lies now, and tells
+    // its path form now (empty when no drive holds it), remembered as the last one entered on its
+    // drive: one change of directory, where a rename behind the caller's back is found. 0 or an
+    // error code.
+    int enterHeldDirectory(const DirectoryHandle& handle, std::string& pathForm);
 
     // Enters a directory; a bare "X:" enters that drive's remembered directory, or its root
     // when that is gone. 0 or an error code (Errors.h).

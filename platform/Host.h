@@ -51,6 +51,8 @@ int duplicateDirectory(NativeHandle handle, NativeHandle& copy);
 void closeDirectory(NativeHandle handle);
 // True when two held handles are the same directory (device and inode, volume and file index).
 bool sameDirectory(NativeHandle a, NativeHandle b);
+// Which directory a held handle is. 0 or an error code.
+int directoryIdentity(NativeHandle handle, DirectoryIdentity& identity);
 // False where the volume of a held directory tells nothing of changes made elsewhere (network
 // and FUSE volumes), so that only reading it again shows them.
 bool givesChangeNotices(NativeHandle handle);

@@ -22,7 +22,9 @@ public:
     BitBtn(const QString& caption, QWidget* parent);
 
     // numGlyphs 1: the whole picture; 2: left half normal, right half disabled. A null picture
-    // leaves the button without a glyph. Either replaces the glyph of the button's kind.
+    // leaves the button without a glyph. Either replaces the glyph of the button's kind. On a
+    // dark button (a dark desktop theme) the glyph gets a thin outline in the caption's colour,
+    // so that its dark edges stay visible.
     void setGlyph(const QPixmap& glyph, int numGlyphs = 1);
 
     // bkOK: modal result 1 and the default button; bkCancel: modal result 2, answers Esc. The
@@ -39,12 +41,19 @@ protected:
 
 private:
     void fitCaption();
+    void showGlyph();
 
 private:
     BitBtnKind kind_ = BitBtnKind::bkCustom;
     bool kindGlyphPending_ = false;
     int modalResult_ = mrNone;
     bool fitting_ = false;
+    QPixmap glyph_;  // as given, both halves
+    int numGlyphs_ = 1;
 };
+
+// `picture` on a larger canvas, one layout pixel on each side, with an outline of `colour` one
+// pixel wide around its opaque parts.
+QPixmap outlined(const QPixmap& picture, const QColor& colour);
 
 }  // namespace ui

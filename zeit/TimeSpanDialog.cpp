@@ -3,7 +3,9 @@
 #include "ui/BitBtn.h"
 #include "ui/Fonts.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,14 @@ QSpinBox* makeField(QWidget* parent, int maximum, const QString& name)
     field->setAlignment(Qt::AlignRight);
     field->setMinimumWidth(80);
     return field;
+}
+
+int captionWidth(const QString& title)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(title) + 6 * metrics.height();
 }
 
 int held(std::int64_t value, const QSpinBox* field)
@@ -53,6 +63,9 @@ TimeSpanDialog::TimeSpanDialog(QWidget* parent) : ui::ModalForm(parent)
 
     auto* intro = new QLabel(QStringLiteral("Jede ausgewählte Datei von ihrer eigenen Zeit aus verschieben um:"), this);
     intro->setWordWrap(true);
+    // Wide enough for the whole caption: window managers draw it in a bold face, between the
+    // window's icon on one side and its buttons on the other.
+    intro->setMinimumWidth(captionWidth(windowTitle()));
     auto* grid = new QGridLayout;
     const std::pair<const char*, QWidget*> rows[] = {
         {"&Vorzeichen:", Sign}, {"&Tage:", Days}, {"&Stunden:", Hours}, {"&Minuten:", Minutes}, {"S&ekunden:", Seconds}};

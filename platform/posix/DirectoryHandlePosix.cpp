@@ -75,6 +75,15 @@ bool sameDirectory(NativeHandle a, NativeHandle b)
            sa.st_ino == sb.st_ino;
 }
 
+int directoryIdentity(NativeHandle handle, DirectoryIdentity& identity)
+{
+    struct stat st {};
+    if (::fstat(static_cast<int>(handle), &st) != 0)
+        return errno;
+    identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return 0;
+}
+
 bool givesChangeNotices(NativeHandle handle)
 {
     struct statfs fs {};

@@ -113,6 +113,16 @@ bool sameDirectory(NativeHandle a, NativeHandle b)
            ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
+int directoryIdentity(NativeHandle handle, DirectoryIdentity& identity)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(handle), &info))
+        return win32::lastError();
+    identity = {info.dwVolumeSerialNumber,
+                (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return 0;
+}
+
 bool givesChangeNotices(NativeHandle)
 {
     // Windows shares tell their clients of changes, as local volumes do.

@@ -182,6 +182,22 @@ TEST_F(InfoHelpErrorTest, HelpShowsTheFileBesideTheProgramAndAMissingOneOnlyInTh
     EXPECT_TRUE(recorder.messages().empty());
 }
 
+// Read and closed without the mouse: Esc and Ctrl+W, typed where the focus rests in the text.
+TEST_F(InfoHelpErrorTest, EscAndCtrlWCloseTheHelp)
+{
+    const QKeyCombination keys[] = {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL | Qt::Key_W)};
+    for (const QKeyCombination key : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        HauptForm->BitBtn4->click();
+        app::help::HelpViewer& viewer = app::help::HelpViewer::instance();
+        ASSERT_TRUE(viewer.isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+        viewer.browser()->setFocus();
+        QTest::keyClick(viewer.browser(), key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(viewer.isVisible());
+    }
+}
+
 TEST_F(InfoHelpErrorTest, AMissingHelpNamesThePlaceBesideTheProgramFirstThenTheInstalledPlace)
 {
     // An install without its help: neither place holds the file.

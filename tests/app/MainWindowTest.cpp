@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -248,5 +249,76 @@ TEST(Pictures, EachIsItsPngDecoded)
         const QImage png = QPixmap(QStringLiteral(":/pictures/%1.png").arg(QLatin1String(name))).toImage();
         ASSERT_FALSE(png.isNull()) << name;
         EXPECT_EQ(pixmap.toImage(), png) << name;
+    }
+}
+
+// At start the tree shows where the start directory hangs: its parent and the siblings before it
+// in view above it, the parent's column not scrolled off sideways; a click moves nothing sideways.
+TEST(MainWindowStart, TheTreeShowsTheStartDirectorysParentAndEarlierSiblings)
+{
+    FixtureVolumes volumes;
+    const std::string c = volumes.addDrive('C');
+    const std::string parent = FixtureVolumes::makeDir(c, "Archiv_der_Fotografien/Jahrgang_zweitausendvierundzwanzig");
+    for (int i = 0; i < 8; ++i)
+        FixtureVolumes::makeDir(parent, "Album_" + std::to_string(10 + i));
+    for (int i = 0; i < 20; ++i)
+        FixtureVolumes::makeDir(parent, "Zwischenablage_" + std::to_string(10 + i));
+    const std::string start = FixtureVolumes::makeDir(parent, "Zuletzt_bearbeitete_Aufnahmen_im_Sommer");
+    FixtureVolumes::makeFile(start, "bild.jpg");
+    volumes.install(start);
+    auto app = testing_support::createProgramForms();
+    THauptForm& f = *HauptForm;
+    QApplication::processEvents();
+    Tdirtree& tree = *f.dir;
+    ASSERT_EQ(tree.GetSpelledDirectory(), "C:\\Archiv_der_Fotografien\\Jahrgang_zweitausendvierundzwanzig\\"
+                                          "Zuletzt_bearbeitete_Aufnahmen_im_Sommer\\");
+    const QRect pane = tree.viewport()->rect();
+    const QRect selected = tree.visualRect(tree.currentIndex());
+    TTreeNode* node = tree.Selected();
+    const QRect up = tree.visualRect(tree.Items()->indexOf(node->Parent()));
+    const QRect before = tree.visualRect(tree.Items()->indexOf(node->Parent()->getFirstChild()->getNextSibling()));
+    // In the middle of the height, with rows above and below it.
+    EXPECT_NEAR(selected.center().y(), pane.center().y(), selected.height());
+    EXPECT_TRUE(pane.contains(QPoint(std::max(selected.left(), 0), selected.center().y())));
+    // The parent's row and the first sibling's in view above it; the parent's column (the node's
+    // own branch step, where the parent's line runs) not scrolled off sideways.
+    EXPECT_TRUE(pane.contains(QPoint(pane.width() / 2, up.center().y())));
+    EXPECT_TRUE(pane.contains(QPoint(pane.width() / 2, before.center().y())));
+    EXPECT_GE(up.left(), 0);
+    EXPECT_GE(selected.left() - tree.indentation(), 0);
+    EXPECT_LT(selected.left() + 40, pane.width());
+
+    // A click on the highlighted node and one on a sibling leave the sideways scroll alone.
+    const int sideways = tree.horizontalScrollBar()->value();
+    for (const QModelIndex& index : {tree.currentIndex(), tree.indexAbove(tree.currentIndex())}) {
+        const QRect r = tree.visualRect(index);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, QPoint(std::max(r.left(), 0) + 20, r.center().y()));
+        QApplication::processEvents();
+        EXPECT_EQ(tree.horizontalScrollBar()->value(), sideways);
+    }
+}
+
+// The focus shows on the current row of the tree and of the list: a frame that is there while
+// the view has the focus and gone when it leaves.
+TEST_F(MainWindowTest, TheKeyboardFocusShowsOnTheTreesAndTheListsCurrentRow)
+{
+    THauptForm& f = *HauptForm;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.file1->setItemIndex(1);
+    const auto rowImage = [](QAbstractItemView* view) {
+        const QRect r = view->visualRect(view->currentIndex());
+        return view->viewport()->grab(QRect(0, r.top(), view->viewport()->width(), r.height())).toImage();
+    };
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{f.dir, f.file1}) {
+        SCOPED_TRACE(view->accessibleName().toStdString());
+        ASSERT_TRUE(view->currentIndex().isValid());
+        f.ZeitBtn->setFocus();
+        QApplication::processEvents();
+        const QImage without = rowImage(view);
+        view->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(view->hasFocus());
+        const QImage with = rowImage(view);
+        EXPECT_NE(with, without);
     }
 }

@@ -73,6 +73,44 @@ TEST(Pictures, AFinerGlyphKeepsItsDesignedSizeAndIsDrawnFromItsOwnPixels)
     EXPECT_TRUE(shown == left);
 }
 
+// Under a dark theme the clock's dark rim would vanish into the button: a light outline in the
+// caption's colour goes round it; under a light one the glyph stays exactly as drawn.
+TEST(Pictures, TheClockGlyphStandsOutOnADarkButtonAndIsUntouchedOnALightOne)
+{
+    app::pictures::registerResources();
+    const QPixmap glyph = app::pictures::glyph(app::pictures::Glyph::Clock);
+    const auto shown = [&](const QColor& button, const QColor& text) {
+        ui::BitBtn b(QStringLiteral("Zeit und Datum für Dateien ändern"), nullptr);
+        QPalette palette = b.palette();
+        palette.setColor(QPalette::Button, button);
+        palette.setColor(QPalette::ButtonText, text);
+        b.setPalette(palette);
+        b.setGlyph(glyph, 2);
+        return std::make_pair(b.iconSize(), b.icon().pixmap(b.iconSize(), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+    };
+    const auto [lightSize, light] = shown(QColor(240, 240, 240), Qt::black);
+    EXPECT_EQ(lightSize, QSize(16, 16));
+    EXPECT_TRUE(light == glyph.copy(0, 0, 16, 16).toImage().convertToFormat(QImage::Format_ARGB32));
+
+    const QColor darkButton(53, 53, 53);
+    const auto [darkSize, dark] = shown(darkButton, QColor(238, 238, 236));
+    EXPECT_EQ(darkSize, QSize(18, 18));
+    // Every opaque pixel on the picture's outer edge is light enough to see on the dark button.
+    int edge = 0;
+    for (int y = 0; y < dark.height(); ++y)
+        for (int x = 0; x < dark.width(); ++x) {
+            const QColor c = dark.pixelColor(x, y);
+            const bool outermost = c.alpha() > 128 && (x == 0 || y == 0 || x == dark.width() - 1 || y == dark.height() - 1 ||
+                                                       dark.pixelColor(x - 1, y).alpha() < 32 || dark.pixelColor(x + 1, y).alpha() < 32 ||
+                                                       dark.pixelColor(x, y - 1).alpha() < 32 || dark.pixelColor(x, y + 1).alpha() < 32);
+            if (!outermost)
+                continue;
+            ++edge;
+            EXPECT_GT(c.lightness() - darkButton.lightness(), 100) << x << "," << y;
+        }
+    EXPECT_GT(edge, 20);
+}
+
 class ProgramIconTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -147,7 +147,7 @@ TEST_F(StatusAndProgressTest, TheStatusLineSaysWhatIsChosenWhatACommandDidAndWha
     EXPECT_LE(line.bottom(), f.height());
     EXPECT_GE(line.left(), f.file1->geometry().right());
     EXPECT_TRUE(f.Status->isVisible());
-    EXPECT_EQ(status(), "Noch keine Zeit gewählt");
+    EXPECT_EQ(status(), "Noch keine Zeit gewählt – Rechtsklick in die Liste: weitere Befehle");
 
     // Chosen in the dialog: the time as it is stamped, to two seconds.
     const auto choose = [&](bool confirm, int month, int day, const char* h, const char* m, const char* sec) {
@@ -164,7 +164,7 @@ TEST_F(StatusAndProgressTest, TheStatusLineSaysWhatIsChosenWhatACommandDidAndWha
         f.ZeitBtn->click();
     };
     choose(false, 5, 17, "14", "07", "59");
-    EXPECT_EQ(status(), "Noch keine Zeit gewählt");
+    EXPECT_EQ(status(), "Noch keine Zeit gewählt – Rechtsklick in die Liste: weitere Befehle");
     // In the spring gap: the time it is really stamped as, marked.
     choose(true, 3, 31, "02", "30", "00");
     EXPECT_EQ(status(), "Zeit: 31.03.2024 03:30:00 (02:30 gibt es nicht)");

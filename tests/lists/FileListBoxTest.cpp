@@ -115,8 +115,7 @@ TEST_F(FileListBoxTest, SelectedFilePathHasOneBackslashAlsoInADriveRoot)
     volumes.install(a);
 
     lists::FileListBox list;
-    lists::DirectoryList directories;
-    directories.setFileList(&list);
+    lists::DirectoryList directories(list);
     list.show();
     ASSERT_EQ(list.count(), 1);
     list.setItemIndex(0);

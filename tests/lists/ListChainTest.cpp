@@ -17,15 +17,10 @@ namespace {
 
 // The three linked controls as the main window has them.
 struct Chain {
-    lists::DriveBox drive;
-    lists::DirectoryList dir2;
     lists::FileListBox file1;
-    Chain()
-    {
-        dir2.setDriveBox(&drive);
-        dir2.setFileList(&file1);
-        file1.show();
-    }
+    lists::DirectoryList dir2{file1};
+    lists::DriveBox drive{dir2};
+    Chain() { file1.show(); }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "zeit/TimeSpanDialog.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QTest>
@@ -75,6 +76,11 @@ TEST(TimeSpanDialog, TabGoesThroughSignDaysHoursMinutesSecondsThenTheButtons)
     EXPECT_EQ(dialog.Days->accessibleName(), QStringLiteral("Tage"));
     EXPECT_EQ(dialog.Seconds->accessibleName(), QStringLiteral("Sekunden"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Um Zeitspanne verschieben"));
+    // The caption fits whole, in the bold face of a title bar, with room for icon and buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    dialog.adjustSize();
+    EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * QFontMetrics(bold).height());
 }
 
 // Typed as a user types it, and Enter in any field presses OK; Esc and Abbrechen give nothing.

@@ -257,9 +257,14 @@ void THauptForm::ShowChosenTime()
     ShowStatus();
 }
 
-void THauptForm::ShowOutcome(const QString& outcome)
+void THauptForm::ShowOutcome(const QString& outcome, bool namesItsUndo)
 {
-    status_.setOutcome(outcome);
+    // What the next Ctrl+Z would take back, unless the outcome says so itself.
+    if (!outcome.isEmpty() && !namesItsUndo && !undo_.isEmpty())
+        status_.setOutcome(outcome + QStringLiteral(" – ") +
+                           undoHintText(undo_.newestFiles(), QString::fromStdString(undo_.newestLabel())));
+    else
+        status_.setOutcome(outcome);
     ShowStatus();
 }
 
@@ -385,9 +390,9 @@ stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles&
         };
         stamping::StampUndo record;
         outcome = stamping::StampCommand(files, timesFor).run(record, hooks);
-        undo_ = std::move(record);
+        undo_.push(std::move(record), changed.toStdString());
     }
-    ShowOutcome(statusText(outcome, changed));
+    ShowOutcome(statusText(outcome, changed), outcome.changed > 0);
     if (outcome.skippedAll)
         ui::showMessage(skippedMessage(outcome));
     return outcome;
@@ -396,16 +401,15 @@ stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles&
 void THauptForm::UndoLastStamp()
 {
     // Taken out first: whatever runs while the files are reset finds nothing to take back twice.
-    stamping::StampUndo record = std::move(undo_);
-    undo_ = {};
+    std::string label;
+    stamping::StampUndo record = undo_.takeNewest(&label);
     stamping::UndoOutcome outcome;
     {
         CommandRun run(this, CommandRun::Kind::Undo, record.size(), follower_->schedule());
         outcome = stamping::StampCommand::takeBack(record, [&run](std::size_t done) { return run.beforeFile(done); });
     }
-    if (!record.isEmpty())
-        undo_ = std::move(record);  // what a stop left, still to be taken back
-    ShowOutcome(statusText(outcome));
+    undo_.push(std::move(record), std::move(label));  // what a stop left, still to be taken back first
+    ShowOutcome(statusText(outcome), outcome.notTried > 0);
     if (const QString message = notResetMessage(outcome); !message.isEmpty())
         ui::showMessage(message);
 }

@@ -5,6 +5,7 @@
 #include "StatusReport.h"
 #include "stamping/StampCommand.h"
 #include "stamping/StampUndo.h"
+#include "stamping/UndoHistory.h"
 
 #include <QWidget>
 
@@ -100,7 +101,8 @@ public:
     // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
     void CarryOutPendingMove();
 
-    // Ctrl+Z: takes back the last stamping command (see StampUndo::takeBack). Once only.
+    // Ctrl+Z: takes back the newest stamping command not yet taken back (see
+    // StampCommand::takeBack); pressed again, the one before it, and so on.
     void UndoLastStamp();
 
     // Names handed over while the window runs (dropped onto the tree or the list): moves the
@@ -130,8 +132,10 @@ private:
     // Shows the date and time dialog; once a time is chosen, the status line shows it.
     void ChooseTime();
     void ShowChosenTime();
-    // A command's outcome on the status line (see StatusReport for what outranks what).
-    void ShowOutcome(const QString& outcome);
+    // A command's outcome on the status line (see StatusReport for what outranks what), with
+    // what the next Ctrl+Z would take back unless `namesItsUndo`: the outcome says so itself
+    // ("– Strg+Z nimmt zurück").
+    void ShowOutcome(const QString& outcome, bool namesItsUndo = false);
     void ShowStatus();
     // The chosen time a command stamps: when none is chosen yet, the date and time dialog is
     // shown first. None when still nothing is chosen (cancelled, or the dialog could not read
@@ -163,7 +167,7 @@ private:
     QShortcut* refreshKey_;  // F5: read the tree's nodes and the list again
     app::DiskFollower* follower_;
     app::FileDrop* drops_;  // files and folders dropped onto the tree or the list
-    stamping::StampUndo undo_;  // what the last stamping command changed
+    stamping::UndoHistory undo_;  // what the last stamping commands changed, for Ctrl+Z
     app::StatusReport status_{nothingChosenText()};  // what the status line says
     zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span
     bool shown_ = false;

@@ -23,12 +23,12 @@ QString directoriesLeftMessage(const std::vector<std::string>& unreadable, const
     QString text;
     if (!unreadable.empty())
         text = namedFilesMessage(foldersText(unreadable.size()) + QStringLiteral(" nicht lesbar, darin nichts geändert"),
-                                 unreadable, unreadable.size());
+                                 unreadable, unreadable.size(), Named::Folders);
     if (!replaced.empty())
         text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) +
                 namedFilesMessage(foldersText(replaced.size()) +
                                       QStringLiteral(" seit dem Zählen ersetzt oder entfernt, darin nichts geändert"),
-                                  replaced, replaced.size());
+                                  replaced, replaced.size(), Named::Folders);
     return text;
 }
 

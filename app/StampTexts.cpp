@@ -51,15 +51,24 @@ QString inFoldersText(std::size_t count)
     return QStringLiteral("in ") + countText(count) + (count == 1 ? QStringLiteral(" Ordner") : QStringLiteral(" Ordnern"));
 }
 
-QString namedFilesMessage(const QString& headline, const std::vector<std::string>& firstNames, std::size_t total)
+QString namedFilesMessage(const QString& headline, const std::vector<std::string>& firstNames, std::size_t total,
+                          Named named)
 {
     QString text = headline;
     const std::size_t shown = std::min({firstNames.size(), kNamesShown, total});
     for (std::size_t i = 0; i < shown; ++i)
         text += QLatin1Char('\n') + shownName(firstNames[i]);
-    if (total > shown)
-        text += QStringLiteral("\nund %1 weitere").arg(countText(total - shown));
+    if (total > shown) {
+        const bool oneFolder = named == Named::Folders && total - shown == 1;
+        text += QStringLiteral("\nund %1 %2").arg(countText(total - shown),
+                                                 oneFolder ? QStringLiteral("weiterer") : QStringLiteral("weitere"));
+    }
     return text;
+}
+
+QString undoHintText(std::size_t files, const QString& label)
+{
+    return QStringLiteral("Strg+Z nimmt „%1 %2“ zurück").arg(filesText(files), label);
 }
 
 QString stampRefusalReason(int error)
@@ -160,9 +169,12 @@ QString notResetMessage(const std::vector<std::string>& names, const std::vector
 {
     QString text = namedFilesMessage(filesText(names.size()) + QStringLiteral(" nicht zurückgesetzt"), names, names.size());
     if (!directoriesReplaced.empty())
-        text += QStringLiteral("\n\n") + namedFilesMessage(foldersText(directoriesReplaced.size()) +
-                                                              QStringLiteral(" nicht mehr derselbe, dort nichts zurückgesetzt"),
-                                                          directoriesReplaced, directoriesReplaced.size());
+        text += QStringLiteral("\n\n") +
+                namedFilesMessage(foldersText(directoriesReplaced.size()) +
+                                      (directoriesReplaced.size() == 1
+                                           ? QStringLiteral(" nicht mehr derselbe, dort nichts zurückgesetzt")
+                                           : QStringLiteral(" nicht mehr dieselben, dort nichts zurückgesetzt")),
+                                  directoriesReplaced, directoriesReplaced.size(), Named::Folders);
     return text;
 }
 

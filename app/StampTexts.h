@@ -21,9 +21,16 @@ QString filesText(std::size_t count);
 QString foldersText(std::size_t count);
 QString inFoldersText(std::size_t count);
 
+// What a message names: files ("die Datei", "und 1 weitere") or folders ("der Ordner", "und 1
+// weiterer").
+enum class Named { Files, Folders };
 // A headline such as "3 Dateien nicht zurückgesetzt", then the first names one to a line and,
 // for the rest of `total`, "und 7 weitere".
-QString namedFilesMessage(const QString& headline, const std::vector<std::string>& firstNames, std::size_t total);
+QString namedFilesMessage(const QString& headline, const std::vector<std::string>& firstNames, std::size_t total,
+                          Named named = Named::Files);
+// What the next Ctrl+Z would take back: "Strg+Z nimmt „3 Dateien geändert“ zurück", `label`
+// saying what the command did to its files.
+QString undoHintText(std::size_t files, const QString& label);
 
 // Why a file could not be stamped, from the platform's error code (platform/Errors.h), as the
 // third line of "Kann Datei nicht ändern !": "schreibgeschützt", "nicht mehr vorhanden", ...

@@ -1,5 +1,14 @@
 #include "CaptureDate.h"
 
+#include "ByteSource.h"
+#include "FileKind.h"
+#ifdef STEMPELIX_HAVE_HEIF
+#include "HeifMetadata.h"
+#endif
+#ifdef STEMPELIX_HAVE_MOVIE_DATES
+#include "MovieDate.h"
+#endif
+
 #include "platform/DateTimeValue.h"
 #include "platform/FileStamp.h"
 #include "platform/LocalTime.h"
@@ -151,6 +160,8 @@ std::optional<CaptureDate> instantOfXmpDate(std::string_view text)
     if (at < text.size() && text[at] == ':') {
         fields.second = digits(text, at + 1, 2);
         at += 3;
+        if (at > text.size())  // "…T14:07:" or "…T14:07:5"
+            return std::nullopt;
         if (at < text.size() && text[at] == '.') {
             const std::size_t start = ++at;
             while (at < text.size() && isDigit(text[at]))
@@ -171,6 +182,23 @@ std::optional<CaptureDate> instantOfXmpDate(std::string_view text)
 
 namespace {
 
+// The date rules over what exiv2 decoded: Exif first, then XMP.
+std::optional<CaptureDate> dateOfMetadata(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp)
+{
+    for (const char* dateKey : {"Exif.Photo.DateTimeOriginal", "Exif.Image.DateTimeOriginal"}) {
+        const std::string dateTime = valueOf(exif, dateKey);
+        if (dateTime.empty())
+            continue;
+        if (auto date = instantOfExifDate(dateTime, valueOf(exif, "Exif.Photo.SubSecTimeOriginal"),
+                                          valueOf(exif, "Exif.Photo.OffsetTimeOriginal")))
+            return date;
+    }
+    const auto it = xmp.findKey(Exiv2::XmpKey("Xmp.exif.DateTimeOriginal"));
+    if (it != xmp.end())
+        return instantOfXmpDate(it->toString());
+    return std::nullopt;
+}
+
 std::optional<CaptureDate> metadataDate(std::string_view content)
 {
     setUpExiv2();
@@ -182,19 +210,7 @@ std::optional<CaptureDate> metadataDate(std::string_view content)
         if (!image.get())
             return std::nullopt;
         image->readMetadata();
-        const Exiv2::ExifData& exif = image->exifData();
-        for (const char* dateKey : {"Exif.Photo.DateTimeOriginal", "Exif.Image.DateTimeOriginal"}) {
-            const std::string dateTime = valueOf(exif, dateKey);
-            if (dateTime.empty())
-                continue;
-            if (auto date = instantOfExifDate(dateTime, valueOf(exif, "Exif.Photo.SubSecTimeOriginal"),
-                                              valueOf(exif, "Exif.Photo.OffsetTimeOriginal")))
-                return date;
-        }
-        const Exiv2::XmpData& xmp = image->xmpData();
-        const auto it = xmp.findKey(Exiv2::XmpKey("Xmp.exif.DateTimeOriginal"));
-        if (it != xmp.end())
-            return instantOfXmpDate(it->toString());
+        return dateOfMetadata(image->exifData(), image->xmpData());
     } catch (const std::exception&) {
         // Exiv2's errors derive from std::exception, as does running out of memory on a huge count.
     } catch (...) {
@@ -202,11 +218,117 @@ std::optional<CaptureDate> metadataDate(std::string_view content)
     return std::nullopt;
 }
 
+#ifdef STEMPELIX_HAVE_HEIF
+// A HEIF image's Exif blocks (bare TIFF blocks) and XMP packets, through the same rules.
+std::optional<CaptureDate> heifDate(ByteSource& source)
+{
+    HeifMetadata metadata;
+    if (!readHeifMetadata(source, metadata))
+        return std::nullopt;
+    setUpExiv2();
+    Exiv2::XmpData noXmp;
+    for (const std::string& tiff : metadata.exif) {
+        try {
+            Exiv2::ExifData exif;
+            Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(tiff.data()),
+                                      static_cast<std::uint32_t>(tiff.size()));
+            if (auto date = dateOfMetadata(exif, noXmp))
+                return date;
+        } catch (...) {
+        }
+    }
+    Exiv2::ExifData noExif;
+    for (const std::string& packet : metadata.xmp) {
+        try {
+            Exiv2::XmpData xmp;
+            if (Exiv2::XmpParser::decode(xmp, packet) != 0)
+                continue;
+            if (auto date = dateOfMetadata(noExif, xmp))
+                return date;
+        } catch (...) {
+        }
+    }
+    return std::nullopt;
+}
+#endif
+
+#ifdef STEMPELIX_HAVE_MOVIE_DATES
+// The QuickTime creation date with its offset first, then the container's own time, then the
+// first track's.
+std::optional<CaptureDate> movieDate(ByteSource& source, FileKind kind)
+{
+    MovieDateTexts texts;
+    if (!readMovieDateTexts(source, kind, texts))
+        return std::nullopt;
+    if (auto date = instantOfMovieDate(texts.appleCreationDate, DateSource::QuickTimeCreationDate))
+        return date;
+    if (auto date = instantOfMovieDate(texts.containerTime,
+                                       kind == FileKind::Matroska ? DateSource::MatroskaDate : DateSource::MovieHeader))
+        return date;
+    return instantOfMovieDate(texts.firstTrackTime, DateSource::TrackHeader);
+}
+#endif
+
+// The date of a HEIF image or a movie through its reader; nullopt too where the build has none.
+std::optional<CaptureDate> containerDate(ByteSource& source, FileKind kind)
+{
+    switch (kind) {
+#ifdef STEMPELIX_HAVE_HEIF
+    case FileKind::Heif:
+        return heifDate(source);
+#endif
+#ifdef STEMPELIX_HAVE_MOVIE_DATES
+    case FileKind::QuickTime:
+    case FileKind::Matroska:
+        return movieDate(source, kind);
+#endif
+    default:
+        return std::nullopt;
+    }
+}
+
+// Whether a reader of the build's own takes files of this kind (else exiv2 does).
+bool hasContainerReader(FileKind kind)
+{
+    switch (kind) {
+#ifdef STEMPELIX_HAVE_HEIF
+    case FileKind::Heif:
+        return true;
+#endif
+#ifdef STEMPELIX_HAVE_MOVIE_DATES
+    case FileKind::QuickTime:
+    case FileKind::Matroska:
+        return true;
+#endif
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 std::optional<CaptureDate> captureDateOfBytes(std::string_view content)
 {
+    const FileKind kind = fileKindOf(content);
+    if (hasContainerReader(kind)) {
+        MemorySource source(content, kContainerReadLimit);
+        return containerDate(source, kind);
+    }
     return metadataDate(content);
+}
+
+std::optional<CaptureDate> instantOfMovieDate(std::string_view text, DateSource source)
+{
+    std::optional<CaptureDate> date = instantOfXmpDate(text);
+    if (!date)
+        return std::nullopt;
+    date->source = source;
+    // A clock never set: the zero of the 1904 or 1970 epoch, or of Matroska's 2001 one.
+    static constexpr std::int64_t kZeros[] = {-2082844800, 0, 978307200};
+    for (const std::int64_t zero : kZeros)
+        if (date->hadOffset && date->instant.seconds == zero && date->instant.nanoseconds == 0)
+            return std::nullopt;
+    return date;
 }
 
 namespace {
@@ -226,15 +348,32 @@ bool isKnownFormat(std::string_view start)
 
 }  // namespace
 
-std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
+std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file, std::uint64_t* bytesRead)
 {
+    std::uint64_t unused = 0;
+    std::uint64_t& counted = bytesRead ? *bytesRead : unused;
+    counted = 0;
     if (!file.isOpen())
         return std::nullopt;
     const std::uint64_t size = file.size();
     std::string content;
-    const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(size, kFirstRead));
-    if (file.read(0, first, content) != 0)
+    if (file.read(0, std::min<std::size_t>(kKindRead, kFirstRead), content) != 0)
         return std::nullopt;
+    counted = content.size();
+    if (const FileKind kind = fileKindOf(content); hasContainerReader(kind)) {
+        FileSource source(file, kContainerReadLimit, std::move(content));
+        std::optional<CaptureDate> date = containerDate(source, kind);
+        counted += source.bytesFromFile();
+        return date;
+    }
+    const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(size, kFirstRead));
+    if (content.size() < first) {
+        std::string rest;
+        if (file.read(content.size(), first - content.size(), rest) != 0)
+            return std::nullopt;
+        counted += rest.size();
+        content += rest;
+    }
     if (auto date = metadataDate(content))
         return date;
     // Formats whose metadata may lie anywhere (TIFF and raw files point into the whole file, PNG
@@ -244,12 +383,20 @@ std::optional<CaptureDate> captureDateOfFile(const platform::ReadOnlyFile& file)
     const std::size_t whole = static_cast<std::size_t>(std::min<std::uint64_t>(size, kReadLimit));
     if (file.read(0, whole, content) != 0)
         return std::nullopt;
+    counted += content.size();
     return metadataDate(content);
 }
 
 std::string metadataLibrary()
 {
-    return "exiv2 " + Exiv2::versionString();
+    std::string text = "exiv2 " + Exiv2::versionString();
+#ifdef STEMPELIX_HAVE_HEIF
+    text += ", " + heifLibrary();
+#endif
+#ifdef STEMPELIX_HAVE_MOVIE_DATES
+    text += ", " + movieLibrary();
+#endif
+    return text;
 }
 
 int lookAtCaptureDate(const platform::DirectoryHandle& directory, const std::string& name, CaptureLook& look)

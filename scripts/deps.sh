@@ -12,6 +12,8 @@ packages=(
   desktop-file-utils appstream man-db
   python3-gi gir1.2-glib-2.0 libglib2.0-bin xdg-utils pcmanfm-qt
   libexiv2-dev exiv2
+  libheif-dev libavformat-dev
+  libheif-examples ffmpeg libimage-exiftool-perl
   "$@"
 )
 if [ "${1:-}" = "--windows" ]; then
@@ -25,5 +27,5 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
+$sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"

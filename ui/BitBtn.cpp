@@ -138,6 +138,11 @@ void BitBtn::fitCaption()
 void BitBtn::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // One press, one click: a held key's repeats press nothing (Space's are dropped by the base).
+    if (enter && event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();
         click();

@@ -1,8 +1,9 @@
 #pragma once
 // A push button with a glyph beside its caption. A glyph of two equal halves carries the
 // normal look on the left and the disabled look on the right. Enter on a focused button presses
-// it, as Space does. A caption that does not fit the button's width in the font at hand (a
-// fallback wider than the designed-for font) is drawn condensed until it fits.
+// it, as Space does, once per press: a held key's repeats press nothing. A caption that does
+// not fit the button's width in the font at hand (a fallback wider than the designed-for font)
+// is drawn condensed until it fits.
 
 #include <QPixmap>
 #include <QPushButton>

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +15,23 @@ namespace ui {
 
 namespace {
 MessageRecorder* activeRecorder = nullptr;
+
+// A held key answers nothing: the repeats of Enter, Return and Space are dropped, so a key held
+// down since before the box came (on a command button, say) cannot answer its question.
+class KeyRepeatFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool answers = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+            if (answers && key->isAutoRepeat())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // Shows the plain box modally, centred on the screen, and gives the button that closed it. The
 // pointer is an arrow over it, also in the middle of an operation that shows the hourglass.
@@ -29,6 +47,10 @@ MessageAnswer execPlainBox(const QString& caption, const QString& text, bool off
     QPushButton* ok = box.addButton(accept, QMessageBox::AcceptRole);
     QPushButton* skipAll = offerSkipAll ? box.addButton(QStringLiteral("Alle überspringen"), QMessageBox::AcceptRole) : nullptr;
     QPushButton* cancel = offerCancel ? box.addButton(QStringLiteral("Abbrechen"), QMessageBox::AcceptRole) : nullptr;
+    KeyRepeatFilter repeats;
+    box.installEventFilter(&repeats);
+    for (QAbstractButton* button : box.buttons())
+        button->installEventFilter(&repeats);
     box.setEscapeButton(cancel ? cancel : ok);
     box.setDefaultButton(ok);
     box.adjustSize();

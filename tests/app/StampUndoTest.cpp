@@ -8,8 +8,12 @@
 #include "lists/DirectoryList.h"
 #include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
+#include "ui/StatusLine.h"
+#include "platform/LastWriteTime.h"
 #include "zeit/Zeit.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -268,13 +272,13 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
              f.BitBtn1->click();
          },
          [&] { return fotosStamped; }},
-        {"a command whose every file was refused replaces it too",
+        {"a command whose every file was refused has nothing to take back: Fotos is",
          [&] {
              f.dir2->setDirectory("C:\\Stapel");
              f.file1->setItemIndex(0);  // nur-lesen.txt
              f.BitBtn1->click();
          },
-         [&] { return fotosStamped; }},
+         [&] { return original; }},
         {"a command stopped for want of a selection leaves it",
          [&] {
              f.file1->setItemIndex(-1);
@@ -332,5 +336,110 @@ TEST_F(StampUndoTest, CtrlZTakesBackWhereverTheFocusRestsInTheMainWindow)
         QTest::keyClick(k.focus, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(snapshotTree(fotos), original);
     }
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+TEST_F(StampUndoTest, TwoCommandsThenTwoCtrlZRestoreTheTimesFromBeforeTheFirstNewestFirst)
+{
+    // The second command in another directory, after the list moved on: each record owns its
+    // names and its directory.
+    const std::string stapel = FixtureVolumes::makeDir(c, "Stapel");
+    makeOldFile(stapel, "x.txt", "x");
+    makeOldFile(stapel, "y.txt", "y");
+    THauptForm& f = *HauptForm;
+    const auto original = filesBelow(c);
+    const auto status = [&f] { return f.Status->fullText().toStdString(); };
+
+    f.BitBtn2->click();  // Fotos, 8 files
+    ASSERT_EQ(status(), "8 Dateien geändert – Strg+Z nimmt zurück");
+    const auto afterFirst = filesBelow(c);
+    f.dir2->setDirectory("C:\\Stapel");
+    ChosenDateTime = dateTimeValue({2024, 7, 15, 9, 30, 0});
+    f.file1->setItemIndex(0);
+    f.BitBtn1->click();  // Stapel, 1 file
+    ASSERT_EQ(status(), "1 Datei geändert – Strg+Z nimmt zurück");
+    f.dir2->setDirectory("C:\\Leer");
+
+    pressCtrlZ();
+    EXPECT_EQ(filesBelow(c), afterFirst);
+    EXPECT_EQ(status(), "1 Datei zurückgesetzt – Strg+Z nimmt „8 Dateien geändert“ zurück");
+    // A command that changes nothing keeps what Ctrl+Z takes back, and says so.
+    makeOldFile(c + "/Leer", "nur-lesen.txt", "r", 0444);
+    f.file1->reread();
+    f.file1->setItemIndex(0);
+    f.BitBtn1->click();
+    EXPECT_EQ(status(), "1 Datei nicht geändert – Strg+Z nimmt „8 Dateien geändert“ zurück");
+    std::filesystem::remove(c + "/Leer/nur-lesen.txt");
+    messages.clear();
+
+    pressCtrlZ();
+    EXPECT_EQ(filesBelow(c), original);
+    EXPECT_EQ(status(), "8 Dateien zurückgesetzt");
+    pressCtrlZ();
+    EXPECT_EQ(status(), "Nichts zurückzunehmen");
+    EXPECT_EQ(filesBelow(c), original);
+    EXPECT_EQ(messages.texts(), QStringList{});
+}
+
+TEST_F(StampUndoTest, OnlyTheHundredNewestCommandsAreKeptTheOldestGoFirst)
+{
+    THauptForm& f = *HauptForm;
+    f.file1->setItemIndex(0);  // a.jpg
+    const std::int64_t before = FileSnapshot::of(fotos + "/a.jpg").modificationNs;
+    // 101 commands, each a second later than the one before.
+    for (int i = 0; i <= 100; ++i) {
+        ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 2 * (i % 30)}) + (i / 30) / 1440.0;
+        f.BitBtn1->click();
+    }
+    for (int i = 0; i < 100; ++i)
+        pressCtrlZ();
+    // The first command's record went: a.jpg keeps what the first command gave it.
+    const std::int64_t first = FileSnapshot::of(fotos + "/a.jpg").modificationNs;
+    EXPECT_EQ(first, kStampedNs);
+    EXPECT_NE(first, before);
+    pressCtrlZ();
+    EXPECT_EQ(HauptForm->Status->fullText().toStdString(), "Nichts zurückzunehmen");
+    EXPECT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, first);
+}
+
+TEST_F(StampUndoTest, AHeldEnterOrSpaceOnACommandButtonStampsOnce)
+{
+    THauptForm& f = *HauptForm;
+    const auto original = snapshotTree(fotos);
+    int stamps = 0;
+    platform::setBetweenLookAndStamp([&stamps] { ++stamps; });
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        QString text;
+    };
+    const Case cases[] = {{"Enter", Qt::Key_Return, QStringLiteral("\r")}, {"Space", Qt::Key_Space, QStringLiteral(" ")}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        stamps = 0;
+        f.BitBtn2->setFocus();
+        // As a held key arrives: one press, then the repeats (X sends each as a release and a
+        // press marked as repeated), then the release.
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text, false);
+        QApplication::sendEvent(f.BitBtn2, &press);
+        for (int i = 0; i < 10; ++i) {
+            QKeyEvent up(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text, true);
+            QApplication::sendEvent(f.BitBtn2, &up);
+            QKeyEvent down(QEvent::KeyPress, k.key, Qt::NoModifier, k.text, true);
+            QApplication::sendEvent(f.BitBtn2, &down);
+        }
+        QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text, false);
+        QApplication::sendEvent(f.BitBtn2, &release);
+        QApplication::processEvents();
+
+        EXPECT_EQ(stamps, 8);  // each file once
+        EXPECT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, kStampedNs);
+        // One command: one Ctrl+Z gives every file its time from before the key.
+        pressCtrlZ();
+        EXPECT_EQ(snapshotTree(fotos), original);
+        pressCtrlZ();
+        EXPECT_EQ(HauptForm->Status->fullText().toStdString(), "Nichts zurückzunehmen");
+    }
+    platform::setBetweenLookAndStamp({});
     EXPECT_EQ(messages.texts(), QStringList{});
 }

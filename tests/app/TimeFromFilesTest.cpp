@@ -342,7 +342,8 @@ TEST_F(TimeFromFilesTest, ShiftByTimeSpanMovesEachFileFromItsOwnTimeExactly)
         EXPECT_EQ(FileSnapshot::of(fotos + "/c.jpg"), untouched);
         EXPECT_EQ(FileSnapshot::of(fotos + "/a.jpg").accessNs, kOldAccessNs);
         if (k.span && k.shiftNs == 0) {
-            EXPECT_EQ(status(), "Zeitspanne 0 – nichts verschoben");
+            // Nothing moved: what Ctrl+Z takes back stays, and the line says which.
+            EXPECT_EQ(status(), "Zeitspanne 0 – nichts verschoben – Strg+Z nimmt „2 Dateien verschoben“ zurück");
         }
     }
     EXPECT_EQ(status(), "2 Dateien verschoben – Strg+Z nimmt zurück");
@@ -354,5 +355,12 @@ TEST_F(TimeFromFilesTest, ShiftByTimeSpanMovesEachFileFromItsOwnTimeExactly)
     f.UndoLastStamp();
     EXPECT_EQ(modificationNs("a.jpg"), aStart + shift - lastShift);
     EXPECT_EQ(modificationNs("b.jpg"), bStart + shift - lastShift);
+    EXPECT_EQ(status(), "2 Dateien zurückgesetzt – Strg+Z nimmt „2 Dateien verschoben“ zurück");
+    // The shifts before it go back in turn, newest first, to the times from before the first.
+    f.UndoLastStamp();
+    f.UndoLastStamp();
+    EXPECT_EQ(modificationNs("a.jpg"), aStart);
+    EXPECT_EQ(modificationNs("b.jpg"), bStart);
     EXPECT_EQ(status(), "2 Dateien zurückgesetzt");
+    EXPECT_TRUE(messages.messages().empty());
 }

@@ -150,6 +150,8 @@ TEST(CaptureDate, XmpDatesAsIso8601)
         {"2024-05-17T14:07:58", utcSeconds(2024, 5, 17, 12, 7, 58)},
         {"2024-05-17", std::nullopt},
         {"2024-05-17T14:07:58.", std::nullopt},
+        {"2024-05-17T14:07:", std::nullopt},
+        {"2024-05-17T14:07:5", std::nullopt},
         {"2024-05-17T14:07:58+25:00", std::nullopt},
         {"2024-02-30T14:07:58Z", std::nullopt},
     };

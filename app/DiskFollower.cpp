@@ -54,7 +54,7 @@ DiskFollower::DiskFollower(dirtree::Tdirtree& tree, lists::DirectoryList& direct
       files_(files),
       highlightListed_(std::move(highlightListed)),
       watcher_(new QFileSystemWatcher(this)),
-      schedule_([this] { refresh(); }, this),
+      schedule_(2, [this](ui::RefreshSchedule::Views views) { refresh(views); }, this),
       poll_(new QTimer(this))
 {
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DiskFollower::noticed);
@@ -69,8 +69,13 @@ void DiskFollower::setWatchRefusal(std::function<int(const std::string& hostPath
 
 void DiskFollower::noticed(const QString& hostPath)
 {
-    changed_.insert(hostBytes(hostPath));
-    schedule_.notice();
+    const std::string host = hostBytes(hostPath);
+    if (host == files_.hostDirectory())
+        schedule_.notice(ListView);
+    if (nodeOfHost_.count(host)) {
+        changed_.insert(host);
+        schedule_.notice(TreeView);
+    }
 }
 
 void DiskFollower::refreshAll()
@@ -160,10 +165,9 @@ void DiskFollower::poll()
     // Only while the user looks at the window, and never in the middle of a command; a read
     // already waiting covers this one.
     const auto* window = files_.window();
-    if (!window || !window->isActiveWindow() || schedule_.held() || schedule_.pending())
+    if (!window || !window->isActiveWindow() || schedule_.held() || schedule_.pending(ListView))
         return;
-    changed_.insert(files_.hostDirectory());
-    schedule_.refreshNow();
+    schedule_.refreshNow(ui::RefreshSchedule::Views{1} << ListView);
 }
 
 void DiskFollower::moveToNearestAncestor(const std::string& gone)
@@ -182,15 +186,25 @@ void DiskFollower::moveToNearestAncestor(const std::string& gone)
     files_.refresh();  // not even the root is left: a list of what the gone directory still holds, nothing
 }
 
-void DiskFollower::refresh()
+void DiskFollower::refresh(ui::RefreshSchedule::Views views)
 {
-    const std::string listedBefore = files_.directory();
-    const bool agreed = tree_.GetSpelledDirectory() == platform::withTrailingSeparator(listedBefore);
-    // A list that never read a directory (a failed move at start) has nothing to follow.
-    const bool listing = files_.directoryHandle().isOpen();
-    const lists::FileListBox::Whereabouts where = listing ? files_.locate() : lists::FileListBox::Whereabouts::Same;
+    const auto listedNow = [this] { return platform::withTrailingSeparator(files_.directory()); };
+    const bool agreed = tree_.GetSpelledDirectory() == listedNow();
+    bool list = views & (ui::RefreshSchedule::Views{1} << ListView);
+    if (views & (ui::RefreshSchedule::Views{1} << TreeView)) {
+        refreshTree();
+        // The tree saw the listed directory go (renamed or removed under an opened node): the
+        // list follows it now.
+        if (agreed && tree_.GetSpelledDirectory() != listedNow())
+            list = true;
+    }
+    if (list)
+        refreshList(agreed);
+    watchShown();
+}
 
-    // The tree first: the nodes whose directories changed, or all that were read.
+void DiskFollower::refreshTree()
+{
     std::vector<std::string> nodes;
     if (everything_) {
         collectRead(tree_.Items()->GetFirstNode(), nodes);
@@ -203,28 +217,30 @@ void DiskFollower::refresh()
     }
     everything_ = false;
     changed_.clear();
-    if (listing && where != lists::FileListBox::Whereabouts::Same) {
+    for (const std::string& spelled : nodes)
+        tree_.RereadChildren(tree_.FindSpelledNode(spelled));
+}
+
+void DiskFollower::refreshList(bool agreed)
+{
+    // A list that never read a directory (a failed move at start) has nothing to follow.
+    if (!files_.directoryHandle().isOpen())
+        return;
+    const std::string listedBefore = files_.directory();
+    const lists::FileListBox::Whereabouts where = files_.locate();
+    if (where != lists::FileListBox::Whereabouts::Same) {
         // The listed directory's old and new parents, whether or not their notices came.
         for (const std::string& p : {listedBefore, files_.directory()}) {
             const std::string trimmed = platform::withoutTrailingSeparator(p);
             const std::size_t cut = trimmed.rfind('\\');
             if (cut != std::string::npos && trimmed.size() > 3)
-                nodes.push_back(platform::withTrailingSeparator(trimmed.substr(0, cut + 1)));
+                tree_.RereadChildren(tree_.FindSpelledNode(platform::withTrailingSeparator(trimmed.substr(0, cut + 1))));
         }
-    }
-    for (const std::string& spelled : nodes)
-        tree_.RereadChildren(tree_.FindSpelledNode(spelled));
-
-    if (!listing) {
-        watchShown();
-        return;
     }
     // Then the list, and the highlight on the directory it shows; a highlight already there
     // stays as it is, scrolled where the user left it.
     switch (where) {
     case lists::FileListBox::Whereabouts::Same:
-        files_.refresh();
-        break;
     case lists::FileListBox::Whereabouts::Moved:
         files_.refresh();
         break;
@@ -235,7 +251,6 @@ void DiskFollower::refresh()
     if ((agreed || where == lists::FileListBox::Whereabouts::Gone) &&
         tree_.GetSpelledDirectory() != platform::withTrailingSeparator(files_.directory()))
         highlightListed_();
-    watchShown();
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // The main window following the disk: watches the file list's directory and every read node of
 // the tree, and once a burst of changes settles reads them again, keeping the tree's highlight
-// and the file list on the same directory.
+// and the file list on the same directory. The list and the tree keep pending reads of their
+// own: a change in a neighbour folder never reads the list.
 
 #include "ui/RefreshSchedule.h"
 
@@ -38,6 +39,8 @@ public:
     void watchShown();
     // Reads the list's directory and every read node again (F5), or once no hold lives.
     void refreshAll();
+    // The schedule's views.
+    enum View { ListView = 0, TreeView = 1 };
     // Refreshes are held back while a command acts on what the list shows.
     ui::RefreshSchedule& schedule() { return schedule_; }
     // The directories watched now, host paths.
@@ -56,7 +59,12 @@ signals:
 
 private:
     void noticed(const QString& hostPath);
-    void refresh();
+    void refresh(ui::RefreshSchedule::Views views);
+    // Reads again the tree's nodes that changed (all read ones after F5).
+    void refreshTree();
+    // Reads the list's directory again, following it where it went; `agreed`: the tree
+    // highlighted it before.
+    void refreshList(bool agreed);
     // Moves the lists to the nearest ancestor of `gone` that can still be listed.
     void moveToNearestAncestor(const std::string& gone);
     // Starts or stops the timer for the listed directory after its watch was tried.
@@ -70,7 +78,7 @@ private:
     QFileSystemWatcher* watcher_;
     ui::RefreshSchedule schedule_;
     std::unordered_map<std::string, std::string> nodeOfHost_;  // watched host path -> node's spelled path
-    std::set<std::string> changed_;                             // host paths noticed since the last read
+    std::set<std::string> changed_;                             // tree nodes' host paths noticed since their last read
     bool everything_ = false;                                   // the next read covers every read node
     QSet<QString> unwatchable_;                                 // directories the system would not watch
     QTimer* poll_;

@@ -18,13 +18,15 @@ using namespace app;
 namespace {
 
 // The modification time of the listed file `name` becomes the chosen time, as if set in the
-// date and time dialog: the dialog's controls and caption show it. The file is looked at, never
+// date and time dialog: the dialog's controls and caption show it. The file is looked at by the
+// stamp's own look (the object the list showed as `listed`, links by the stamp's rules), never
 // opened. A time that cannot be read, or lies outside the dialog's years, shows one message and
 // the chosen time stays. True when the time was taken.
-bool TakeTimeOfListedFile(const platform::DirectoryHandle& directory, const std::string& name, TForm1& dialog)
+bool TakeTimeOfListedFile(const platform::DirectoryHandle& directory, const std::string& name,
+                          const platform::FileIdentity& listed, TForm1& dialog)
 {
     platform::FileTime time;
-    if (const int error = platform::getLastWriteTime(directory, name, time); error != 0) {
+    if (const int error = platform::getLastWriteTime(directory, name, listed, time); error != 0) {
         ui::showMessage(QStringLiteral("Kann Zeit der Datei nicht lesen !\n") + shell::nameText(name) + QLatin1Char('\n') +
                         stampRefusalReason(error));
         return false;
@@ -49,7 +51,7 @@ void THauptForm::TakeTimeOfFile()
         ui::showMessage(QStringLiteral("Es ist keine Datei ausgewählt !"));
         return;
     }
-    if (TakeTimeOfListedFile(file1->directoryHandle(), file1->name(selected), *Form1))
+    if (TakeTimeOfListedFile(file1->directoryHandle(), file1->name(selected), file1->identity(selected), *Form1))
         ShowChosenTime();
 }
 

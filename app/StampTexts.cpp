@@ -95,6 +95,14 @@ QString stampRefusalReason(int error)
         return QStringLiteral("von einem anderen Programm belegt");
     case e::OutOfRange:
         return QStringLiteral("Zeit außerhalb des Möglichen");
+    case e::NotStored:
+        return QStringLiteral("Zeit vom Datenträger nicht übernommen");
+    case e::BeyondVolume:
+        return QStringLiteral("Zeit außerhalb dessen, was der Datenträger speichert");
+    case e::StrangersLink:
+        return QStringLiteral("Verknüpfung eines anderen Benutzers");
+    case e::Unreadable:
+        return QStringLiteral("nicht lesbar");
     case e::NoDevice:
     case e::NoMedium:
         return QStringLiteral("kein Datenträger");

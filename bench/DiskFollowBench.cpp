@@ -1,6 +1,7 @@
 // The main window following the disk while another process fills the listed directory:
 //  - a burst (10 000 files made within about a quarter of a second) is shown after one read;
 //  - a copy spread over several seconds is read about once a second;
+//  - a neighbour folder (an opened node of the tree) churning for seconds reads the list never;
 //  - the window stays responsive: the longest pause of its event loop, against the idle window's
 //    measured in the same run.
 #include "BenchSupport.h"
@@ -108,6 +109,14 @@ int main(int argc, char** argv)
     // Baselines in this run: the idle event loop's longest gap, and one read of 10 000 files.
     const Phase idle = runUntil(form, [] { return true; }, 1000);
 
+    // A neighbour churning: the drive's root, an opened node beside the listed directory, gets
+    // files from another process for three seconds; only the tree reads it.
+    const pid_t churn = makeFilesElsewhere(tmp.path(), "nachbar", 600, 60, 3000);
+    const Phase neighbour = runUntil(form, [&] {
+        int status = 0;
+        return ::waitpid(churn, &status, WNOHANG) == churn;
+    }, 10000);
+
     // A burst made by another process within about a quarter of a second.
     QElapsedTimer made;
     made.start();
@@ -127,6 +136,7 @@ int main(int argc, char** argv)
 
     std::printf("follow the disk: %d files in the listed directory made by another process in %.0f ms\n", burstCount,
                 burstMs);
+    std::printf("  a neighbour folder churning for 3 s: list reads %d (target 0)\n", neighbour.listReads);
     std::printf("  burst shown after %.0f ms, list reads %d (target 1)\n", shown.ms, shown.listReads);
     std::printf("  copy of %d files over %d s: list reads %d, %.2f per second (target about 1)\n", spreadCount,
                 spreadSeconds, copying.listReads, copying.listReads / (copying.ms / 1000.0));

@@ -5,7 +5,7 @@
 // the window after its first frame (the tree filling in) is counted. Both programs take turns;
 // the medians are compared. Then the same start beside big flat sibling directories against the
 // same start without them.
-// Usage: bench_startup [--display :N] [--starts N]   (default: the first free display from :120)
+// Usage: bench_startup [--starts N]   (the private Xvfb picks a free display itself: -displayfd)
 #include "BenchSupport.h"
 
 #include <xcb/xcb.h>
@@ -211,43 +211,53 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-bool displayInUse(int n)
+// Starts a private Xvfb on a display it picks itself and tells through a pipe (-displayfd), so
+// that no other server's number is ever guessed at. The display's name, empty on failure.
+std::string startXvfb(pid_t& xvfb)
 {
-    return std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-           std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock");
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);  // dup2 clears close-on-exec
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-br", nullptr};
+    const int failed = ::posix_spawnp(&xvfb, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string number;
+    char c;
+    while (!failed && ::read(pipeFds[0], &c, 1) == 1 && c != '\n')
+        number.push_back(c);
+    ::close(pipeFds[0]);
+    if (failed || number.empty())
+        return {};
+    return ":" + number;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::string display;
     int starts = 11;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--display") == 0)
-            display = argv[i + 1];
-        else if (std::strcmp(argv[i], "--starts") == 0)
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (std::strcmp(argv[i], "--starts") == 0)
             starts = std::max(1, std::atoi(argv[i + 1]));
-    }
-    if (display.empty()) {
-        int n = 120;
-        while (n < 180 && displayInUse(n))
-            ++n;
-        display = ":" + std::to_string(n);
-    }
-    if (displayInUse(std::atoi(display.c_str() + 1))) {
-        std::fprintf(stderr, "display %s is in use\n", display.c_str());
-        return 1;
-    }
     // Both programs lie beside this one in the build directory.
     const std::filesystem::path here = std::filesystem::canonical("/proc/self/exe").parent_path();
     const std::string stempelix = (here / "Stempelix").string();
     const std::string empty = (here / "bench_empty_window").string();
 
-    const pid_t xvfb = spawn({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-br"},
-                             childEnvironment(display));
-    if (xvfb < 0) {
+    pid_t xvfb = -1;
+    const std::string display = startXvfb(xvfb);
+    if (display.empty()) {
         std::fprintf(stderr, "cannot start Xvfb\n");
+        if (xvfb > 0) {
+            ::kill(xvfb, SIGTERM);
+            ::waitpid(xvfb, nullptr, 0);
+        }
         return 1;
     }
     int result = 0;

@@ -401,9 +401,15 @@ std::string metadataLibrary()
 
 int lookAtCaptureDate(const platform::DirectoryHandle& directory, const std::string& name, CaptureLook& look)
 {
+    return lookAtCaptureDate(directory, name, {}, look);
+}
+
+int lookAtCaptureDate(const platform::DirectoryHandle& directory, const std::string& name,
+                      const platform::FileIdentity& listed, CaptureLook& look)
+{
     look = {};
     platform::ReadOnlyFile file;
-    if (const int err = file.open(directory, name))
+    if (const int err = file.open(directory, name, listed))
         return err;
     look.accessed = file.accessTime();
     look.modified = file.modificationTime();

@@ -55,6 +55,9 @@ struct CaptureLook {
 // Opens the file `name` in `directory` for reading (platform::ReadOnlyFile's rules) and reads its
 // capture date. 0, `look.captured` then empty when the file holds none; or the open's error code.
 int lookAtCaptureDate(const platform::DirectoryHandle& directory, const std::string& name, CaptureLook& look);
+// The same for a name as the list showed it: only the very object `listed` records is read.
+int lookAtCaptureDate(const platform::DirectoryHandle& directory, const std::string& name,
+                      const platform::FileIdentity& listed, CaptureLook& look);
 
 // The parts of the reading, for tests.
 // "YYYY:MM:DD HH:MM:SS" with the digits of a subsecond field and an offset "+HH:MM" (both may be

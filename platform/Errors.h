@@ -24,6 +24,12 @@ constexpr int Stale = 116;            // the name no longer is the entry that wa
 constexpr int NoMedium = 123;         // the drive has no medium
 // The program's own code, where the host's code (EPERM on Linux) does not tell the cause.
 constexpr int Unchangeable = 0x8000;  // the file is immutable or append-only (chattr +i, +a)
+constexpr int NotStored = 0x8001;     // the volume did not keep the time set (read back after the stamp);
+                                      // the file's old time was put back where it had changed
+constexpr int BeyondVolume = 0x8002;  // the time lies outside what the volume stores; nothing was set
+constexpr int StrangersLink = 0x8003; // a link of another user in a sticky world-writable directory,
+                                      // which the kernel's protected-symlink rule would not follow
+constexpr int Unreadable = 0x8004;    // the very file looked at cannot be opened for reading (no /proc)
 constexpr int OtherHostError = 0x10000;
 
 }  // namespace platform::error

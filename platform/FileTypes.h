@@ -42,8 +42,8 @@ struct FileTime {
 };
 
 // Which object a directory entry was when it was listed: the entry itself (for a link, the link's
-// own inode) and, for a link, the file it reached then. The file list keeps one for every name it
-// shows, so it stays small (40 bytes).
+// own inode) and, for a link, the file it reached then, and when its listing began. The file list
+// keeps one for every name it shows, so it stays small (48 bytes).
 struct FileIdentity {
     std::uint64_t device = 0;  // on Windows the volume's serial number
     std::uint64_t inode = 0;   // on Windows the file index
@@ -51,6 +51,9 @@ struct FileIdentity {
     std::uint64_t targetInode = 0;
     bool isLink = false;
     bool known = false;  // false: nothing was recorded, and nothing is compared
+    // Nanoseconds since 1970 when the listing began to read the directory: a file born at or
+    // after it is not the one listed. 0: not noted.
+    std::int64_t listedAt = 0;
     bool operator==(const FileIdentity&) const = default;
 };
 
@@ -85,13 +88,16 @@ struct FileHandleId {
 };
 
 // What one stamp changed: the entry the name was (its identity as the stamp found it) and the
-// file it reached (a link's target), that file's last-write time before and the time the stamp
-// gave it. Taking the stamp back requires the same entry, the same file and the stamped time.
+// file it reached (a link's target), that file's last-write time before and the time the volume
+// stored (read back after the stamp: the time asked, or that time rounded to the volume's
+// resolution). Taking the stamp back requires the same entry, the same file and the stored time.
 struct StampedFile {
     std::uint64_t device = 0;  // the file reached; on Windows the volume's serial number
     std::uint64_t inode = 0;   // on Windows the file index
-    FileHandleId handle;       // where the file system gives one
-    std::int64_t size = 0;     // compared instead where no handle is had
+    FileTime born;             // the file's birth time, where the volume gives one (hasBirth)
+    bool hasBirth = false;
+    FileHandleId handle;       // only where no birth time is given, and the file system gives one
+    std::int64_t size = 0;     // compared instead where neither is had
     FileIdentity entry;        // the name's entry when it was stamped
     FileTime previous;
     FileTime stamped;

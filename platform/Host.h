@@ -69,17 +69,21 @@ struct StampRequest {
     StampedFile* done = nullptr;              // learns what was changed
     const std::function<void()>* betweenLookAndStamp = nullptr;  // a test's step, run after the
                                                                  // look and before the time is set
+    const std::function<void()>* betweenStampAndReadBack = nullptr;  // a test's step, run after the
+                                                                     // time is set and before it is read back
     // Where set, gives the modification time from the file's own as the look found it, in place
     // of the time asked (nullopt: refused with OutOfRange).
     const std::function<std::optional<FileTime>(const FileTime& own)>* fromOwn = nullptr;
-    const FileTime* accessed = nullptr;  // set as the access time in the same call; else left alone
+    const FileTime* accessed = nullptr;  // set as the access time in the same call; else the one
+                                         // the look saw is given again
 };
 // Sets the last-write time of the file `name` in the directory `directory` to `time`, by
 // LastWriteTime.h's rules.
 int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
                      const StampRequest& request);
-// getLastWriteTime of LastWriteTime.h.
+// getLastWriteTime of LastWriteTime.h, by name and for a listed name.
 int getLastWriteTime(NativeHandle directory, const std::string& name, FileTime& time);
+int getLastWriteTime(NativeHandle directory, const std::string& name, const FileIdentity& listed, FileTime& time);
 
 // The zone the host converts by now, as something to compare: TZ on POSIX (nullopt when unset),
 // the test's rule or the system's zone on Windows. A cached conversion holds while it is the same.

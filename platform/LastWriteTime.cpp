@@ -16,6 +16,12 @@ std::function<void()>& betweenLookAndStamp()
     return step;
 }
 
+std::function<void()>& betweenStampAndReadBack()
+{
+    static std::function<void()> step;
+    return step;
+}
+
 // The instant of a stamp, or nullopt for one that names no date.
 std::optional<FileTime> instantOf(FileStamp stamp)
 {
@@ -30,6 +36,8 @@ int stamp(const DirectoryHandle& directory, const std::string& name, const FileT
 {
     if (betweenLookAndStamp())
         request.betweenLookAndStamp = &betweenLookAndStamp();
+    if (betweenStampAndReadBack())
+        request.betweenStampAndReadBack = &betweenStampAndReadBack();
     return host::setLastWriteTime(directory.native(), name, time, request);
 }
 
@@ -69,9 +77,20 @@ void setBetweenLookAndStamp(std::function<void()> step)
     betweenLookAndStamp() = std::move(step);
 }
 
+void setBetweenStampAndReadBack(std::function<void()> step)
+{
+    betweenStampAndReadBack() = std::move(step);
+}
+
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time)
 {
     return host::getLastWriteTime(directory.native(), name, time);
+}
+
+int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
+                     FileTime& time)
+{
+    return host::getLastWriteTime(directory.native(), name, listed, time);
 }
 
 }  // namespace platform

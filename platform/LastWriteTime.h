@@ -15,6 +15,11 @@
 
 namespace platform {
 
+// Every stamp is read back from the very handle it was set through: stored as asked, or rounded
+// to the volume's resolution (FAT 2 s, exFAT 10 ms, NTFS 100 ns), is a success and `stamped`
+// records the stored time; anything else fails with NotStored, the file's old time put back where
+// it changed. A time outside what the volume stores is refused before stamping (BeyondVolume).
+
 // Sets the last-write time of the file `name` in `directory` to a stamp read as local time.
 // The name is taken exactly as given (never matched by letter case) and must be a bare name.
 // The name is looked at first, and stamped only when nothing refuses it (see the file's head on
@@ -62,8 +67,18 @@ int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& na
 // BadHandle without an open directory, NotFound where only a twin in other case is there).
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, FileTime& time);
 
+// The same for a name as a listing showed it, by the stamp's own look: the time of the very
+// object the list showed at that name, reached by the stamp's rules for links (StrangersLink for
+// another user's link in a shared directory); Stale where the name is no longer `listed`.
+int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
+                     FileTime& time);
+
 // For tests: called after the name has been looked at and before its time is set, so a test
 // can change the entry in between. Empty by default.
 void setBetweenLookAndStamp(std::function<void()> step);
+
+// For tests: called after the time is set and before it is read back, so a test can play a
+// volume that drops or cuts it. Empty by default.
+void setBetweenStampAndReadBack(std::function<void()> step);
 
 }  // namespace platform

@@ -19,17 +19,18 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    // Opens the file `name` in `directory` for reading. The name is looked at first without
-    // following a link; a link (which the list shows when it leads to a regular file) is followed
-    // to its target. Only a regular file is opened, and only the very file the look saw: a
-    // directory, FIFO, socket or device is never opened, also when one is swapped in after the
-    // look; nor is a read-only file (no write bit), which a stamp would refuse, whatever the
-    // caller's privileges. 0 or an error code: AccessDenied for a read-only file, IsDirectory,
-    // InvalidArgument for another kind of entry or an
-    // invalid name, Stale when the name was replaced between the look and a second open by name
-    // (where the host cannot open the looked-at file itself), BadHandle without an open
-    // directory, else the system's code.
-    int open(const DirectoryHandle& directory, const std::string& name);
+    // Opens the file `name` in `directory` for reading, by the stamp's own look: the name is taken
+    // as a path-only handle, a link followed by the stamp's rules (never another user's link in a
+    // shared directory), and what it reaches judged before anything is read: only a regular file
+    // that a stamp would not refuse as read-only (no write bit), whatever the caller's privileges,
+    // and with a known `listed` only the very object the list showed at that name. Then exactly
+    // that object is opened, through its handle, never by the name again. 0 or an error code:
+    // AccessDenied for a read-only file, IsDirectory, InvalidArgument for another kind of entry or
+    // an invalid name, Stale where the name is no longer the entry listed, StrangersLink,
+    // Unreadable where the host cannot open the looked-at object itself (no /proc), BadHandle
+    // without an open directory, else the system's code.
+    int open(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed);
+    int open(const DirectoryHandle& directory, const std::string& name) { return open(directory, name, {}); }
     bool isOpen() const { return handle_ != kNoHandle; }
     void close();
 

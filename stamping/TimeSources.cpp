@@ -1,5 +1,6 @@
 #include "TimeSources.h"
 
+#include "platform/FileStamp.h"
 #include "platform/LocalTime.h"
 
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
@@ -21,15 +22,13 @@ ListedFileTimes captureDateTimes(const platform::DirectoryHandle& directory, con
                                  const platform::FileIdentity& listed)
 {
     photo::CaptureLook look;
-    if (photo::lookAtCaptureDate(directory, name, look) != 0 || !look.captured)
+    // The file read is the one the list showed (a link's target for a link), judged before reading.
+    if (photo::lookAtCaptureDate(directory, name, listed, look) != 0 || !look.captured)
         return {std::nullopt, true};
-    // The file read must be the one the list showed (a link's target for a link).
-    if (listed.known) {
-        const std::uint64_t device = listed.isLink ? listed.targetDevice : listed.device;
-        const std::uint64_t inode = listed.isLink ? listed.targetInode : listed.inode;
-        if (look.device != device || look.inode != inode)
-            return {std::nullopt, true};
-    }
+    // A date the dialog could not show is no readable one.
+    if (platform::fileStampFromDateTime(platform::dateTimeValueOfInstant(look.captured->instant.seconds)) ==
+        platform::kZeroStamp)
+        return {std::nullopt, true};
     return {platform::StampTimes{look.captured->instant, {}, look.accessed}, false};
 }
 #endif

@@ -25,9 +25,10 @@ std::optional<platform::StampTimes> chosenStampTimes(double value);
 
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 // "Aufnahmedatum verwenden" for one listed file: its capture date, with the access time the look
-// saw to be put back in the stamp. Left alone (withoutDate) when it holds none, cannot be read
-// (also when the stamping rules refuse it: read-only, no regular file), or when what was read is
-// not the file the list showed.
+// saw to be put back in the stamp. Left alone (withoutDate) when it holds none or one outside the
+// dialog's years (1980 to 2099), cannot be read (also when the stamping rules refuse it:
+// read-only, no regular file, another user's link), or is no longer the file the list showed:
+// that is judged before anything is read.
 ListedFileTimes captureDateTimes(const platform::DirectoryHandle& directory, const std::string& name,
                                  const platform::FileIdentity& listed);
 #endif

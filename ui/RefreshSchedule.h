@@ -1,12 +1,15 @@
 #pragma once
 // When views that follow the disk read again: a burst of notices is read once it settles, and at
 // least once a second while it goes on; never while a hold lives (a command acting on what the
-// views show), and then once as the last hold ends.
+// views show), and then once as the last hold ends. Each view keeps a pending read of its own,
+// so that a burst in one of them never delays or causes a read of another; the holds are shared.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -16,16 +19,23 @@ public:
     // How long notices must rest before a read, and the longest a burst waits for one.
     static constexpr int kSettleMs = 300;
     static constexpr int kLongestWaitMs = 1000;
+    // The views a read covers, one bit for each (bit 0 for view 0).
+    using Views = unsigned;
+    static constexpr Views kAllViews = ~0u;
 
-    // `refresh` reads the views again; it runs inside the event guard.
+    // One view: `refresh` reads it again; it runs inside the event guard.
     explicit RefreshSchedule(std::function<void()> refresh, QObject* parent = nullptr);
+    // `viewCount` views (at most 32): `refresh` reads those whose bits it is given.
+    RefreshSchedule(int viewCount, std::function<void(Views)> refresh, QObject* parent = nullptr);
+    ~RefreshSchedule() override;
 
-    // Something changed on disk.
-    void notice();
-    // Reads at once (F5), or as soon as no hold lives.
-    void refreshNow();
+    // Something changed on disk in what `view` shows.
+    void notice(int view = 0);
+    // Reads the views at once (F5), or as soon as no hold lives.
+    void refreshNow(Views views = kAllViews);
     // A read is waiting: for notices to settle, or for the holds to end.
-    bool pending() const { return settle_.isActive() || due_; }
+    bool pending() const;
+    bool pending(int view) const;
     bool held() const { return holds_ > 0; }
     // Reads done so far.
     int refreshes() const { return refreshes_; }
@@ -43,15 +53,19 @@ public:
     };
 
 private:
-    void run();
+    struct View {
+        QTimer settle;        // runs from a notice until the read
+        QElapsedTimer burst;  // since the first notice not yet read
+    };
+    void run(Views views);
     void release();
 
-    std::function<void()> refresh_;
-    QTimer settle_;           // runs from a notice until the read
-    QTimer afterHold_;        // runs the read that waited for the holds, from the event loop
-    QElapsedTimer burst_;     // since the first notice not yet read
+    std::function<void(Views)> refresh_;
+    std::vector<std::unique_ptr<View>> views_;
+    Views all_ = 0;
+    QTimer afterHold_;  // runs the read that waited for the holds, from the event loop
     int holds_ = 0;
-    bool due_ = false;        // a read waits for the holds to end
+    Views due_ = 0;     // views whose read waits for the holds to end
     int refreshes_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace platform::host {
@@ -150,8 +151,20 @@ bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& e
     return true;
 }
 
+std::int64_t listingMoment()
+{
+    // The fine clock: a birth stamp is never later than the real time of the birth, so no file
+    // born before the listing is taken for a later one. Birth stamps by the coarse clock (which
+    // may lag it by more than a tick, while fine-grained stamps run ahead of it) can let a file
+    // made just after the reading pass; one made later is caught.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
 {
+    const std::int64_t moment = listingMoment();
     // A directory stream of its own, so the held handle's position stays untouched.
     const int fd = ::openat(static_cast<int>(handle), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -180,6 +193,7 @@ int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
             continue;  // hidden, "." and "..", and names the path form cannot hold
         if (!isListedFile(fd, e, entriesDevice, withIdentities ? &identity : nullptr))
             continue;
+        identity.listedAt = moment;
         sink.add(std::string_view(n), withIdentities ? &identity : nullptr);
     }
     ::closedir(dir);

@@ -1,17 +1,20 @@
 #include "Host.h"
 
 #include "Errors.h"
+#include "LookedFile.h"
 #include "PosixAttributes.h"
+#include "VolumeTimes.h"
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace platform::host {
 
@@ -22,74 +25,34 @@ bool isBareName(const std::string& name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-// 0 when an entry of this mode may be stamped, else the code it is refused with.
-int refusalOf(const struct stat& looked)
+bool isValidTime(const FileTime& t)
 {
-    if (S_ISDIR(looked.st_mode))
+    return t.nanoseconds >= 0 && t.nanoseconds <= 999'999'999;
+}
+
+// 0 when what a look reached may be stamped, else the code it is refused with.
+int refusalOf(const struct statx& looked)
+{
+    if (S_ISDIR(looked.stx_mode))
         return EISDIR;
-    if (!S_ISREG(looked.st_mode))
+    if (!S_ISREG(looked.stx_mode))
         return EINVAL;
     // Refused here, since the kernel lets a privileged caller stamp a read-only file.
-    if (attributesFor({}, false, true, looked.st_mode) & attr::ReadOnly)
+    if (attributesFor({}, false, true, looked.stx_mode) & attr::ReadOnly)
         return EACCES;
     return 0;
 }
 
-FileTime modificationOf(const struct stat& looked)
-{
-    return {static_cast<std::int64_t>(looked.st_mtim.tv_sec), static_cast<std::int32_t>(looked.st_mtim.tv_nsec)};
-}
-
 // The kernel answers EPERM both to a caller who does not own the file and for a file that nobody
 // may change (immutable, append-only); the file's attributes tell which it was.
-int refusalOfTimes(int dir, const char* entry, int follow, int refused)
+int refusalOfTimes(int fd, int refused)
 {
     struct statx looked {};
     constexpr auto unchangeable = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
-    if (refused == EPERM && ::statx(dir, entry, follow, STATX_TYPE, &looked) == 0 &&
+    if (refused == EPERM && ::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE, &looked) == 0 &&
         (looked.stx_attributes & looked.stx_attributes_mask & unchangeable) != 0)
         return error::Unchangeable;
     return refused;
-}
-
-// A path-only handle (O_PATH): it opens nothing, so a FIFO or a device runs no open of its own,
-// yet the status read and the time set through it reach one and the same object.
-class PathHandle {
-public:
-    PathHandle() = default;
-    ~PathHandle()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    PathHandle(const PathHandle&) = delete;
-    PathHandle& operator=(const PathHandle&) = delete;
-
-    // `path` relative to the directory `at`; a link at its end is followed only when asked.
-    // 0 or an error code.
-    int open(int at, const char* path, bool followLast)
-    {
-        fd_ = ::openat(at, path, O_PATH | O_CLOEXEC | (followLast ? 0 : O_NOFOLLOW));
-        return fd_ >= 0 ? 0 : errno;
-    }
-    int fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
-
-// Follows the link that `link` holds, in `directory`: its text as it is in that very link,
-// resolved as the kernel would (relative to the link's directory, further links followed).
-int followLink(int directory, const PathHandle& link, PathHandle& target)
-{
-    char text[PATH_MAX + 1];
-    const ssize_t n = ::readlinkat(link.fd(), "", text, PATH_MAX);
-    if (n < 0)
-        return errno;
-    if (n == 0)
-        return ENOENT;
-    text[n] = '\0';
-    return target.open(directory, text, true);
 }
 
 // The file handle of what a path-only handle holds; empty where the file system gives none.
@@ -108,27 +71,30 @@ FileHandleId fileHandleOf(int fd)
     return id;
 }
 
-// True when a stamped file still is what the stamp recorded: the same device and inode, and the
-// same file handle (its inode's generation), or, where the file system gives none, the same size;
-// and the time the stamp gave.
-bool stillStamped(int fd, const struct stat& looked, const StampedFile& expected)
+// True when a stamped file still is what the stamp recorded: the same device and inode and the
+// same birth time, or where the volume gives none the same file handle (its inode's generation),
+// or where neither is had the same size; and the time the volume stored.
+bool stillStamped(int fd, const struct statx& looked, const StampedFile& expected)
 {
-    if (looked.st_dev != expected.device || looked.st_ino != expected.inode ||
-        modificationOf(looked) != expected.stamped)
+    if (deviceOf(looked) != expected.device || looked.stx_ino != expected.inode ||
+        fileTimeOf(looked.stx_mtime) != expected.stamped)
         return false;
+    if (expected.hasBirth)
+        return givesBirthTime(looked) && fileTimeOf(looked.stx_btime) == expected.born;
     if (expected.handle.size != 0)
         return fileHandleOf(fd) == expected.handle;
-    return looked.st_size == expected.size;
+    return static_cast<std::int64_t>(looked.stx_size) == expected.size;
 }
 
-// Sets the modification time (and the access time, where given) through a path-only handle. AT_EMPTY_PATH names the handle's own
-// object; kernels that refuse it for utimensat reach it through /proc/self/fd instead.
-int setTimeThrough(int fd, const FileTime& time, const FileTime* accessed)
+// Sets the modification time through a path-only handle, and the access time where given (else it
+// is left alone). AT_EMPTY_PATH names the handle's own object; kernels that refuse it for
+// utimensat reach it through /proc/self/fd instead.
+int setTimesThrough(int fd, const FileTime& modified, const FileTime* accessed)
 {
     static std::atomic<bool> emptyPathRefused{false};
     const struct timespec times[2] = {
         accessed ? timespec{static_cast<time_t>(accessed->seconds), accessed->nanoseconds} : timespec{0, UTIME_OMIT},
-        {static_cast<time_t>(time.seconds), time.nanoseconds}};
+        {static_cast<time_t>(modified.seconds), modified.nanoseconds}};
     if (!emptyPathRefused.load(std::memory_order_relaxed)) {
         if (::utimensat(fd, "", times, AT_EMPTY_PATH) == 0)
             return 0;
@@ -142,6 +108,48 @@ int setTimeThrough(int fd, const FileTime& time, const FileTime* accessed)
     return ::utimensat(AT_FDCWD, path, times, 0) == 0 ? 0 : errno;
 }
 
+// A stored time that is the asked one, or that one rounded to the volume's resolution (FAT keeps
+// 2 s, exFAT 10 ms, NTFS 100 ns, some FUSE volumes 1 s).
+bool storedAsAsked(const FileTime& stored, const FileTime& asked)
+{
+    constexpr std::int64_t kCoarsest = 2'000'000'000;  // nanoseconds
+    const std::int64_t difference =
+        (stored.seconds - asked.seconds) * 1'000'000'000 + (stored.nanoseconds - asked.nanoseconds);
+    return difference > -kCoarsest && difference < kCoarsest;
+}
+
+// Volumes found to drop a change whose access time is UTIME_OMIT (bindfs and other FUSE
+// volumes): there the access time the look saw is given with every stamp. Elsewhere it is left
+// out, so the kernel reports a change of the modification time alone.
+class OmitDroppers {
+public:
+    bool has(std::uint64_t device)
+    {
+        if (!any_.load(std::memory_order_acquire))
+            return false;
+        std::lock_guard lock(mutex_);
+        return std::find(devices_.begin(), devices_.end(), device) != devices_.end();
+    }
+    void add(std::uint64_t device)
+    {
+        std::lock_guard lock(mutex_);
+        if (std::find(devices_.begin(), devices_.end(), device) == devices_.end())
+            devices_.push_back(device);
+        any_.store(true, std::memory_order_release);
+    }
+
+private:
+    std::atomic<bool> any_{false};
+    std::mutex mutex_;
+    std::vector<std::uint64_t> devices_;
+};
+
+OmitDroppers& omitDroppers()
+{
+    static OmitDroppers droppers;
+    return droppers;
+}
+
 }  // namespace
 
 int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
@@ -151,74 +159,85 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
         return EINVAL;
     if (directory == kNoHandle)
         return EBADF;
-    const auto validTime = [](const FileTime& t) { return t.nanoseconds >= 0 && t.nanoseconds <= 999'999'999; };
-    if (!validTime(time) || (request.accessed && !validTime(*request.accessed)))
+    if (!isValidTime(time) || (request.accessed && !isValidTime(*request.accessed)))
         return EINVAL;
-    const int dir = static_cast<int>(directory);
-    const FileIdentity* listed = request.listed;
     const StampedFile* expected = request.expected;
-    StampedFile* done = request.done;
-
-    // Look and stamp one object: the entry is taken as a path-only handle, judged through it, and
-    // its time set through it, so a name swapped meanwhile changes nothing of what is stamped.
-    PathHandle entry;
-    if (const int err = entry.open(dir, name.c_str(), false))
-        return err;
-    struct stat own {};
-    if (::fstat(entry.fd(), &own) != 0)
-        return errno;
     // The entry the name must still be: as listed, or as it was when stamped.
-    const FileIdentity* required = listed ? listed : expected ? &expected->entry : nullptr;
-    if (required && !required->known)
-        required = nullptr;
-    const bool isLink = S_ISLNK(own.st_mode);
-    // A link is followed only where the name was that very link before.
-    if (required && (isLink != required->isLink ||
-                     (isLink && (own.st_dev != required->device || own.st_ino != required->inode))))
-        return ESTALE;
+    const FileIdentity* required = request.listed ? request.listed : expected ? &expected->entry : nullptr;
 
-    FileIdentity found{static_cast<std::uint64_t>(own.st_dev), static_cast<std::uint64_t>(own.st_ino), 0, 0, isLink,
-                       true};
-    PathHandle target;
-    const PathHandle* file = &entry;
-    struct stat looked = own;
-    if (isLink) {
-        // The list shows links to files: the target is what gets stamped.
-        if (const int err = followLink(dir, entry, target))
-            return err;
-        if (::fstat(target.fd(), &looked) != 0)
-            return errno;
-        found.targetDevice = static_cast<std::uint64_t>(looked.st_dev);
-        found.targetInode = static_cast<std::uint64_t>(looked.st_ino);
-        file = &target;
-    }
-    if (const int refused = refusalOf(looked))
-        return refused;
-    if (required && (found.device != required->device || found.inode != required->inode ||
-                     found.targetDevice != required->targetDevice || found.targetInode != required->targetInode))
+    // Look and stamp one object: the entry is taken as a path-only handle, judged through it, its
+    // time set through it and read back from it, so a name swapped meanwhile changes nothing of
+    // what is stamped.
+    LookedFile look;
+    if (const int err = lookAtName(static_cast<int>(directory), name, required, refusalOf, look))
+        return err;
+    const int fd = look.fd();
+    const struct statx& looked = look.file;
+    if (expected && !stillStamped(fd, looked, *expected))
         return ESTALE;
-    if (expected && !stillStamped(file->fd(), looked, *expected))
-        return ESTALE;
+    const FileTime previous = fileTimeOf(looked.stx_mtime);
     // A time worked out from the file's own: from the time this very look saw.
     FileTime given = time;
     if (request.fromOwn) {
-        const std::optional<FileTime> worked = (*request.fromOwn)(modificationOf(looked));
-        if (!worked || !validTime(*worked) || static_cast<std::int64_t>(static_cast<time_t>(worked->seconds)) != worked->seconds)
+        const std::optional<FileTime> worked = (*request.fromOwn)(previous);
+        if (!worked || !isValidTime(*worked) ||
+            static_cast<std::int64_t>(static_cast<time_t>(worked->seconds)) != worked->seconds)
             return error::OutOfRange;
         given = *worked;
     }
+    // A time the volume cannot hold is refused before it is cut. Taking a stamp back gives a time
+    // the volume held.
+    if (!expected && !fitsEveryVolume(given.seconds)) {
+        const VolumeTimes volume = volumeTimesOf(fd, givesBirthTime(looked), looked.stx_mnt_id);
+        if (given.seconds < volume.earliest || given.seconds > volume.latest)
+            return error::BeyondVolume;
+    }
     if (request.betweenLookAndStamp)
         (*request.betweenLookAndStamp)();
-    StampedFile record;
-    if (done) {
-        record = {static_cast<std::uint64_t>(looked.st_dev), static_cast<std::uint64_t>(looked.st_ino),
-                  fileHandleOf(file->fd()), static_cast<std::int64_t>(looked.st_size), found,
-                  modificationOf(looked), given};
+    const std::uint64_t device = deviceOf(looked);
+    const FileTime lookedAccess = fileTimeOf(looked.stx_atime);
+    const FileTime* accessed = request.accessed ? request.accessed
+                               : omitDroppers().has(device) ? &lookedAccess
+                                                            : nullptr;
+    if (const int err = setTimesThrough(fd, given, accessed))
+        return refusalOfTimes(fd, err);
+    if (request.betweenStampAndReadBack)
+        (*request.betweenStampAndReadBack)();
+
+    // What the volume stored: the time asked, rounded, or something else (nothing at all, or a
+    // time cut to its range); then the old time goes back where it changed.
+    struct statx after {};
+    int unread = statxOf(fd, after);
+    FileTime stored = unread ? previous : fileTimeOf(after.stx_mtime);
+    if (!unread && !accessed && stored == previous && !storedAsAsked(stored, given)) {
+        // Nothing taken: a volume that drops UTIME_OMIT takes both times.
+        if (setTimesThrough(fd, given, &lookedAccess) == 0 && (unread = statxOf(fd, after)) == 0) {
+            stored = fileTimeOf(after.stx_mtime);
+            if (storedAsAsked(stored, given))
+                omitDroppers().add(device);
+        }
+        accessed = &lookedAccess;
     }
-    if (const int err = setTimeThrough(file->fd(), given, request.accessed))
-        return refusalOfTimes(file->fd(), "", AT_EMPTY_PATH, err);
-    if (done)
+    if (unread || !storedAsAsked(stored, given)) {
+        if (unread || stored != previous)
+            setTimesThrough(fd, previous, accessed);
+        return error::NotStored;
+    }
+    if (StampedFile* done = request.done) {
+        StampedFile record;
+        record.device = deviceOf(looked);
+        record.inode = static_cast<std::uint64_t>(looked.stx_ino);
+        record.hasBirth = givesBirthTime(looked);
+        if (record.hasBirth)
+            record.born = fileTimeOf(looked.stx_btime);
+        else
+            record.handle = fileHandleOf(fd);
+        record.size = static_cast<std::int64_t>(looked.stx_size);
+        record.entry = look.found;
+        record.previous = previous;
+        record.stamped = stored;
         *done = record;
+    }
     return 0;
 }
 
@@ -231,7 +250,20 @@ int getLastWriteTime(NativeHandle directory, const std::string& name, FileTime& 
     struct stat looked {};
     if (::fstatat(static_cast<int>(directory), name.c_str(), &looked, 0) != 0)
         return errno;
-    time = modificationOf(looked);
+    time = {static_cast<std::int64_t>(looked.st_mtim.tv_sec), static_cast<std::int32_t>(looked.st_mtim.tv_nsec)};
+    return 0;
+}
+
+int getLastWriteTime(NativeHandle directory, const std::string& name, const FileIdentity& listed, FileTime& time)
+{
+    if (!isBareName(name))
+        return EINVAL;
+    if (directory == kNoHandle)
+        return EBADF;
+    LookedFile look;
+    if (const int err = lookAtName(static_cast<int>(directory), name, &listed, nullptr, look))
+        return err;
+    time = fileTimeOf(look.file.stx_mtime);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "FileTypes.h"
 
+#include <cstdint>
 #include <dirent.h>
 #include <optional>
 
@@ -17,5 +18,9 @@ bool entriesCarryInodes(int fd);
 // entries of unknown type are looked at; with it, `identity` learns which object the entry is,
 // taken from the entry itself where `entriesDevice` says the directory's entries can be trusted.
 bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& entriesDevice, FileIdentity* identity);
+
+// The moment a listing begins, for FileIdentity::listedAt: no birth time of a file made before
+// it is later.
+std::int64_t listingMoment();
 
 }  // namespace platform::host

@@ -1,6 +1,10 @@
 #include "ReadOnlyFile.h"
 
+#include "Errors.h"
+#include "LookedFile.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -18,8 +22,9 @@ bool isBareName(const std::string& name)
 
 // By the stamping rules: only a regular file that a stamp would not refuse as read-only is read,
 // so reading is never left without the stamp that puts its access time back.
-int refusalOf(mode_t mode)
+int refusalOf(const struct statx& reached)
 {
+    const mode_t mode = reached.stx_mode;
     if (S_ISDIR(mode))
         return EISDIR;
     if (!S_ISREG(mode))
@@ -59,76 +64,44 @@ void ReadOnlyFile::close()
         ::close(static_cast<int>(std::exchange(handle_, kNoHandle)));
 }
 
-int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name)
+int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed)
 {
     close();
     if (!isBareName(name))
         return EINVAL;
     if (!directory.isOpen())
         return EBADF;
-    const int dir = static_cast<int>(directory.native());
 
-    // The look is a path-only handle: it opens nothing, so whatever the name leads to, no FIFO or
-    // device sees an open. A link, which the list shows when it leads to a regular file, is
-    // looked through to its target.
-    int pathFd = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (pathFd < 0)
-        return errno;
-    struct stat looked {};
-    if (::fstat(pathFd, &looked) != 0) {
-        const int err = errno;
-        ::close(pathFd);
+    // The look is the stamp's: path-only handles open nothing, so whatever the name leads to, no
+    // FIFO or device sees an open; the object is judged and compared with the list before a byte
+    // is read.
+    host::LookedFile look;
+    if (const int err = host::lookAtName(static_cast<int>(directory.native()), name, &listed, refusalOf, look))
         return err;
-    }
-    bool link = false;
-    if (S_ISLNK(looked.st_mode)) {
-        link = true;
-        ::close(pathFd);
-        pathFd = ::openat(dir, name.c_str(), O_PATH | O_CLOEXEC);
-        if (pathFd < 0)
-            return errno;
-        if (::fstat(pathFd, &looked) != 0) {
-            const int err = errno;
-            ::close(pathFd);
-            return err;
-        }
-    }
-    if (const int refused = refusalOf(looked.st_mode)) {
-        ::close(pathFd);
-        return refused;
-    }
-    // Only the very file the look holds is opened for reading, through the handle's entry in /proc.
-    // Without moving its access time where the host allows (the owner, or root): a file read and
-    // then left alone (no capture date in it) keeps that time too.
-    const std::string self = "/proc/self/fd/" + std::to_string(pathFd);
-    int fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOATIME);
+    // Only the very object the look holds is opened for reading, through the handle's entry in
+    // /proc (not O_NOFOLLOW, which refuses that magic link). Without moving its access time where
+    // the host allows (the owner, or root): a file read and then left alone keeps that time too.
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", look.fd());
+    int fd = ::open(self, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOATIME);
     if (fd < 0 && errno == EPERM)
-        fd = ::open(self.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    int err = fd < 0 ? errno : 0;
-    ::close(pathFd);
-    if (fd < 0 && err == ENOENT) {
-        // Without /proc: by name again, never following a link the list does not show, and
-        // checked to be the file the look saw once opened.
-        const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link ? 0 : O_NOFOLLOW);
-        fd = ::openat(dir, name.c_str(), flags | O_NOATIME);
-        if (fd < 0 && errno == EPERM)
-            fd = ::openat(dir, name.c_str(), flags);
-        err = fd < 0 ? errno : 0;
-        struct stat opened {};
-        if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != looked.st_dev ||
-                        opened.st_ino != looked.st_ino)) {
-            ::close(fd);
-            return ESTALE;
-        }
-    }
+        fd = ::open(self, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return err;
+        return errno == ENOENT ? error::Unreadable : errno;  // without /proc the name is not opened again
+    const struct statx& looked = look.file;
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        static_cast<std::uint64_t>(opened.st_dev) != host::deviceOf(looked) ||
+        static_cast<std::uint64_t>(opened.st_ino) != looked.stx_ino) {
+        ::close(fd);
+        return error::Stale;
+    }
     handle_ = fd;
-    size_ = static_cast<std::uint64_t>(looked.st_size);
-    device_ = static_cast<std::uint64_t>(looked.st_dev);
-    inode_ = static_cast<std::uint64_t>(looked.st_ino);
-    accessed_ = {static_cast<std::int64_t>(looked.st_atim.tv_sec), static_cast<std::int32_t>(looked.st_atim.tv_nsec)};
-    modified_ = {static_cast<std::int64_t>(looked.st_mtim.tv_sec), static_cast<std::int32_t>(looked.st_mtim.tv_nsec)};
+    size_ = static_cast<std::uint64_t>(looked.stx_size);
+    device_ = host::deviceOf(looked);
+    inode_ = static_cast<std::uint64_t>(looked.stx_ino);
+    accessed_ = host::fileTimeOf(looked.stx_atime);
+    modified_ = host::fileTimeOf(looked.stx_mtime);
     return 0;
 }
 

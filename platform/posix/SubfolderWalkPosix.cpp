@@ -51,6 +51,7 @@ int readWalkedDirectory(std::intptr_t handle, bool own, const WalkedVolume& volu
     const std::optional<std::uint64_t> entriesDevice =
         volume.entriesCarryInodes ? std::optional<std::uint64_t>(volume.device) : std::nullopt;
     alignas(dirent) char buffer[32 * 1024];
+    const std::int64_t moment = listingMoment();
     FileIdentity identity;
     int result = 0;
     for (;;) {
@@ -76,6 +77,7 @@ int readWalkedDirectory(std::intptr_t handle, bool own, const WalkedVolume& volu
                 subdirectories.emplace_back(name);
             } else if (isListedFile(fd, e, entriesDevice, &identity)) {
                 // The list shows a link to a regular file; a link to a directory is not entered.
+                identity.listedAt = moment;
                 files.emplace_back(name);
                 identities.push_back(identity);
             }

@@ -188,6 +188,21 @@ int stampOpenFile(HANDLE file, const std::wstring& name, FileTime time, const St
     const FILETIME lastAccess = request.accessed ? fileTimeOf(*request.accessed) : info.ftLastAccessTime;
     if (!SetFileTime(file, nullptr, &lastAccess, &lastWrite))
         return win32::lastError();
+    if (request.betweenStampAndReadBack)
+        (*request.betweenStampAndReadBack)();
+    // Read back through the same handle: the time asked, or rounded to the volume's resolution
+    // (FAT keeps 2 s), is what the volume took; anything else fails, the old time put back.
+    FILETIME written{};
+    const bool read = GetFileTime(file, nullptr, nullptr, &written);
+    const FileTime stored = read ? fileTimeOf(written) : fileTimeOf(info.ftLastWriteTime);
+    const std::int64_t difference =
+        (stored.seconds - time.seconds) * 1'000'000'000 + (stored.nanoseconds - time.nanoseconds);
+    if (!read || difference <= -2'000'000'000 || difference >= 2'000'000'000) {
+        if (!read || stored != fileTimeOf(info.ftLastWriteTime))
+            SetFileTime(file, nullptr, &lastAccess, &info.ftLastWriteTime);
+        return error::NotStored;
+    }
+    time = stored;
     if (done) {
         const std::uint64_t index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
         StampedFile record;
@@ -239,6 +254,31 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
                              FILE_NON_DIRECTORY_FILE, file))
         return err;
     const int result = stampOpenFile(file, wide, time, request);
+    CloseHandle(file);
+    return result;
+}
+
+int getLastWriteTime(NativeHandle directory, const std::string& name, const FileIdentity& listed, FileTime& time)
+{
+    // The stranger's-link rule is POSIX only: the list's identity is what is checked here.
+    std::wstring wide;
+    if (const int err = wideName(directory, name, wide))
+        return err;
+    RelativeName relative(reinterpret_cast<HANDLE>(directory), wide);
+    HANDLE file = nullptr;
+    if (const int err = openForLooking(relative, file))
+        return err;
+    BY_HANDLE_FILE_INFORMATION info{};
+    std::wstring onDisk;
+    int result = 0;
+    if (!GetFileInformationByHandle(file, &info) || !openedName(file, onDisk))
+        result = win32::lastError();
+    else if (onDisk != wide)
+        result = error::NotFound;
+    else if (!isListedFile(info, listed))
+        result = error::Stale;
+    else
+        time = fileTimeOf(info.ftLastWriteTime);
     CloseHandle(file);
     return result;
 }

@@ -139,7 +139,7 @@ void ReadOnlyFile::close()
     CloseHandle(file);
 }
 
-int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name)
+int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed)
 {
     close();
     if (!isBareName(name))
@@ -164,6 +164,14 @@ int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name
     CloseHandle(look);
     if (refused)
         return refused;
+    // Only the very file the list showed at that name (for a link: the target it had then).
+    if (listed.known) {
+        const bool same = listed.isLink ? listed.targetDevice == 0 || (listed.targetDevice == looked.dwVolumeSerialNumber &&
+                                                                       listed.targetInode == indexOf(looked))
+                                        : listed.device == looked.dwVolumeSerialNumber && listed.inode == indexOf(looked);
+        if (!same)
+            return error::Stale;
+    }
 
     // Then the file for reading its content, sharing reading and writing with everyone else, and
     // proven to be the file the look judged. Writing its attributes is asked for only to tell the

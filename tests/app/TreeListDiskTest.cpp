@@ -9,6 +9,7 @@
 #include "app/DiskFollower.h"
 #include "app/HauptPrg.h"
 #include "dirtree/Tdirtree.h"
+#include "platform/HostCalls.h"
 #include "platform/LastWriteTime.h"
 #include "ui/BitBtn.h"
 #include "lists/DirectoryList.h"
@@ -503,6 +504,36 @@ TEST(TreeListDisk, WhereNoWatchCanBeAddedTheListedDirectoryIsReadEveryTwoSeconds
     ASSERT_EQ(HauptForm->file1->directory(), "C:\\Alt");
     EXPECT_FALSE(HauptForm->Follower()->pollsListed());
     EXPECT_TRUE(p.messages.messages().empty());
+}
+
+TEST(TreeListDisk, AChurningNeighbourFolderReadsTheTreeButNeverTheList)
+{
+    Program p(
+        [](const std::string& c) {
+            FixtureVolumes::makeFile(c, "Fotos/a.jpg");
+            FixtureVolumes::makeFile(c, "wurzel.txt");
+        },
+        "Fotos");
+    Tdirtree& tree = *HauptForm->dir;
+    const std::string fotos = FixtureVolumes::join(p.c, "Fotos");
+    // The drive's root is an opened node beside the listed folder: files come and go there
+    // without pause, and a subdirectory is made at the end.
+    platform::hostCalls() = platform::HostCalls{};
+    for (int i = 0; i < 12; ++i) {
+        FixtureVolumes::makeFile(p.c, "churn" + std::to_string(i) + ".tmp");
+        if (i > 0)
+            std::filesystem::remove(FixtureVolumes::join(p.c, "churn" + std::to_string(i - 1) + ".tmp"));
+        QTest::qWait(100);
+    }
+    FixtureVolumes::makeDir(p.c, "Neu");
+    EXPECT_TRUE(waitFor([&] { return tree.FindSpelledNode("C:\\Neu\\") != nullptr; }));
+    EXPECT_EQ(platform::hostCalls().listings, 0);
+    EXPECT_TRUE(listShows({"a.jpg"}));
+
+    // A change in the listed folder itself is read by the list's own pending read.
+    FixtureVolumes::makeFile(fotos, "b.jpg");
+    EXPECT_TRUE(waitFor([] { return listShows({"a.jpg", "b.jpg"}); }));
+    EXPECT_EQ(tree.GetSpelledDirectory(), "C:\\Fotos\\");
 }
 
 TEST(TreeListDisk, NoRefreshRunsInTheMiddleOfAStampingCommand)

@@ -69,8 +69,9 @@ struct StampRequest {
     StampedFile* done = nullptr;              // learns what was changed
     const std::function<void()>* betweenLookAndStamp = nullptr;  // a test's step, run after the
                                                                  // look and before the time is set
-    const std::function<void()>* betweenStampAndReadBack = nullptr;  // a test's step, run after the
-                                                                     // time is set and before it is read back
+    // A test's step, run after each setting of the time and before it is read back; told whether
+    // the access time was given in that call.
+    const std::function<void(bool accessTimeGiven)>* betweenStampAndReadBack = nullptr;
     // Where set, gives the modification time from the file's own as the look found it, in place
     // of the time asked (nullopt: refused with OutOfRange).
     const std::function<std::optional<FileTime>(const FileTime& own)>* fromOwn = nullptr;

@@ -16,9 +16,9 @@ std::function<void()>& betweenLookAndStamp()
     return step;
 }
 
-std::function<void()>& betweenStampAndReadBack()
+std::function<void(bool)>& betweenStampAndReadBack()
 {
-    static std::function<void()> step;
+    static std::function<void(bool)> step;
     return step;
 }
 
@@ -77,7 +77,7 @@ void setBetweenLookAndStamp(std::function<void()> step)
     betweenLookAndStamp() = std::move(step);
 }
 
-void setBetweenStampAndReadBack(std::function<void()> step)
+void setBetweenStampAndReadBack(std::function<void(bool accessTimeGiven)> step)
 {
     betweenStampAndReadBack() = std::move(step);
 }

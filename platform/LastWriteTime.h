@@ -77,8 +77,9 @@ int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
 // can change the entry in between. Empty by default.
 void setBetweenLookAndStamp(std::function<void()> step);
 
-// For tests: called after the time is set and before it is read back, so a test can play a
-// volume that drops or cuts it. Empty by default.
-void setBetweenStampAndReadBack(std::function<void()> step);
+// For tests: called after each setting of the time and before it is read back, told whether
+// the access time was given in that call, so a test can play a volume that drops or cuts it.
+// Empty by default.
+void setBetweenStampAndReadBack(std::function<void(bool accessTimeGiven)> step);
 
 }  // namespace platform

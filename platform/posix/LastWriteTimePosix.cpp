@@ -12,9 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
-#include <mutex>
-#include <vector>
 
 namespace platform::host {
 
@@ -118,38 +115,6 @@ bool storedAsAsked(const FileTime& stored, const FileTime& asked)
     return difference > -kCoarsest && difference < kCoarsest;
 }
 
-// Volumes found to drop a change whose access time is UTIME_OMIT (bindfs and other FUSE
-// volumes): there the access time the look saw is given with every stamp. Elsewhere it is left
-// out, so the kernel reports a change of the modification time alone.
-class OmitDroppers {
-public:
-    bool has(std::uint64_t device)
-    {
-        if (!any_.load(std::memory_order_acquire))
-            return false;
-        std::lock_guard lock(mutex_);
-        return std::find(devices_.begin(), devices_.end(), device) != devices_.end();
-    }
-    void add(std::uint64_t device)
-    {
-        std::lock_guard lock(mutex_);
-        if (std::find(devices_.begin(), devices_.end(), device) == devices_.end())
-            devices_.push_back(device);
-        any_.store(true, std::memory_order_release);
-    }
-
-private:
-    std::atomic<bool> any_{false};
-    std::mutex mutex_;
-    std::vector<std::uint64_t> devices_;
-};
-
-OmitDroppers& omitDroppers()
-{
-    static OmitDroppers droppers;
-    return droppers;
-}
-
 }  // namespace
 
 int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
@@ -194,15 +159,15 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
     }
     if (request.betweenLookAndStamp)
         (*request.betweenLookAndStamp)();
-    const std::uint64_t device = deviceOf(looked);
+    // The access time is left out where not given, so the kernel reports a change of the
+    // modification time alone; a volume that drops such a change (bindfs and other FUSE volumes
+    // ignore UTIME_OMIT) is given the access time the look saw in a second call.
     const FileTime lookedAccess = fileTimeOf(looked.stx_atime);
-    const FileTime* accessed = request.accessed ? request.accessed
-                               : omitDroppers().has(device) ? &lookedAccess
-                                                            : nullptr;
+    const FileTime* accessed = request.accessed;
     if (const int err = setTimesThrough(fd, given, accessed))
         return refusalOfTimes(fd, err);
     if (request.betweenStampAndReadBack)
-        (*request.betweenStampAndReadBack)();
+        (*request.betweenStampAndReadBack)(accessed != nullptr);
 
     // What the volume stored: the time asked, rounded, or something else (nothing at all, or a
     // time cut to its range); then the old time goes back where it changed.
@@ -210,13 +175,13 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
     int unread = statxOf(fd, after);
     FileTime stored = unread ? previous : fileTimeOf(after.stx_mtime);
     if (!unread && !accessed && stored == previous && !storedAsAsked(stored, given)) {
-        // Nothing taken: a volume that drops UTIME_OMIT takes both times.
-        if (setTimesThrough(fd, given, &lookedAccess) == 0 && (unread = statxOf(fd, after)) == 0) {
-            stored = fileTimeOf(after.stx_mtime);
-            if (storedAsAsked(stored, given))
-                omitDroppers().add(device);
-        }
         accessed = &lookedAccess;
+        if (setTimesThrough(fd, given, accessed) == 0) {
+            if (request.betweenStampAndReadBack)
+                (*request.betweenStampAndReadBack)(true);
+            unread = statxOf(fd, after);
+            stored = unread ? previous : fileTimeOf(after.stx_mtime);
+        }
     }
     if (unread || !storedAsAsked(stored, given)) {
         if (unread || stored != previous)

@@ -189,7 +189,7 @@ int stampOpenFile(HANDLE file, const std::wstring& name, FileTime time, const St
     if (!SetFileTime(file, nullptr, &lastAccess, &lastWrite))
         return win32::lastError();
     if (request.betweenStampAndReadBack)
-        (*request.betweenStampAndReadBack)();
+        (*request.betweenStampAndReadBack)(true);
     // Read back through the same handle: the time asked, or rounded to the volume's resolution
     // (FAT keeps 2 s), is what the volume took; anything else fails, the old time put back.
     FILETIME written{};

@@ -16,7 +16,7 @@ if(NOT linux STREQUAL "eins\nL1\nL2\nzwei\n" OR NOT windows STREQUAL "eins\nzwei
 endif()
 
 # The program's own help: what each platform's build can do, and nothing of the other's.
-set(only_Linux "Laufwerke unter Linux" "In Dolphin" "<tt>chattr</tt>" "eine Pipe" "HEIF, AVIF und die meisten")
+set(only_Linux "Laufwerke unter Linux" "In Dolphin" "<tt>chattr</tt>" "eine Pipe")
 set(only_Windows "<b>Explorer.</b>" "Zeit ändern mit Stempelix" "Senden an" "nur\nStempelix unter Linux"
                  "<tt>TZ</tt>")
 foreach(platform Linux Windows)

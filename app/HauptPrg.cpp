@@ -181,7 +181,9 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE  // absent where the build has no exiv2
     addCommand(QStringLiteral("Au&fnahmedatum verwenden"), [this] { UseCaptureDates(); });
 #endif
+    addCommand(QStringLiteral("Datum aus dem &Namen"), [this] { UseNameDates(); });
     addCommand(QStringLiteral("Um Zeitspanne &verschieben…"), [this] { ShiftByTimeSpan(); });
+    addCommand(QStringLiteral("Zeit&folge…"), [this] { StampTimeSequence(); });
     file1->setContextMenu(FileMenu);
 
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
@@ -350,21 +352,23 @@ void THauptForm::BitBtn2Click(QObject*)
               QStringLiteral("geändert"));
 }
 
-void THauptForm::StampRows(const std::vector<int>& rows, const stamping::TimesFor& timesFor, const QString& changed)
+void THauptForm::StampRows(const std::vector<int>& rows, const stamping::TimesFor& timesFor, const QString& changed,
+                           const QString& withoutDate, const QString& withoutDateHeadline)
 {
     // The command's own copy of the names it stamps, in the order of the rows.
     stamping::NamedFiles files(file1->directoryHandle());
     files.reserve(rows.size());
     for (const int row : rows)
         files.add(file1->name(row), file1->identity(row));
-    const stamping::StampOutcome outcome =
-        RunStampCommand(files, rows.size() == 1 ? Asking::OkOnly : Asking::OkSkipAllOrCancel, timesFor, changed);
-    if (outcome.withoutDate > 0)
-        ui::showMessage(withoutDateMessage(outcome));
+    const stamping::StampOutcome outcome = RunStampCommand(
+        files, rows.size() == 1 ? Asking::OkOnly : Asking::OkSkipAllOrCancel, timesFor, changed, withoutDate);
+    if (const QString left = leftAloneMessage(outcome, withoutDateHeadline); !left.isEmpty())
+        ui::showMessage(left);
 }
 
 stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles& files, Asking ask,
-                                                   const stamping::TimesFor& timesFor, const QString& changed)
+                                                   const stamping::TimesFor& timesFor, const QString& changed,
+                                                   const QString& withoutDate)
 {
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
@@ -392,7 +396,7 @@ stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles&
         outcome = stamping::StampCommand(files, timesFor).run(record, hooks);
         undo_.push(std::move(record), changed.toStdString());
     }
-    ShowOutcome(statusText(outcome, changed), outcome.changed > 0);
+    ShowOutcome(statusText(outcome, changed, withoutDate), outcome.changed > 0);
     if (outcome.skippedAll)
         ui::showMessage(skippedMessage(outcome));
     return outcome;

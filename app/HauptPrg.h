@@ -94,8 +94,13 @@ public:
     void TakeTimeOfFile();
     // "Aufnahmedatum verwenden": each selected file gets its own capture date.
     void UseCaptureDates();
+    // "Datum aus dem Namen": each selected file gets the date and time its name holds.
+    void UseNameDates();
     // "Um Zeitspanne verschieben…": asks for a span and moves each selected file's own time by it.
     void ShiftByTimeSpan();
+    // "Zeitfolge…": asks for a step; the selected files in list order get the chosen time, one
+    // step later, two steps later, …, exactly.
+    void StampTimeSequence();
 
     // Moves the lists to the directory the tree highlights now, if a move by keyboard is still
     // waiting for the keys to rest; a stamping command calls it first. Throws like dirClick.
@@ -148,12 +153,18 @@ private:
     // (see CommandRun), asking about refused files as `ask` says; its record becomes what Ctrl+Z
     // takes back. The outcome goes to the status line, saying `changed` of the files changed,
     // and is handed back.
+    // `withoutDate` counts the files left alone for want of a date ("ohne Aufnahmedatum").
     stamping::StampOutcome RunStampCommand(const stamping::CommandFiles& files, Asking ask,
                                            const stamping::TimesFor& timesFor,
-                                           const QString& changed = QStringLiteral("geändert"));
+                                           const QString& changed = QStringLiteral("geändert"),
+                                           const QString& withoutDate = QStringLiteral("ohne Aufnahmedatum"));
     // Stamps the selected rows by `timesFor`, asking on failure as the count of rows asks; tells
     // of the files left without a capture date in one message at the end.
-    void StampRows(const std::vector<int>& rows, const stamping::TimesFor& timesFor, const QString& changed);
+    // The files left alone for want of a date are counted as `withoutDate` and named under
+    // `withoutDateHeadline`.
+    void StampRows(const std::vector<int>& rows, const stamping::TimesFor& timesFor, const QString& changed,
+                   const QString& withoutDate = QStringLiteral("ohne Aufnahmedatum"),
+                   const QString& withoutDateHeadline = QStringLiteral("ohne lesbares Aufnahmedatum"));
     // The rows a command of the file list's menu acts on: the selected ones; empty after "Es ist
     // keine Datei ausgewählt !".
     std::vector<int> ChosenRows();
@@ -170,6 +181,7 @@ private:
     stamping::UndoHistory undo_;  // what the last stamping commands changed, for Ctrl+Z
     app::StatusReport status_{nothingChosenText()};  // what the status line says
     zeit::TimeSpanDialog* shiftDialog_ = nullptr;  // made at its first use; keeps the last span
+    zeit::TimeSpanDialog* sequenceDialog_ = nullptr;  // the same for the step of "Zeitfolge"
     bool shown_ = false;
 };
 

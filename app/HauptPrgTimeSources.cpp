@@ -80,6 +80,53 @@ void THauptForm::UseCaptureDates()
 #endif
 }
 
+void THauptForm::UseNameDates()
+{
+    CarryOutPendingMove();
+    const std::vector<int> rows = ChosenRows();
+    if (rows.empty())
+        return;
+    StampRows(
+        rows, [](const stamping::CommandFile& file) { return stamping::nameDateTimes(file.name); },
+        QStringLiteral("auf das Datum im Namen gesetzt"), QStringLiteral("ohne Datum im Namen"),
+        QStringLiteral("ohne Datum im Namen"));
+}
+
+void THauptForm::StampTimeSequence()
+{
+    CarryOutPendingMove();
+    const std::optional<double> chosen = ensureChosenTime();
+    if (!chosen)
+        return;
+    const std::vector<int> rows = ChosenRows();
+    if (rows.empty())
+        return;
+    if (!sequenceDialog_)
+        sequenceDialog_ = new zeit::TimeSpanDialog(zeit::TimeSpanDialog::Purpose::Sequence, this);
+    const std::optional<platform::TimeSpan> step = sequenceDialog_->ask();
+    if (!step)
+        return;  // cancelled: nothing stamped, and what Ctrl+Z takes back stays
+    const std::optional<platform::FileTime> first = stamping::exactInstantOfDateTime(*chosen);
+    const std::optional<std::int64_t> stepSeconds = step->totalSeconds();
+    if (!first || !stepSeconds)
+        return;
+    // The status line names the first time and the last; the files get theirs by their place in
+    // the list order of the rows.
+    const auto timeText = [](const platform::FileTime& t) {
+        return zeit::dateTimeText(platform::dateTimeValueOfInstant(t.seconds));
+    };
+    const std::optional<platform::StampTimes> last = stamping::sequenceTimes(*first, *stepSeconds, rows.size() - 1);
+    const QString changed = last ? QStringLiteral("auf %1 bis %2 gesetzt").arg(timeText(*first), timeText(last->modified))
+                                 : QStringLiteral("ab %1 in Zeitfolge gesetzt").arg(timeText(*first));
+    std::size_t index = 0;
+    StampRows(
+        rows,
+        [&](const stamping::CommandFile&) {
+            return stamping::ListedFileTimes{stamping::sequenceTimes(*first, *stepSeconds, index++)};
+        },
+        changed);
+}
+
 void THauptForm::ShiftByTimeSpan()
 {
     CarryOutPendingMove();

@@ -119,7 +119,8 @@ QString refusedFileMessage(const stamping::RefusedFile& file)
     return QStringLiteral("Kann Datei nicht ändern !\n") + shownName(file.shownName) + QLatin1Char('\n') + reason;
 }
 
-QString statusText(const stamping::StampOutcome& outcome, const QString& changedClause)
+QString statusText(const stamping::StampOutcome& outcome, const QString& changedClause,
+                   const QString& withoutDateClause)
 {
     QString notChangedClause = QStringLiteral("nicht geändert");
     const std::vector<std::string>& firstRefused = outcome.firstRefused;
@@ -132,8 +133,8 @@ QString statusText(const stamping::StampOutcome& outcome, const QString& changed
         notChangedClause += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     QString text = countedClauses({{outcome.changed, changedClause},
-                                   {outcome.withoutDate, QStringLiteral("ohne Aufnahmedatum")},
-                                   {outcome.notChanged, notChangedClause},
+                                   {outcome.withoutDate, withoutDateClause},
+                                   {outcome.notChanged + outcome.leftAloneCount(), notChangedClause},
                                    {outcome.notTried, QStringLiteral("nach Abbrechen unverändert")}});
     if (text.isEmpty())
         return QStringLiteral("Keine Datei geändert");
@@ -148,10 +149,18 @@ QString skippedMessage(const stamping::StampOutcome& outcome)
                              outcome.notChanged);
 }
 
-QString withoutDateMessage(const stamping::StampOutcome& outcome)
+QString leftAloneMessage(const stamping::StampOutcome& outcome, const QString& withoutDate)
 {
-    return namedFilesMessage(filesText(outcome.withoutDate) + QStringLiteral(" ohne lesbares Aufnahmedatum, nicht geändert"),
-                             outcome.firstWithoutDate, outcome.withoutDate);
+    QStringList parts;
+    if (outcome.withoutDate > 0)
+        parts << namedFilesMessage(filesText(outcome.withoutDate) + QLatin1Char(' ') + withoutDate +
+                                       QStringLiteral(", nicht geändert"),
+                                   outcome.firstWithoutDate, outcome.withoutDate);
+    for (const stamping::StampOutcome::LeftAlone& group : outcome.leftAlone)
+        parts << namedFilesMessage(filesText(group.count) + QLatin1Char(' ') + stampRefusalReason(group.error) +
+                                       QStringLiteral(", nicht geändert"),
+                                   group.firstNames, group.count);
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 QString statusText(const stamping::UndoOutcome& outcome)

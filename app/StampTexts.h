@@ -41,11 +41,16 @@ QString refusedFileMessage(const stamping::RefusedFile& file);
 // "5 Dateien geändert, 1 nicht geändert – Strg+Z nimmt zurück", `changedClause` saying what
 // was done to the files changed ("geändert", "verschoben", ...); after "Alle überspringen" with
 // the names of those not changed; "…, 2 ohne Aufnahmedatum" for those left alone.
-QString statusText(const stamping::StampOutcome& outcome, const QString& changedClause = QStringLiteral("geändert"));
+// `withoutDateClause` says what the files left alone lack ("ohne Aufnahmedatum").
+QString statusText(const stamping::StampOutcome& outcome, const QString& changedClause = QStringLiteral("geändert"),
+                   const QString& withoutDateClause = QStringLiteral("ohne Aufnahmedatum"));
 // The one message after "Alle überspringen": how many were not changed and which.
 QString skippedMessage(const stamping::StampOutcome& outcome);
-// The one message at the end naming the files left without a capture date.
-QString withoutDateMessage(const stamping::StampOutcome& outcome);
+// The one message at the end naming the files left alone, each under its reason: without a
+// date ("ohne lesbares Aufnahmedatum" as `withoutDate` says), read-only, replaced since shown, …;
+// empty when none was.
+QString leftAloneMessage(const stamping::StampOutcome& outcome,
+                         const QString& withoutDate = QStringLiteral("ohne lesbares Aufnahmedatum"));
 
 // "5 Dateien zurückgesetzt"; "Nichts zurückzunehmen" when there was nothing.
 QString statusText(const stamping::UndoOutcome& outcome);

@@ -34,7 +34,10 @@ StampOutcome StampCommand::run(StampUndo& record, const CommandHooks& hooks) con
         }
         const ListedFileTimes times = timesFor_(file);
         if (times.withoutDate) {
-            outcome.leftWithoutDate(files_.shownName(file));
+            if (times.leftAloneError != 0)
+                outcome.leftAloneFor(times.leftAloneError, files_.shownName(file));
+            else
+                outcome.leftWithoutDate(files_.shownName(file));
             continue;
         }
         platform::StampedFile stamped;

@@ -26,15 +26,25 @@ struct StampOutcome {
     std::size_t notTried = 0;               // left when "Abbrechen" stopped the command
     bool skippedAll = false;                // "Alle überspringen" was chosen
     std::vector<std::string> firstRefused;  // the first names of those not changed, in list order
-    // Files the command left alone without asking: no capture date, or none that could be read.
+    // Files the command left alone without asking because they hold no date.
     std::size_t withoutDate = 0;
     std::vector<std::string> firstWithoutDate;
+    // Files it left alone without asking for a reason of their own (read-only, replaced since
+    // they were shown, …): by the platform's error code, in the order first met.
+    struct LeftAlone {
+        int error = 0;
+        std::size_t count = 0;
+        std::vector<std::string> firstNames;
+    };
+    std::vector<LeftAlone> leftAlone;
     // Directories below the listed one that were no longer the ones counted: their files were
     // counted as not changed, and nothing was asked about them. By path, in list order.
     std::vector<std::string> lostFolders;
 
     void refused(const std::string& name);
     void leftWithoutDate(const std::string& name);
+    void leftAloneFor(int error, const std::string& name);
+    std::size_t leftAloneCount() const;
 };
 
 struct UndoOutcome {

@@ -41,9 +41,10 @@ int held(std::int64_t value, const QSpinBox* field)
 
 }  // namespace
 
-TimeSpanDialog::TimeSpanDialog(QWidget* parent) : ui::ModalForm(parent)
+TimeSpanDialog::TimeSpanDialog(Purpose purpose, QWidget* parent) : ui::ModalForm(parent), purpose_(purpose)
 {
-    setWindowTitle(QStringLiteral("Um Zeitspanne verschieben"));
+    const bool sequence = purpose == Purpose::Sequence;
+    setWindowTitle(sequence ? QStringLiteral("Zeitfolge") : QStringLiteral("Um Zeitspanne verschieben"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFont(ui::designFont());
 
@@ -61,7 +62,10 @@ TimeSpanDialog::TimeSpanDialog(QWidget* parent) : ui::ModalForm(parent)
     OkButton = new ui::BitBtn(QStringLiteral("OK"), this);
     OkButton->setKind(ui::BitBtnKind::bkOK);
 
-    auto* intro = new QLabel(QStringLiteral("Jede ausgewählte Datei von ihrer eigenen Zeit aus verschieben um:"), this);
+    auto* intro = new QLabel(sequence ? QStringLiteral("Die erste ausgewählte Datei auf die gewählte Zeit, "
+                                                       "jede weitere in Listenfolge einen Schritt später. Schritt:")
+                                      : QStringLiteral("Jede ausgewählte Datei von ihrer eigenen Zeit aus verschieben um:"),
+                             this);
     intro->setWordWrap(true);
     // Wide enough for the whole caption: window managers draw it in a bold face, between the
     // window's icon on one side and its buttons on the other.
@@ -71,6 +75,8 @@ TimeSpanDialog::TimeSpanDialog(QWidget* parent) : ui::ModalForm(parent)
         {"&Vorzeichen:", Sign}, {"&Tage:", Days}, {"&Stunden:", Hours}, {"&Minuten:", Minutes}, {"S&ekunden:", Seconds}};
     int row = 0;
     for (const auto& [caption, field] : rows) {
+        if (sequence && field == Sign)
+            continue;
         auto* label = new QLabel(QString::fromUtf8(caption), this);
         label->setBuddy(field);
         grid->addWidget(label, row, 0);
@@ -99,12 +105,16 @@ TimeSpanDialog::TimeSpanDialog(QWidget* parent) : ui::ModalForm(parent)
 
     addButton(OkButton, nullptr);
     addButton(CancelButton, nullptr);
+    if (sequence) {
+        Sign->hide();
+        Minutes->setValue(1);
+    }
 }
 
 platform::TimeSpan TimeSpanDialog::span() const
 {
     platform::TimeSpan span;
-    span.negative = Sign->currentIndex() == 1;
+    span.negative = purpose_ == Purpose::Shift && Sign->currentIndex() == 1;
     span.days = Days->value();
     span.hours = Hours->value();
     span.minutes = Minutes->value();
@@ -123,7 +133,10 @@ void TimeSpanDialog::setSpan(const platform::TimeSpan& span)
 
 std::optional<platform::TimeSpan> TimeSpanDialog::ask()
 {
-    Sign->setFocus();
+    if (purpose_ == Purpose::Sequence)
+        Days->setFocus();
+    else
+        Sign->setFocus();
     if (ShowModal() != ui::mrOk)
         return std::nullopt;
     return span();

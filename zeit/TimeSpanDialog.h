@@ -1,6 +1,7 @@
 #pragma once
 // The small dialog that asks by how much to shift the selected files: a sign, then days, hours,
-// minutes and seconds, in this Tab order; Enter presses OK.
+// minutes and seconds, in this Tab order; Enter presses OK. For a time sequence the same without
+// the sign: the step from one file to the next, 1 minute at first.
 
 #include "platform/FileTimeShift.h"
 #include "ui/ModalForm.h"
@@ -20,9 +21,11 @@ namespace zeit {
 class TimeSpanDialog : public ui::ModalForm {
     Q_OBJECT
 public:
-    explicit TimeSpanDialog(QWidget* parent = nullptr);
+    enum class Purpose { Shift, Sequence };
+    explicit TimeSpanDialog(QWidget* parent = nullptr) : TimeSpanDialog(Purpose::Shift, parent) {}
+    TimeSpanDialog(Purpose purpose, QWidget* parent);
 
-    QComboBox* Sign;  // "+ (später)" or "− (früher)"
+    QComboBox* Sign;  // "+ (später)" or "− (früher)"; hidden for a sequence
     QSpinBox* Days;
     QSpinBox* Hours;
     QSpinBox* Minutes;
@@ -40,6 +43,9 @@ public:
     std::optional<platform::TimeSpan> ask();
 
     static constexpr int kMaximumDays = 99'999;
+
+private:
+    Purpose purpose_;
 };
 
 }  // namespace zeit

@@ -227,8 +227,8 @@ TEST_F(SelectionMenuTest, TheMenuOffersTheStampingCommandsThenTheTimeSourcesWith
     EXPECT_EQ(shown, (QStringList{QStringLiteral("&Ausgewählte Dateien ändern"), QStringLiteral("A&lle Dateien ändern"),
                                   QStringLiteral("Alle Dateien einschließlich &Unterordner ändern…"),
                                   QStringLiteral("—"), QStringLiteral("&Zeit dieser Datei übernehmen"),
-                                  QStringLiteral("Au&fnahmedatum verwenden"),
-                                  QStringLiteral("Um Zeitspanne &verschieben…")}));
+                                  QStringLiteral("Au&fnahmedatum verwenden"), QStringLiteral("Datum aus dem &Namen"),
+                                  QStringLiteral("Um Zeitspanne &verschieben…"), QStringLiteral("Zeit&folge…")}));
     for (const QAction* a : HauptForm->FileMenu->actions())
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 }

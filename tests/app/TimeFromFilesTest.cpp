@@ -205,7 +205,7 @@ TEST_F(TimeFromFilesTest, TheMenuTakesTheTimeOfTheFileItWasOpenedOn)
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 // Each selected photo gets its own capture date, to the subsecond and in its own offset, else as
 // local time; the files without one, unreadable, broken or no regular file are left alone and
-// named in one message at the end. No access time moves, and Ctrl+Z gives every time back.
+// named in one message at the end, each under its reason. No access time moves, and Ctrl+Z gives every time back.
 TEST_F(TimeFromFilesTest, UseCaptureDatesStampsEachPhotoAndNamesTheRest)
 {
     using namespace photo_fixtures;
@@ -256,10 +256,13 @@ TEST_F(TimeFromFilesTest, UseCaptureDatesStampsEachPhotoAndNamesTheRest)
 
     f.UseCaptureDates();
 
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("6 Dateien ohne lesbares Aufnahmedatum, nicht geändert\n"
-                                                           "e-ohne-exif.jpg\nf-abgeschnitten.jpg\ng-text.jpg\n"
-                                                           "h-rohr.jpg\ni-nurlesen.jpg\nund 1 weitere")});
-    EXPECT_EQ(status(), "4 Dateien auf ihr Aufnahmedatum gesetzt, 6 ohne Aufnahmedatum – Strg+Z nimmt zurück");
+    // Each left alone under its own reason: the read-only photo's date is readable, but a stamp
+    // would refuse it.
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("4 Dateien ohne lesbares Aufnahmedatum, nicht geändert\n"
+                                                           "e-ohne-exif.jpg\nf-abgeschnitten.jpg\ng-text.jpg\nj-leer.jpg\n\n"
+                                                           "1 Datei keine gewöhnliche Datei, nicht geändert\nh-rohr.jpg\n\n"
+                                                           "1 Datei schreibgeschützt, nicht geändert\ni-nurlesen.jpg")});
+    EXPECT_EQ(status(), "4 Dateien auf ihr Aufnahmedatum gesetzt, 4 ohne Aufnahmedatum, 2 nicht geändert – Strg+Z nimmt zurück");
     const auto after = snapshot();
     for (const Photo& p : photos) {
         FileSnapshot expected = before.at(p.name);
@@ -363,4 +366,95 @@ TEST_F(TimeFromFilesTest, ShiftByTimeSpanMovesEachFileFromItsOwnTimeExactly)
     EXPECT_EQ(modificationNs("b.jpg"), bStart);
     EXPECT_EQ(status(), "2 Dateien zurückgesetzt");
     EXPECT_TRUE(messages.messages().empty());
+}
+
+// Each selected file whose name holds a date gets it as local time, exact to the second (a
+// Pixel's milliseconds kept, a dateless pattern at noon); the others are named at the end; Ctrl+Z
+// gives every time back.
+TEST_F(TimeFromFilesTest, UseNameDatesStampsTheDateEachNameHolds)
+{
+    struct File {
+        const char* name;
+        std::int64_t stampedNs;  // 0: left alone
+    };
+    const File files[] = {
+        {"IMG_20240517_140759.jpg", utcSeconds(2024, 5, 17, 12, 7, 59) * kNs},
+        {"PXL_20231224_180000123.jpg", utcSeconds(2023, 12, 24, 17, 0, 0) * kNs + 123'000'000},
+        {"IMG-20240517-WA0001.jpg", utcSeconds(2024, 5, 17, 10, 0, 0) * kNs},
+        {"Screenshot from 2024-05-17 14-07-58.png", utcSeconds(2024, 5, 17, 12, 7, 58) * kNs},
+        {"urlaub.jpg", 0},
+        {"IMG_20241317_140758.jpg", 0},
+    };
+    for (const File& k : files)
+        setFileTimes(makeOldFile(fotos, k.name, k.name), kOldAccessNs, kOldModificationNs);
+    openWindow();
+    THauptForm& f = *HauptForm;
+    const auto before = snapshot();
+    std::vector<std::string> all;
+    for (const File& k : files)
+        all.push_back(k.name);
+    select(all);
+
+    f.UseNameDates();
+
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("2 Dateien ohne Datum im Namen, nicht geändert\n"
+                                                           "IMG_20241317_140758.jpg\nurlaub.jpg")});
+    EXPECT_EQ(status(), "4 Dateien auf das Datum im Namen gesetzt, 2 ohne Datum im Namen – Strg+Z nimmt zurück");
+    const auto after = snapshot();
+    for (const File& k : files) {
+        FileSnapshot expected = before.at(k.name);
+        if (k.stampedNs != 0)
+            expected.modificationNs = k.stampedNs;
+        EXPECT_EQ(after.at(k.name), expected) << k.name;
+    }
+    messages.clear();
+    f.UndoLastStamp();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(status(), "4 Dateien zurückgesetzt");
+}
+
+// Three files in list order at the chosen time and one and two minutes later, exactly (the odd
+// second kept); the status line names the first and the last time; Esc stamps nothing; Ctrl+Z
+// gives every time back.
+TEST_F(TimeFromFilesTest, TimeSequenceStampsEachFileOneStepLater)
+{
+    for (const char* name : {"scan1.tif", "scan2.tif", "scan3.tif", "anders.tif"})
+        setFileTimes(makeOldFile(fotos, name, name), kOldAccessNs, kOldModificationNs);
+    ChosenDateTime = dateTimeValue({2024, 5, 17, 14, 7, 59});
+    openWindow();
+    THauptForm& f = *HauptForm;
+    select({"scan1.tif", "scan2.tif", "scan3.tif"});
+    const auto before = snapshot();
+
+    // Esc: nothing stamped.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<zeit::TimeSpanDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    f.StampTimeSequence();
+    EXPECT_EQ(snapshot(), before);
+
+    // The step the dialog offers first, a minute, taken with Enter.
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<zeit::TimeSpanDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Zeitfolge"));
+        EXPECT_FALSE(dialog->Sign->isVisible());
+        EXPECT_EQ(dialog->span().totalSeconds(), 60);
+        QTest::keyClick(dialog->Days, Qt::Key_Return);
+    });
+    f.StampTimeSequence();
+    const std::int64_t first = utcSeconds(2024, 5, 17, 12, 7, 59) * kNs;
+    EXPECT_EQ(modificationNs("scan1.tif"), first);
+    EXPECT_EQ(modificationNs("scan2.tif"), first + 60 * kNs);
+    EXPECT_EQ(modificationNs("scan3.tif"), first + 120 * kNs);
+    EXPECT_EQ(FileSnapshot::of(fotos + "/anders.tif"), before.at("anders.tif"));
+    EXPECT_EQ(FileSnapshot::of(fotos + "/scan2.tif").accessNs, kOldAccessNs);
+    EXPECT_EQ(status(), "3 Dateien auf 17.05.2024 14:07:59 bis 17.05.2024 14:09:59 gesetzt – Strg+Z nimmt zurück");
+    EXPECT_TRUE(messages.messages().empty());
+
+    f.UndoLastStamp();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(status(), "3 Dateien zurückgesetzt");
 }

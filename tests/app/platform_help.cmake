@@ -17,7 +17,7 @@ endif()
 
 # The program's own help: what each platform's build can do, and nothing of the other's.
 set(only_Linux "Laufwerke unter Linux" "In Dolphin" "<tt>chattr</tt>" "eine Pipe")
-set(only_Windows "<b>Explorer.</b>" "Zeit ändern mit Stempelix" "Senden an" "nur\nStempelix unter Linux"
+set(only_Windows "<b>Explorer.</b>" "Senden an" "nur\nStempelix unter Linux"
                  "<tt>TZ</tt>")
 foreach(platform Linux Windows)
   stempelix_platform_help(${platform} ${SOURCE_DIR}/app/Stempelix.HLP ${WORK}/${platform}.HLP)

@@ -135,11 +135,21 @@ void BitBtn::fitCaption()
     fitting_ = false;
 }
 
+namespace {
+
+bool pressesButton(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space ||
+           event.key() == Qt::Key_Select;
+}
+
+}  // namespace
+
 void BitBtn::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // One press, one click: a held key's repeats press nothing (Space's are dropped by the base).
-    if (enter && event->isAutoRepeat()) {
+    // One press, one click: a held key's repeats press nothing.
+    if (heldKey_.isRepeat(*event) && pressesButton(*event)) {
         event->accept();
         return;
     }
@@ -149,6 +159,16 @@ void BitBtn::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void BitBtn::keyReleaseEvent(QKeyEvent* event)
+{
+    const bool repeat = heldKey_.isRepeat(*event);
+    if (repeat && pressesButton(*event)) {
+        event->accept();
+        return;
+    }
+    QPushButton::keyReleaseEvent(event);
 }
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 // not fit the button's width in the font at hand (a fallback wider than the designed-for font)
 // is drawn condensed until it fits.
 
+#include "HeldKey.h"
+
 #include <QPixmap>
 #include <QPushButton>
 
@@ -37,6 +39,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -49,6 +52,7 @@ private:
     bool kindGlyphPending_ = false;
     int modalResult_ = mrNone;
     bool fitting_ = false;
+    HeldKey heldKey_;  // tells a held key's repeats
     QPixmap glyph_;  // as given, both halves
     int numGlyphs_ = 1;
 };

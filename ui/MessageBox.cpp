@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include "Application.h"
+#include "HeldKey.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,11 +27,14 @@ public:
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const bool answers = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-            if (answers && key->isAutoRepeat())
+            if (held_.isRepeat(*key) && answers)
                 return true;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    HeldKey held_;
 };
 
 // Shows the plain box modally, centred on the screen, and gives the button that closed it. The

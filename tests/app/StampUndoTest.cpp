@@ -412,24 +412,34 @@ TEST_F(StampUndoTest, AHeldEnterOrSpaceOnACommandButtonStampsOnce)
         const char* what;
         Qt::Key key;
         QString text;
+        bool marked;  // the repeats marked as such; else told only by their time stamps
     };
-    const Case cases[] = {{"Enter", Qt::Key_Return, QStringLiteral("\r")}, {"Space", Qt::Key_Space, QStringLiteral(" ")}};
+    const Case cases[] = {{"Enter", Qt::Key_Return, QStringLiteral("\r"), true},
+                          {"Space", Qt::Key_Space, QStringLiteral(" "), true},
+                          // As Qt hands them on from X11 while the program is busy: unmarked,
+                          // each repeat's release and press with the same time stamp.
+                          {"Enter, repeats unmarked", Qt::Key_Return, QStringLiteral("\r"), false},
+                          {"Space, repeats unmarked", Qt::Key_Space, QStringLiteral(" "), false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         stamps = 0;
         f.BitBtn2->setFocus();
+        quint64 time = 1'000'000;
+        const auto send = [&](QEvent::Type type, bool repeat) {
+            QKeyEvent event(type, k.key, Qt::NoModifier, k.text, repeat && k.marked);
+            event.setTimestamp(time);
+            QApplication::sendEvent(f.BitBtn2, &event);
+        };
         // As a held key arrives: one press, then the repeats (X sends each as a release and a
-        // press marked as repeated), then the release.
-        QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text, false);
-        QApplication::sendEvent(f.BitBtn2, &press);
+        // press), then the release.
+        send(QEvent::KeyPress, false);
         for (int i = 0; i < 10; ++i) {
-            QKeyEvent up(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text, true);
-            QApplication::sendEvent(f.BitBtn2, &up);
-            QKeyEvent down(QEvent::KeyPress, k.key, Qt::NoModifier, k.text, true);
-            QApplication::sendEvent(f.BitBtn2, &down);
+            time += i == 0 ? 660 : 40;
+            send(QEvent::KeyRelease, true);
+            send(QEvent::KeyPress, true);
         }
-        QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text, false);
-        QApplication::sendEvent(f.BitBtn2, &release);
+        time += 25;
+        send(QEvent::KeyRelease, false);
         QApplication::processEvents();
 
         EXPECT_EQ(stamps, 8);  // each file once

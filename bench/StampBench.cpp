@@ -2,10 +2,14 @@
 // run against four loops over the same files: the raw openat, fstat, futimens and close of a
 // stamp through an open file; coreutils' `touch -m -c -d` (which sets the time by name); the raw
 // fstatat plus utimensat by name, which leaves a gap between look and stamp; and the raw
-// path-only openat, fstat, utimensat through that handle and close that stamping itself does.
+// path-only openat, fstat, utimensat through that handle and close that stamping did before its
+// read-back; and the raw loop of the very calls stamping makes now (path-only openat, statx,
+// utimensat, the read-back statx, close), beside the same without the read-back and with the
+// access time given instead of UTIME_OMIT, which prices the read-back and the access time.
 #include "BenchSupport.h"
 #include "app/HauptPrg.h"
 #include "platform/FileSystem.h"
+#include "platform/LastWriteTime.h"
 #include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
@@ -75,6 +79,29 @@ void rawPathHandleLoop(const std::string& dir, const std::vector<std::string>& n
     ::close(dirFd);
 }
 
+// The calls a stamp makes now: the look is one statx, the read-back a second one.
+void rawStatxLoop(const std::string& dir, const std::vector<std::string>& names, std::time_t when, bool readBack,
+                  bool giveAccess)
+{
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    constexpr unsigned fields = STATX_TYPE | STATX_MODE | STATX_UID | STATX_INO | STATX_SIZE | STATX_ATIME |
+                                STATX_MTIME | STATX_BTIME | STATX_MNT_ID;
+    for (const std::string& name : names) {
+        const int fd = ::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct statx st {};
+        if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, fields, &st) == 0 && S_ISREG(st.stx_mode)) {
+            const timespec times[2] = {giveAccess ? timespec{st.stx_atime.tv_sec, st.stx_atime.tv_nsec}
+                                                  : timespec{0, UTIME_OMIT},
+                                       {when, 0}};
+            ::utimensat(fd, "", times, AT_EMPTY_PATH);
+            if (readBack)
+                ::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, fields, &st);
+        }
+        ::close(fd);
+    }
+    ::close(dirFd);
+}
+
 // touch over all names, as many per call as fit comfortably on a command line.
 void touchLoop(const std::vector<std::string>& names, std::time_t when)
 {
@@ -139,13 +166,30 @@ int main(int argc, char** argv)
         auto rawByName = [&] { rawByNameLoop(tmp.path(), names, chosenInstant(++step)); };
         auto touch = [&] { touchLoop(names, chosenInstant(++step)); };
         auto rawPath = [&] { rawPathHandleLoop(tmp.path(), names, chosenInstant(++step)); };
+        auto rawSame = [&] { rawStatxLoop(tmp.path(), names, chosenInstant(++step), true, false); };
+        auto rawNoReadBack = [&] { rawStatxLoop(tmp.path(), names, chosenInstant(++step), false, false); };
+        auto rawGivenAccess = [&] { rawStatxLoop(tmp.path(), names, chosenInstant(++step), true, true); };
+        // The platform's stamp alone, with the identities the list holds, without the window's command.
+        auto engine = [&] {
+            const platform::FileTime when{chosenInstant(++step), 0};
+            const platform::DirectoryHandle& handle = form.file1->directoryHandle();
+            platform::StampedFile stamped;
+            for (int i = 0; i < form.file1->count(); ++i)
+                platform::setLastWriteTime(handle, names[static_cast<std::size_t>(i)], form.file1->identity(i),
+                                           {when, {}, {}}, stamped);
+        };
 
-        const std::vector<double> ms = bench::alternatingMediansMs({rawOpen, ours, touch, rawByName, rawPath});
+        const std::vector<double> ms = bench::alternatingMediansMs(
+            {rawOpen, ours, touch, rawByName, rawPath, rawSame, rawNoReadBack, rawGivenAccess, engine});
         const double rawOpenMs = ms[0];
         const double oursMs = ms[1];
         const double touchMs = ms[2];
         const double rawByNameMs = ms[3];
         const double rawPathMs = ms[4];
+        const double rawSameMs = ms[5];
+        const double rawNoReadBackMs = ms[6];
+        const double rawGivenAccessMs = ms[7];
+        const double engineMs = ms[8];
         ours();
         wrong = wrongTimes(tmp.path(), names, chosenInstant(step));
 
@@ -160,6 +204,18 @@ int main(int argc, char** argv)
         std::printf("  Alle Dateien ändern             %8.1f ms   ratio to raw open %.2f (target <= 1.15), "
                     "to raw fstatat+utimensat %.2f (target <= 1.5), to raw O_PATH %.2f, to touch %.2f\n",
                     oursMs, oursMs / rawOpenMs, oursMs / rawByNameMs, oursMs / rawPathMs, oursMs / touchMs);
+        std::printf("  raw O_PATH/statx/utimensat/close, no read-back %7.1f ms\n", rawNoReadBackMs);
+        std::printf("  the same with the read-back statx %7.1f ms   read-back costs %.1f %% of the stamp "
+                    "(target <= 10 %%)\n",
+                    rawSameMs, 100.0 * (rawSameMs - rawNoReadBackMs) / rawNoReadBackMs);
+        std::printf("  the same giving the access time   %7.1f ms   ratio to UTIME_OMIT %.3f\n", rawGivenAccessMs,
+                    rawGivenAccessMs / rawSameMs);
+        std::printf("  platform stamp of each listed name %7.1f ms   ratio to the raw loop of the same calls %.2f "
+                    "(target <= 1.05)\n",
+                    engineMs, engineMs / rawSameMs);
+        std::printf("  Alle Dateien ändern, with read-back: ratio to the raw loop of the same calls %.2f, "
+                    "to raw O_PATH/fstat without read-back %.2f\n",
+                    oursMs / rawSameMs, oursMs / rawPathMs);
         HauptForm = nullptr;
     }
     if (!messages.messages().empty() || wrong)

@@ -14,6 +14,9 @@ packages=(
   libexiv2-dev exiv2
   libheif-dev libavformat-dev
   libheif-examples ffmpeg libimage-exiftool-perl
+  # the real volumes the stamping tests mount (tests/volumes/real_volumes.sh)
+  mount util-linux iproute2 e2fsprogs xfsprogs btrfs-progs ntfs-3g exfat-fuse exfatprogs dosfstools
+  fusefat bindfs sshfs openssh-server openssh-client
   "$@"
 )
 if [ "${1:-}" = "--windows" ]; then

@@ -188,6 +188,12 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
             setTimesThrough(fd, previous, accessed);
         return error::NotStored;
     }
+    if (!accessed && fileTimeOf(after.stx_atime) != lookedAccess) {
+        // The access time moved although it was left out (sshfs makes it the time of the call):
+        // it goes back in a second call.
+        if (setTimesThrough(fd, stored, &lookedAccess) == 0 && statxOf(fd, after) == 0)
+            stored = fileTimeOf(after.stx_mtime);
+    }
     if (StampedFile* done = request.done) {
         StampedFile record;
         record.device = deviceOf(looked);

@@ -57,8 +57,15 @@ VolumeTimes volumeTimesOfType(std::uint64_t statfsType, bool givesBirthTime, con
     case 0x65735546:  // FUSE: what the mount table calls it
         if (contains(mountType, "fat"))
             return {kFatEarliest, kFatLatest, false};
-        if (contains(mountType, "ntfs") || mountType == "fuseblk")  // ntfs-3g mounts as plain fuseblk
+        if (contains(mountType, "ntfs"))
             return {kNtfsEarliest, kNtfsLatest, false};
+        // ntfs-3g and exfat-fuse both mount as plain fuseblk, and exfat-fuse reads back from its
+        // cache whatever it was given while the disk keeps 1980 to 2107: what both hold.
+        if (mountType == "fuseblk")
+            return {kFatEarliest, kFatLatest, false};
+        // SFTP carries unsigned 32-bit seconds, and sshfs turns 0 into the time of the call.
+        if (mountType == "fuse.sshfs")
+            return {1, kSigned32Latest, false};
         return {kSigned32Earliest, kSigned32Latest, false};
     default:  // unknown, network volumes among them: 32-bit seconds
         return {kSigned32Earliest, kSigned32Latest, false};

@@ -213,3 +213,56 @@ TEST_F(StampCommandTest, AWalksFilesAreNamedByTheirPathAndADirectoryReplacedSinc
     EXPECT_EQ(undone.reset, 10u);
     EXPECT_EQ(snapshotTree(dir), before);
 }
+
+// What the volume did not take is a refusal with its own reason, not a file changed; what it cut
+// or could not hold is refused the same way; undo then gives every file exactly its old time.
+TEST_F(StampCommandTest, AStampTheVolumeDidNotTakeIsRefusedAndUndoRestoresExactlyTheOldTimes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(bool)> afterStamp;  // the volume, played after the time is set
+        stamping::TimesFor timesFor;
+        int error;
+        std::size_t changed;
+    };
+    const std::string f5 = dir + "/f5";
+    const std::int64_t f5Before = modified("f5");
+    const Case cases[] = {
+        {"f5's stamp dropped",
+         [&](bool) {
+             if (modified("f5") == kStamped * kNs)
+                 setFileTimes(f5, kOldAccessNs, f5Before);
+         },
+         stampedAt, platform::error::NotStored, 7},
+        {"f5's stamp cut to 2038",
+         [&](bool) {
+             if (modified("f5") == kStamped * kNs)
+                 setFileTimes(f5, kOldAccessNs, 2'147'483'647 * kNs);
+         },
+         stampedAt, platform::error::NotStored, 7},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto before = snapshotTree(dir);
+        platform::setBetweenStampAndReadBack(k.afterStamp);
+        std::vector<RefusedFile> asked;
+        CommandHooks hooks;
+        hooks.ask = [&](const RefusedFile& file) {
+            asked.push_back(file);
+            return Answer::Ok;
+        };
+        StampUndo record;
+        const StampOutcome outcome = StampCommand(*files, k.timesFor).run(record, hooks);
+        platform::setBetweenStampAndReadBack({});
+        ASSERT_EQ(asked.size(), 3u);  // f3, f5, f6 in list order
+        EXPECT_EQ(asked[1].shownName, "f5");
+        EXPECT_EQ(asked[1].error, k.error);
+        EXPECT_EQ(outcome.changed, k.changed);
+        EXPECT_EQ(outcome.notChanged, 3u);
+        EXPECT_EQ(FileSnapshot::of(f5), before.at("f5"));
+        const stamping::UndoOutcome undone = StampCommand::takeBack(record);
+        EXPECT_EQ(undone.reset, k.changed);
+        EXPECT_EQ(undone.notReset, 0u);
+        EXPECT_EQ(snapshotTree(dir), before);
+    }
+}

@@ -184,7 +184,9 @@ TEST_F(StampReadBackTest, TheVolumeTableGivesEachTypeItsRangeAndTellsWhoseBirthT
         {"exfat", 0x2011BAB0, false, "", 315532800LL, 4354819199LL, false},
         {"ntfs3", 0x7366746E, true, "", -11644473600LL, 910692730085LL, false},
         {"fusefat", 0x65735546, false, "fuse.fusefat", 315532800LL, 4354819199LL, false},
-        {"ntfs-3g", 0x65735546, true, "fuseblk", -11644473600LL, 910692730085LL, false},
+        // ntfs-3g and exfat-fuse alike; exfat-fuse reads back from its cache what its disk cuts.
+        {"plain fuseblk", 0x65735546, true, "fuseblk", 315532800LL, 4354819199LL, false},
+        {"sshfs: SFTP's unsigned seconds, 0 made now", 0x65735546, false, "fuse.sshfs", 1, 2147483647LL, false},
         {"bindfs", 0x65735546, true, "fuse.bindfs", -2147483648LL, 2147483647LL, false},
         {"nfs", 0x6969, false, "", -2147483648LL, 2147483647LL, false},
         {"unknown", 0x12345678, true, "", -2147483648LL, 2147483647LL, false},

@@ -20,6 +20,7 @@
 #include "ui/Exceptions.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
+#include "ui/RefreshSchedule.h"
 #include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
@@ -184,6 +185,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     addCommand(QStringLiteral("Datum aus dem &Namen"), [this] { UseNameDates(); });
     addCommand(QStringLiteral("Um Zeitspanne &verschieben…"), [this] { ShiftByTimeSpan(); });
     addCommand(QStringLiteral("Zeit&folge…"), [this] { StampTimeSequence(); });
+    FileMenu->addSeparator();
+    ShowTimesItem = FileMenu->addAction(QStringLiteral("&Zeiten anzeigen"));
+    ShowTimesItem->setCheckable(true);
+    ui::connectGuarded(ShowTimesItem, &QAction::toggled, this, [this] { ShowTimes(ShowTimesItem->isChecked()); });
     file1->setContextMenu(FileMenu);
 
     undoKey_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
@@ -200,6 +205,13 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     ui::connectGuarded(refreshKey_, &QShortcut::activated, this, [this] { follower_->refreshAll(); });
 
     drops_ = new FileDrop(*this, {dir->viewport(), file1->viewport()});
+
+    // The time column looks again once a command has changed files; while it reads every time
+    // for a sort, the follower waits.
+    file1->setRefreshSchedule(&follower_->schedule());
+    connect(&follower_->schedule(), &ui::RefreshSchedule::holdsEnded, file1,
+            [this] { ui::guarded(file1, [this] { file1->timesMayHaveChanged(); }); });
+    SetUpColumns();
 }
 
 THauptForm::~THauptForm()
@@ -210,11 +222,10 @@ THauptForm::~THauptForm()
 
 void THauptForm::resizeEvent(QResizeEvent* event)
 {
-    // The tree and the file list are aligned to the left edge: they follow the height.
+    // The tree and the file list are aligned to the left edge: they follow the height and keep
+    // their widths.
     QWidget::resizeEvent(event);
-    dir->resize(dir->width(), height());
-    file1->resize(file1->width(), height());
-    Status->resize(std::max(width() - kStatusLeft - kStatusRightMargin, 0), kStatusHeight);
+    LayOutColumns();
 }
 
 void THauptForm::showEvent(QShowEvent* event)

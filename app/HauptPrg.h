@@ -12,8 +12,10 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
+class QAction;
 class QMenu;
 class QShortcut;
 class QTimer;
@@ -39,6 +41,7 @@ class TTreeNode;
 
 namespace ui {
 class BitBtn;
+class ColumnBorder;
 class TDFApp;
 class TDFHint;
 class Image;
@@ -72,8 +75,22 @@ public:
     ui::Image* Image2;
     // Below "Info" and "Hilfe": the time that will be stamped, or what the last command did.
     ui::StatusLine* Status;
-    // The file list's context menu: the three stamping commands, then the time sources.
+    // The file list's context menu: the three stamping commands, then the time sources, then
+    // "Zeiten anzeigen".
     QMenu* FileMenu;
+    // The borders between the tree and the list and between the list and the controls on the
+    // right, which the mouse can drag; the window's own resizing keeps the columns' widths.
+    ui::ColumnBorder* TreeBorder = nullptr;
+    ui::ColumnBorder* ListBorder = nullptr;
+    // "&Zeiten anzeigen" of the file list's menu, a check item.
+    QAction* ShowTimesItem = nullptr;
+
+    // Shows or hides the file list's time column; the list widens by it and the window grows to
+    // the right as far as the screen allows (and both narrow again).
+    void ShowTimes(bool on);
+    // Gives the tree and the list these widths; the controls on the right follow the list's
+    // right edge, and the window grows where they would leave it (never past the screen).
+    void SetColumnWidths(int treeWidth, int listWidth);
 
     void ZeitBtnClick(QObject* sender);
     void FormCreate(QObject* sender);
@@ -171,6 +188,14 @@ private:
     // "Alle Dateien einschließlich Unterordner ändern…" after the count: the question, then the
     // stamps. False when the question was answered "Abbrechen".
     bool StampSubfolders(const platform::DirectoryHandle& top, const platform::SubfolderWalk& walk, double chosen);
+
+    // The columns: borders, the right-hand controls at their designed places, dragging.
+    void SetUpColumns();
+    void LayOutColumns();
+    std::vector<std::pair<QWidget*, QPoint>> rightHand_;  // each with its designed place
+    int dragTreeWidth_ = 0;
+    int dragListWidth_ = 0;
+    int grownForTimes_ = 0;  // how much wider the window became for the time column
 
     QTimer* pendingMove_;  // runs while a move by keyboard waits for the keys to rest
     QMetaObject::Connection focusWatch_;

@@ -1,23 +1,34 @@
 #include "FileListBox.h"
 
 #include "ui/CutOffToolTip.h"
+#include "ui/FocusFrame.h"
+#include "ui/ProgressWindow.h"
+#include "ui/RefreshSchedule.h"
 #include "ui/EventGuard.h"
 #include "ui/Exceptions.h"
 #include "ui/WaitCursor.h"
 #include "platform/FileSystem.h"
 #include "platform/LastWriteTime.h"
+#include "platform/LinkTarget.h"
 #include "platform/PathForm.h"
 #include "shell/NameText.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QDateTime>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -65,6 +76,43 @@ private:
     bool full_ = false;
 };
 
+// Draws a row as the header's columns divide it: the name, and where the times are shown, the
+// time beside it; the current row framed across both while the list has the focus.
+class NameAndTimeDelegate final : public ui::FocusFrameDelegate {
+public:
+    NameAndTimeDelegate(const FileListBox* list, QObject* parent) : ui::FocusFrameDelegate(parent), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!list_->showsTimes()) {
+            ui::FocusFrameDelegate::paint(painter, option, index);
+            return;
+        }
+        const QHeaderView* header = list_->header();
+        const int split = option.rect.left() + header->sectionSize(0);
+        QStyleOptionViewItem name(option);
+        initStyleOption(&name, index);
+        name.state &= ~QStyle::State_HasFocus;
+        name.rect.setRight(split - 1);
+        QStyleOptionViewItem time(name);
+        time.rect = QRect(split, option.rect.top(), option.rect.right() - split + 1, option.rect.height());
+        time.text = index.data(FileListModel::TimeTextRole).toString();
+        time.font = option.font;  // a link's italics are its name's
+        time.fontMetrics = option.fontMetrics;
+        time.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &name, painter, option.widget);
+        style->drawControl(QStyle::CE_ItemViewItem, &time, painter, option.widget);
+        if (option.state & QStyle::State_HasFocus) {
+            ui::drawFocusFrame(painter, name, true, false);
+            ui::drawFocusFrame(painter, time, false, true);
+        }
+    }
+
+private:
+    const FileListBox* list_;
+};
+
 }  // namespace
 
 int FileListing::find(std::string_view name) const
@@ -109,7 +157,64 @@ void FileListing::setOrder(std::vector<std::uint32_t> order)
     identities_.shrink_to_fit();
 }
 
+void FileListing::reorder(const std::function<bool(std::uint32_t, std::uint32_t)>& less, bool byNameDescending)
+{
+    if (nameRank_.size() != order_.size()) {
+        // The order the listing was read in is the name order: kept as each position's rank.
+        nameRank_.assign(order_.size(), 0);
+        for (std::uint32_t row = 0; row < order_.size(); ++row)
+            nameRank_[order_[row]] = row;
+    }
+    std::vector<std::uint32_t> order(order_.size());
+    for (std::uint32_t p = 0; p < order.size(); ++p)
+        order[nameRank_[p]] = p;  // back in name order
+    if (byNameDescending)
+        std::reverse(order.begin(), order.end());
+    if (less)
+        std::stable_sort(order.begin(), order.end(), less);
+    order_ = std::move(order);
+}
+
 FileListModel::FileListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+const ListedTime& FileListModel::timeAt(int row) const
+{
+    static const ListedTime none;
+    if (!directory_ || !directory_->isOpen())
+        return none;
+    return times_.atRow(listing_, directory_->handle, static_cast<std::size_t>(row));
+}
+
+bool FileListModel::sortRows(FileSortKey key, Qt::SortOrder order, const std::function<bool(std::size_t)>& progress)
+{
+    const bool descending = order == Qt::DescendingOrder;
+    if (key == FileSortKey::Time) {
+        if (!directory_ || !directory_->isOpen())
+            return false;
+        if (!times_.readAll(listing_, directory_->handle, progress))
+            return false;
+    }
+    beginResetModel();
+    if (key == FileSortKey::Name) {
+        listing_.reorder({}, descending);
+    } else {
+        // Oldest first, or newest first; names whose time could not be read come last either way.
+        const ListedTimes& t = times_;
+        listing_.reorder([&t, descending](std::uint32_t a, std::uint32_t b) {
+            const ListedTime& x = t.atPosition(a);
+            const ListedTime& y = t.atPosition(b);
+            if (x.read() != y.read())
+                return x.read();
+            if (!x.read())
+                return false;
+            const auto kx = std::make_pair(x.time.seconds, x.time.nanoseconds);
+            const auto ky = std::make_pair(y.time.seconds, y.time.nanoseconds);
+            return descending ? ky < kx : kx < ky;
+        });
+    }
+    endResetModel();
+    return true;
+}
 
 int FileListModel::rowCount(const QModelIndex& parent) const
 {
@@ -118,15 +223,39 @@ int FileListModel::rowCount(const QModelIndex& parent) const
 
 QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(listing_.size()))
+    if (!index.isValid() || index.row() >= static_cast<int>(listing_.size()))
         return {};
-    return shell::nameText(listing_.name(static_cast<std::size_t>(index.row())));
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return shell::nameText(listing_.name(row));
+    case Qt::FontRole:
+        if (listing_.identity(row).isLink) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
+        return {};
+    case TimeTextRole: {
+        const ListedTime& t = timeAt(index.row());
+        return t.read() ? listedTimeText(t.time) : QString();
+    }
+    case Qt::AccessibleDescriptionRole: {
+        // A screen reader hears each row's time, as the column shows it.
+        const ListedTime& t = timeAt(index.row());
+        const QString time = t.read() ? listedTimeText(t.time) : QStringLiteral("unbekannt");
+        return (listing_.identity(row).isLink ? QStringLiteral("Verknüpfung, geändert ") : QStringLiteral("Geändert ")) + time;
+    }
+    default:
+        return {};
+    }
 }
 
 void FileListModel::setListing(FileListing listing)
 {
     beginResetModel();
     listing_ = std::move(listing);
+    times_.reset(listing_.readCount());
     endResetModel();
 }
 
@@ -138,6 +267,22 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new FileLi
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     listed_.pathForm = platform::FileSystem::instance().currentDirectory();
+    model_->setDirectory(&listed_);
+    setItemDelegate(new NameAndTimeDelegate(this, this));
+    // The header of the time column: hidden, and taking no room, while the times are not shown.
+    headerModel_ = new QStandardItemModel(0, 2, this);
+    headerModel_->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Geändert")});
+    header_ = new QHeaderView(Qt::Horizontal, this);
+    header_->setModel(headerModel_);
+    header_->setSectionsClickable(true);
+    header_->setSortIndicatorShown(true);
+    header_->setSectionResizeMode(0, QHeaderView::Stretch);
+    header_->setSectionResizeMode(1, QHeaderView::Fixed);
+    header_->setStretchLastSection(false);
+    header_->setFocusPolicy(Qt::NoFocus);
+    header_->hide();
+    connect(header_, &QHeaderView::sectionClicked, this, [this](int column) { guarded(this, [&] { headerClicked(column); }); });
+    connect(header_, &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));
 }
 
 void FileListBox::showEvent(QShowEvent* event)
@@ -218,10 +363,136 @@ FileListing FileListBox::readNames(const platform::DirectoryHandle& handle, cons
 void FileListBox::takeNames(FileListing listing)
 {
     model_->setListing(std::move(listing));
+    // The sort the user chose holds for every reading; a sort by time stopped midway leaves the
+    // names in their order.
+    if (sortKey_ != FileSortKey::Name || sortOrder_ != Qt::AscendingOrder)
+        if (!sortModel(sortKey_, sortOrder_))
+            model_->sortRows(FileSortKey::Name, Qt::AscendingOrder);
     read_ = true;
     contextMenuIndex_ = -1;
     setCurrentIndex(QModelIndex());
     clearSelection();
+}
+
+bool FileListBox::sortModel(FileSortKey key, Qt::SortOrder order)
+{
+    if (key == FileSortKey::Name || readingTimes_)
+        return model_->sortRows(key, order);
+    // The hold ends (and tells of it) while the flag still stands: the list's own reading is no
+    // command whose changes it must look at again.
+    readingTimes_ = true;
+    bool sorted = false;
+    {
+        std::optional<ui::RefreshSchedule::Hold> hold;
+        if (schedule_)
+            hold.emplace(*schedule_);
+        WaitCursor hourglass;
+        const std::size_t total = model_->listing().readCount();
+        ui::ProgressWindow progress(window(), static_cast<int>(std::min<std::size_t>(total, INT_MAX)),
+                                    [](int done, int all) {
+                                        return QStringLiteral("Zeiten werden gelesen …\n%1 von %2").arg(done).arg(all);
+                                    });
+        try {
+            sorted = model_->sortRows(key, order, [&progress](std::size_t done) {
+                return progress.advance(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
+            });
+        } catch (...) {
+            readingTimes_ = false;
+            throw;
+        }
+    }
+    readingTimes_ = false;
+    return sorted;
+}
+
+bool FileListBox::sortBy(FileSortKey key, Qt::SortOrder order)
+{
+    std::vector<std::string> kept;
+    for (const int i : selectedItemIndexes())
+        kept.push_back(name(i));
+    const std::string current = currentIndex().isValid() ? name(currentIndex().row()) : std::string();
+    if (!sortModel(key, order))
+        return false;
+    sortKey_ = key;
+    sortOrder_ = order;
+    showSortIndicator();
+    // The same names stay selected, the first of them in view.
+    if (!kept.empty()) {
+        const int first = selectListed(kept);
+        if (first >= 0)
+            scrollTo(model_->index(first));
+    } else if (!current.empty()) {
+        const int row = model_->listing().find(current);
+        if (row >= 0)
+            selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::NoUpdate);
+    }
+    return true;
+}
+
+void FileListBox::headerClicked(int column)
+{
+    const FileSortKey key = column == 1 ? FileSortKey::Time : FileSortKey::Name;
+    const Qt::SortOrder order = key == sortKey_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                     : Qt::AscendingOrder;
+    if (!sortBy(key, order))
+        showSortIndicator();  // stopped: the indicator goes back to the sort that holds
+}
+
+void FileListBox::showSortIndicator()
+{
+    header_->setSortIndicator(sortKey_ == FileSortKey::Time ? 1 : 0, sortOrder_);
+}
+
+void FileListBox::timesMayHaveChanged()
+{
+    if (readingTimes_)
+        return;
+    model_->times().forget();
+    if (sortKey_ == FileSortKey::Time && model_->listing().size() > 1)
+        refresh();
+    else
+        viewport()->update();
+}
+
+int FileListBox::timeColumnWidth() const
+{
+    const QFontMetrics metrics(font());
+    return metrics.horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 2 * metrics.horizontalAdvance(QLatin1Char('x')) +
+           style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) * 2 + 4;
+}
+
+void FileListBox::setShowTimes(bool show)
+{
+    if (show == showTimes_)
+        return;
+    showTimes_ = show;
+    const int column = timeColumnWidth();
+    if (show) {
+        header_->resizeSection(1, column);
+        showSortIndicator();
+        header_->show();
+        resize(width() + column, height());
+    } else {
+        header_->hide();
+        // Off, the list is the list of names in their own order, as without the column.
+        if (sortKey_ != FileSortKey::Name || sortOrder_ != Qt::AscendingOrder)
+            sortBy(FileSortKey::Name, Qt::AscendingOrder);
+        resize(std::max(width() - column, 0), height());
+    }
+    updateGeometries();
+    viewport()->update();
+}
+
+void FileListBox::updateGeometries()
+{
+    // The header takes the top of the frame while it is shown, over the names' full width.
+    const int headerHeight = showTimes_ ? header_->sizeHint().height() : 0;
+    setViewportMargins(0, headerHeight, 0, 0);
+    QListView::updateGeometries();
+    if (showTimes_) {
+        const QRect pane = viewport()->geometry();
+        header_->setGeometry(pane.left(), pane.top() - headerHeight, pane.width(), headerHeight);
+    }
 }
 
 bool FileListBox::viewportEvent(QEvent* event)
@@ -247,8 +518,14 @@ QString FileListBox::toolTipText(int index) const
     platform::FileTime time;
     if (const int err = platform::getLastWriteTime(listed_.handle, n, time))
         return shown + (err == ENOENT ? QStringLiteral("\nNicht mehr vorhanden") : QStringLiteral("\nGeändert: unbekannt"));
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(time.seconds);
-    return shown + QStringLiteral("\nGeändert: ") + local.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    // A link says where a stamp reaches: the file it leads to now, by its host path.
+    if (identity(index).isLink) {
+        const std::string target = platform::linkTargetHostPath(listed_.host, n);
+        if (!target.empty())
+            return shown + QStringLiteral("\nVerknüpfung auf ") + shell::nameText(target) + QStringLiteral(", geändert ") +
+                   listedTimeText(time, true);
+    }
+    return shown + QStringLiteral("\nGeändert: ") + listedTimeText(time, true);
 }
 
 std::string FileListBox::selectedFilePath() const

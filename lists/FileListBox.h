@@ -4,6 +4,7 @@
 // Shift+click, Shift+arrows, Ctrl+A). Names stay bytes; they are decoded only for display.
 
 #include "ListedDirectory.h"
+#include "ListedTimes.h"
 #include "ui/NameCollator.h"
 #include "platform/DirectoryHandle.h"
 
@@ -11,11 +12,18 @@
 #include <QListView>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QHeaderView;
 class QMenu;
+class QStandardItemModel;
+
+namespace ui {
+class RefreshSchedule;
+}
 
 namespace lists {
 
@@ -46,26 +54,51 @@ public:
         return {bytes_.data() + starts_[position], starts_[position + 1] - starts_[position] - 1};
     }
     void setOrder(std::vector<std::uint32_t> order);
+    // The read position shown in `row`.
+    std::uint32_t position(std::size_t row) const { return order_[row]; }
+    // Shows the rows in another order: `less` compares two read positions, ties keep the order
+    // by name. The name order itself is kept to come back to.
+    void reorder(const std::function<bool(std::uint32_t, std::uint32_t)>& less, bool byNameDescending = false);
 
 private:
     std::string bytes_;
     std::vector<std::uint32_t> starts_{0};  // read position to its name's offset; one more, the end
     std::vector<platform::FileIdentity> identities_;  // by read position
     std::vector<std::uint32_t> order_;                // row to read position
+    std::vector<std::uint32_t> nameRank_;             // read position to its row in name order,
+                                                      // made before the first other order
 };
 
-// The names behind the list view.
+// What the rows can be sorted by: the header's two columns.
+enum class FileSortKey { Name, Time };
+
+// The names behind the list view, and on request their modification times (TimeTextRole). A
+// link's name is drawn in italics.
 class FileListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    // The time column's text of a row, "17.05.2024 14:07:58"; empty where the look failed.
+    static constexpr int TimeTextRole = Qt::UserRole + 1;
+
     explicit FileListModel(QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     void setListing(FileListing listing);
     const FileListing& listing() const { return listing_; }
+    // The directory the times are looked at in; it outlives the model's use of it.
+    void setDirectory(const ListedDirectory* directory) { directory_ = directory; }
+    // The times looked at so far.
+    ListedTimes& times() const { return times_; }
+    // Puts the rows in the order of `key` and `order`, reading every time for a sort by time
+    // (`progress` as ListedTimes::readAll; false, and the order unchanged, when it stopped).
+    bool sortRows(FileSortKey key, Qt::SortOrder order, const std::function<bool(std::size_t)>& progress = {});
 
 private:
+    const ListedTime& timeAt(int row) const;
+
     FileListing listing_;
+    const ListedDirectory* directory_ = nullptr;
+    mutable ListedTimes times_;
 };
 
 class FileListBox : public QListView {
@@ -124,9 +157,29 @@ public:
     const platform::DirectoryHandle& directoryHandle() const { return listed_.handle; }
 
     // The tool tip of the name at `index`: the full name, and on a second line its modification
-    // time as it is now, local, "Geändert: dd.MM.yyyy HH:mm:ss". Looked at through the held
-    // directory, never opened.
+    // time as it is now, local, "Geändert: dd.MM.yyyy HH:mm:ss,nnnnnnnnn"; for a link, where it
+    // leads: "Verknüpfung auf /pfad/ziel.txt, geändert dd.MM.yyyy HH:mm:ss,nnnnnnnnn" (the
+    // target's time). Looked at through the held directory, never opened.
     QString toolTipText(int index) const;
+
+    // The column "Geändert" beside the names, with each file's modification time, and a header
+    // whose columns sort the rows (by name as read, or by time; each way). Off, the list shows
+    // the names alone, as ever. The list widens itself by the column's width, and narrows again.
+    void setShowTimes(bool show);
+    bool showsTimes() const { return showTimes_; }
+    int timeColumnWidth() const;
+    QHeaderView* header() const { return header_; }
+    // Sorts the rows; the sort holds across every reading. Sorting by time reads every file's
+    // time, under the hourglass and, once it runs long, a progress window. False when that was
+    // stopped ("Abbrechen"): the rows stay as they were.
+    bool sortBy(FileSortKey key, Qt::SortOrder order);
+    FileSortKey sortKey() const { return sortKey_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    // Files may have new times (a command changed them): the times shown are looked at again,
+    // and a sort by time sorts again.
+    void timesMayHaveChanged();
+    // The disk follower's schedule, held while every time is read for a sort.
+    void setRefreshSchedule(ui::RefreshSchedule* schedule) { schedule_ = schedule; }
 
     void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
     // What the list shows, names and identities in its storage.
@@ -141,12 +194,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     // A name shows its tool tip while the mouse rests on it.
     bool viewportEvent(QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     // The visible files of an open directory with their identities, sorted by name; `expected`,
     // when given, is the listing read from it before, whose size it will likely have again.
     FileListing readNames(const platform::DirectoryHandle& handle, const FileListing* expected = nullptr) const;
     void takeNames(FileListing listing);
+    // Sorts the model, every time read first for a sort by time: hourglass, progress window and
+    // the follower's reads held back meanwhile. False when stopped.
+    bool sortModel(FileSortKey key, Qt::SortOrder order);
+    // A header click: the column clicked, the other way round on a second click.
+    void headerClicked(int column);
+    void showSortIndicator();
     // Selects the listed ones of `names` alone, the first in list order current; returns its
     // index, -1 when none is listed. `missing` gains the names the list does not show.
     int selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing = nullptr);
@@ -156,6 +216,13 @@ private:
     ui::NameCollator collator_;
     bool read_ = false;
     QPointer<QMenu> contextMenu_;
+    QHeaderView* header_;
+    QStandardItemModel* headerModel_;
+    bool showTimes_ = false;
+    FileSortKey sortKey_ = FileSortKey::Name;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    ui::RefreshSchedule* schedule_ = nullptr;
+    bool readingTimes_ = false;  // every time is being read for a sort
     int contextMenuIndex_ = -1;
 };
 

@@ -83,8 +83,11 @@ void RefreshSchedule::run(Views views)
 
 void RefreshSchedule::release()
 {
-    if (--holds_ == 0 && due_)
+    if (--holds_ != 0)
+        return;
+    if (due_)
         afterHold_.start();
+    emit holdsEnded();
 }
 
 }  // namespace ui

@@ -40,6 +40,12 @@ public:
     // Reads done so far.
     int refreshes() const { return refreshes_; }
 
+signals:
+    // The last hold ended: a command that acted on what the views show is done. Views that show
+    // more than a reading gives (the files' times) look again now.
+    void holdsEnded();
+
+public:
     // Holds reads back for its lifetime; they may nest.
     class Hold {
     public:

@@ -1,6 +1,7 @@
 #include "StatusLine.h"
 
 #include "CutOffToolTip.h"
+#include "Fonts.h"
 
 #include <QEvent>
 #include <algorithm>
@@ -54,6 +55,17 @@ void StatusLine::changeEvent(QEvent* event)
 
 void StatusLine::showElided()
 {
+    if (fitting_)
+        return;
+    fitting_ = true;
+    // A text a little too long is drawn condensed first, as the buttons' captions are; only
+    // what still does not fit ends in "…".
+    const auto roomFor = [this](const QFontMetrics& m) {
+        const int indentation = indent() >= 0 ? indent() : m.horizontalAdvance(QLatin1Char('x')) / 2;
+        return contentsRect().width() - 2 * margin() - indentation;
+    };
+    condenseToFit(*this, roomFor(fontMetrics()), [this] { return fontMetrics().horizontalAdvance(fullText_); });
+    fitting_ = false;
     // A framed label indents its text by half an "x" (its default indent), on the aligned side.
     const QFontMetrics metrics = fontMetrics();
     const int indentation = indent() >= 0 ? indent() : metrics.horizontalAdvance(QLatin1Char('x')) / 2;

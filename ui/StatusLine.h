@@ -1,6 +1,7 @@
 #pragma once
 // One line of text that tells what the window is about to do or has just done. Too long for its
-// width, it ends in "…" and its tool tip shows the whole text; a screen reader always reads the
+// width, it is drawn condensed, and where that is not enough it ends in "…" and its tool tip
+// shows the whole text; a screen reader always reads the
 // whole text. The line answers tool tips itself, so the balloon hints leave it alone.
 
 #include <QLabel>
@@ -22,6 +23,7 @@ protected:
 private:
     void showElided();
     QString fullText_;
+    bool fitting_ = false;
 };
 
 }  // namespace ui

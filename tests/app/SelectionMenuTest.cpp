@@ -228,9 +228,13 @@ TEST_F(SelectionMenuTest, TheMenuOffersTheStampingCommandsThenTheTimeSourcesWith
                                   QStringLiteral("Alle Dateien einschließlich &Unterordner ändern…"),
                                   QStringLiteral("—"), QStringLiteral("&Zeit dieser Datei übernehmen"),
                                   QStringLiteral("Au&fnahmedatum verwenden"), QStringLiteral("Datum aus dem &Namen"),
-                                  QStringLiteral("Um Zeitspanne &verschieben…"), QStringLiteral("Zeit&folge…")}));
+                                  QStringLiteral("Um Zeitspanne &verschieben…"), QStringLiteral("Zeit&folge…"),
+                                  QStringLiteral("—"), QStringLiteral("&Zeiten anzeigen")}));
     for (const QAction* a : HauptForm->FileMenu->actions())
         EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    // The times are a check item, off at start.
+    EXPECT_TRUE(HauptForm->ShowTimesItem->isCheckable());
+    EXPECT_FALSE(HauptForm->ShowTimesItem->isChecked());
 }
 
 TEST_F(SelectionMenuTest, ARightClickSelectsAnUnselectedNameAloneAndKeepsTheSelectionItFallsOn)

@@ -5,6 +5,7 @@
 #include "lists/FileListBox.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QTest>
 #include <QTextDocument>
@@ -256,15 +257,17 @@ TEST_F(FileListBoxTest, EveryNameShowsItsFullNameAndItsModificationTimeAsItIsNow
         QString tip;
     };
     const QString longShown = QString::fromStdString(longName);
+    // A link names where it leads by the host path, with the target's time.
+    const QString target = QString::fromStdString(std::filesystem::canonical(dir + "/ziel.txt").string());
     const Case cases[] = {
-        {"Europe/Berlin", 0, QStringLiteral("a<b>c.txt\nGeändert: 15.01.2024 09:30:00")},
-        {"Europe/Berlin", 1, longShown + QStringLiteral("\nGeändert: 17.05.2024 14:07:58")},  // never rounded up
-        {"Europe/Berlin", 2, QStringLiteral("kurz.txt\nGeändert: 17.05.2024 14:07:58")},
-        {"Europe/Berlin", 3, QStringLiteral("verweis\nGeändert: 17.05.2024 14:07:58")},  // the target's time
+        {"Europe/Berlin", 0, QStringLiteral("a<b>c.txt\nGeändert: 15.01.2024 09:30:00,000000000")},
+        {"Europe/Berlin", 1, longShown + QStringLiteral("\nGeändert: 17.05.2024 14:07:58,999999999")},  // never rounded up
+        {"Europe/Berlin", 2, QStringLiteral("kurz.txt\nGeändert: 17.05.2024 14:07:58,999999999")},
+        {"Europe/Berlin", 3, QStringLiteral("verweis\nVerknüpfung auf ") + target + QStringLiteral(", geändert 17.05.2024 14:07:58,999999999")},
         {"Europe/Berlin", 4, QStringLiteral("weg.txt\nNicht mehr vorhanden")},
-        {"America/New_York", 0, QStringLiteral("a<b>c.txt\nGeändert: 15.01.2024 03:30:00")},
-        {"America/New_York", 1, longShown + QStringLiteral("\nGeändert: 17.05.2024 08:07:58")},
-        {"UTC", 2, QStringLiteral("kurz.txt\nGeändert: 17.05.2024 12:07:58")},
+        {"America/New_York", 0, QStringLiteral("a<b>c.txt\nGeändert: 15.01.2024 03:30:00,000000000")},
+        {"America/New_York", 1, longShown + QStringLiteral("\nGeändert: 17.05.2024 08:07:58,999999999")},
+        {"UTC", 2, QStringLiteral("kurz.txt\nGeändert: 17.05.2024 12:07:58,999999999")},
     };
     const auto before = FileSnapshot::of(dir + "/kurz.txt");
     DirectoryWatch watch(dir);
@@ -276,4 +279,120 @@ TEST_F(FileListBoxTest, EveryNameShowsItsFullNameAndItsModificationTimeAsItIsNow
     EXPECT_EQ(tipAt(list, QPoint(5, list.viewport()->height() - 3)), QString());  // below the last name
     EXPECT_EQ(watch.take(), std::vector<std::string>{});  // looked at, never opened
     EXPECT_EQ(FileSnapshot::of(dir + "/kurz.txt"), before);
+}
+
+namespace {
+
+QString timeShown(const lists::FileListBox& list, int row)
+{
+    return list.model()->data(list.model()->index(row, 0), lists::FileListModel::TimeTextRole).toString();
+}
+
+void clickHeader(lists::FileListBox& list, int column)
+{
+    QHeaderView* header = list.header();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+// The column "Geändert" on request: each row's time in the tool tip's format, read for the rows
+// in view (not for a whole long directory) while the rows are sorted by name; the header sorts by
+// either column, each way, and the sort holds across readings; off, the names alone as before.
+TEST_F(FileListBoxTest, TheTimeColumnShowsEachTimeAndItsHeaderSortsByNameOrTimeBothWays)
+{
+    const std::string c = volumes.addDrive('C');
+    const std::string dir = FixtureVolumes::makeDir(c, "Bilder");
+    ScopedTimeZone zone("Europe/Berlin");
+    // Names in one order, times in another: c oldest, a newest.
+    const std::pair<const char*, int> files[] = {{"a.jpg", 20}, {"b.jpg", 10}, {"C.jpg", 1}, {"d.jpg", 15}};
+    for (const auto& [n, day] : files) {
+        FixtureVolumes::makeFile(dir, n);
+        setFileTimes(dir + "/" + n, kOldAccessNs, utcSeconds(2024, 5, day, 12, 7, 58) * 1'000'000'000);
+    }
+    for (int i = 0; i < 500; ++i)
+        FixtureVolumes::makeFile(dir, "zz_" + std::to_string(1000 + i) + ".txt");
+    volumes.install(dir);
+    lists::FileListBox list;
+    list.resize(177, 300);
+    list.show();
+    ASSERT_EQ(list.count(), 504);
+    EXPECT_FALSE(list.header()->isVisible());
+    const QString nameBefore = list.model()->data(list.model()->index(0, 0), Qt::DisplayRole).toString();
+
+    list.setShowTimes(true);
+    QApplication::processEvents();
+    list.viewport()->repaint();
+    EXPECT_TRUE(list.header()->isVisible());
+    EXPECT_EQ(list.width(), 177 + list.timeColumnWidth());
+    EXPECT_EQ(list.header()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(list.header()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Geändert"));
+    EXPECT_EQ(timeShown(list, 0), QStringLiteral("20.05.2024 14:07:58"));
+    EXPECT_EQ(list.model()->data(list.model()->index(2, 0), Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("Geändert 01.05.2024 14:07:58"));
+    // Only the rows in view and a margin were looked at.
+    const std::size_t looked = static_cast<const lists::FileListModel*>(list.model())->times().lookedCount();
+    EXPECT_GT(looked, 0u);
+    EXPECT_LE(looked, 2 * lists::ListedTimes::kBlock);
+
+    const auto firstFour = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < list.count() && names.size() < 4; ++i)
+            if (list.name(i).rfind("zz_", 0) != 0)
+                names.push_back(list.name(i));
+        return names;
+    };
+    list.setItemIndex(list.listing().find("b.jpg"));
+    clickHeader(list, 1);  // oldest first
+    EXPECT_EQ(list.sortKey(), lists::FileSortKey::Time);
+    EXPECT_EQ(firstFour(), (std::vector<std::string>{"C.jpg", "b.jpg", "d.jpg", "a.jpg"}));
+    EXPECT_EQ(list.name(list.itemIndex()), "b.jpg");  // the selection stays on its name
+    clickHeader(list, 1);  // newest first
+    EXPECT_EQ(list.sortOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(firstFour(), (std::vector<std::string>{"a.jpg", "d.jpg", "b.jpg", "C.jpg"}));
+    EXPECT_EQ(list.header()->sortIndicatorSection(), 1);
+
+    // Across a reading, with a time changed behind the list's back: sorted anew, newest first.
+    setFileTimes(dir + "/C.jpg", kOldAccessNs, utcSeconds(2024, 6, 1, 12, 0, 0) * 1'000'000'000);
+    list.refresh();
+    EXPECT_EQ(firstFour(), (std::vector<std::string>{"C.jpg", "a.jpg", "d.jpg", "b.jpg"}));
+    EXPECT_EQ(list.name(list.itemIndex()), "b.jpg");
+
+    clickHeader(list, 0);  // by name, as read
+    EXPECT_EQ(list.name(0), "a.jpg");
+    EXPECT_EQ(list.name(3), "d.jpg");
+    clickHeader(list, 0);  // by name, the other way
+    EXPECT_EQ(list.name(list.count() - 1), "a.jpg");
+    list.refresh();
+    EXPECT_EQ(list.name(list.count() - 1), "a.jpg");
+
+    // Off: the names alone, in their order, at the width they had.
+    list.setShowTimes(false);
+    EXPECT_FALSE(list.header()->isVisible());
+    EXPECT_EQ(list.width(), 177);
+    EXPECT_EQ(list.sortKey(), lists::FileSortKey::Name);
+    EXPECT_EQ(list.name(0), "a.jpg");
+    EXPECT_EQ(list.model()->data(list.model()->index(0, 0), Qt::DisplayRole).toString(), nameBefore);
+    EXPECT_EQ(list.viewport()->geometry().top(), list.frameWidth());
+}
+
+// A listed link is drawn in italics (the list shows no icons), a file of its own upright.
+TEST_F(FileListBoxTest, ALinkIsShownInItalics)
+{
+    const std::string c = volumes.addDrive('C');
+    const std::string dir = FixtureVolumes::makeDir(c, "Bilder");
+    FixtureVolumes::makeFile(dir, "ziel.txt");
+    ASSERT_EQ(::symlink("ziel.txt", (dir + "/verweis.txt").c_str()), 0);
+    volumes.install(dir);
+    lists::FileListBox list;
+    list.show();
+    ASSERT_EQ(listed(list), (std::vector<std::string>{"verweis.txt", "ziel.txt"}));
+    const auto italic = [&](int row) {
+        return qvariant_cast<QFont>(list.model()->data(list.model()->index(row, 0), Qt::FontRole)).italic();
+    };
+    EXPECT_TRUE(italic(0));
+    EXPECT_FALSE(italic(1));
+    EXPECT_TRUE(list.model()->data(list.model()->index(0, 0), Qt::AccessibleDescriptionRole).toString().startsWith(
+        QStringLiteral("Verknüpfung, geändert ")));
 }

@@ -114,6 +114,12 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     dir->setProbeByLinkCount(true);
     // Captions are the names on disk: editing one in place would show a name that is not there.
     dir->setReadonly(true);
+    // At start the file list's reading of the start folder tells the tree its subdirectories,
+    // so that folder is read once before the first frame.
+    startReading_ = connect(file1, &lists::FileListBox::listedDirectoryChanged, this, [this] {
+        disconnect(startReading_);
+        dir->TakeSubdirectories(platform::withTrailingSeparator(file1->directory()), file1->subdirectories());
+    });
 
     BitBtn1 = makeButton(this, QStringLiteral("Ausgewählte Datei ändern"), {376, 256, 201, 33},
                          pictures::glyph(pictures::Glyph::Wristwatch), 2);
@@ -239,6 +245,8 @@ void THauptForm::showEvent(QShowEvent* event)
     ui::guarded(this, [this] {
         // Of case twins the very directory the program started in, or none.
         HighlightListedDirectory();
+        disconnect(startReading_);
+        dir->TakeSubdirectories({}, {});
         follower_->watchShown();
     });
 }

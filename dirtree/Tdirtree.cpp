@@ -383,6 +383,8 @@ bool Tdirtree::IsExpanded(const TTreeNode* node) const
 void Tdirtree::NodeDeleted(QObject* Sender, TTreeNode* Node)
 {
     FLinkChecks.erase(Node);
+    if (Node == FLinkCheckNode)
+        DropLinkCheckReading();
     Node->releaseData();
     if (OnDeleteItem)
         OnDeleteItem(Sender, Node);

@@ -9,6 +9,7 @@
 #include "platform/SubdirectorySearch.h"
 #include "ui/NameCollator.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QTreeView>
 #include <array>
@@ -84,6 +85,13 @@ public:
     void setProbeByLinkCount(bool on) { FProbeByLinkCount = on; }
     // Reads now every directory that the link count took as a leaf and that waits for its check.
     void FinishLinkChecks();
+    // Leaves by link count still wait for their check.
+    bool LinkChecksPending() const { return !FLinkChecks.empty(); }
+    // What another reading of the directory `Spelled` (a path as the disk spells it, "C:\A\")
+    // found just now: its subdirectories, links to directories among them. Probes and reads of
+    // that node take them instead of reading the directory again until an empty path forgets
+    // them (the owner keeps them only for a moment, such as the start).
+    void TakeSubdirectories(const std::string& Spelled, std::vector<platform::DirEntry> Subdirectories);
     // The attributes a listed directory may carry.
     tDirType DirType() const { return FDirType; }
     void SetDirType(tDirType value);
@@ -212,6 +220,14 @@ private:
     void FinishLinkCheck(TTreeNode* Node);
     void ScheduleLinkChecks();
     void RunLinkCheckSlice();
+    // Reads on in the check begun for FLinkCheckReading's node until it is decided or the slice
+    // that began at `slice` has run its time; true when decided.
+    bool ReadOnInLinkCheck(const QElapsedTimer& slice);
+    void DropLinkCheckReading();
+    // The probe by what TakeSubdirectories gave, when it speaks of this node; true when it did.
+    bool ProbeByKnownSubdirectories(TTreeNode* Node);
+    // The first acceptable subdirectory of a node, by a search's entry.
+    bool IsAcceptableSubdirectory(const TTreeNode* Node, const std::string& Name, std::uint32_t Attr);
     // Records a selection in the per-drive memory and raises OnChange; silent while the roots
     // are built or the control is destroyed.
     void SelectionChanged(TTreeNode* Node);
@@ -268,6 +284,11 @@ private:
     std::deque<TTreeNode*> FLinkCheckOrder;           // the same in probing order; may hold gone ones
     QTimer* FLinkCheckTimer;
     bool FLinkChecksOnScreen = false;  // the window was on screen when the checks last looked
+    // The check being read in slices: its node (none: no reading open) and its open search.
+    const TTreeNode* FLinkCheckNode = nullptr;
+    platform::SubdirectorySearch FLinkCheckSearch;
+    std::string FKnownSpelling;  // TakeSubdirectories: the directory, empty for none
+    std::vector<platform::DirEntry> FKnownSubdirectories;
 };
 
 // A batch of changes to the nodes: the control is not repainted until the outermost batch ends,

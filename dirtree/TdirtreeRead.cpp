@@ -19,9 +19,12 @@ namespace dirtree {
 namespace {
 
 // How long the control rests after a reading before the leaves by link count are read, and the
-// longest stretch of them read at a time, in milliseconds.
+// longest stretch of them read at a time, in milliseconds. A directory is read in steps of a few
+// hundred entries, each well below a millisecond, so a slice ends within 8 ms however big the
+// directory is; a check left unfinished goes on in the next slice where it stopped.
 constexpr int kLinkCheckRestMs = 50;
-constexpr int kLinkCheckSliceMs = 4;
+constexpr int kLinkCheckSliceMs = 6;
+constexpr std::size_t kLinkCheckStepEntries = 256;
 
 bool isDotOrDotDot(const std::string& name)
 {
@@ -144,16 +147,23 @@ void Tdirtree::ReadSubDirs(TTreeNode* Node)
     FSubDirs.clear();
     FTwinNames.clear();
     const std::string P = Node->Data()->Path;
-    TDirRec rec;
-    if (FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Whole) == 0) {
-        do {
-            if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name)) {
-                if (CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr))
-                    FSubDirs.push_back(rec.Name);
-            }
-        } while (FindNextDir(rec) == 0);
+    if (!FKnownSpelling.empty() && Node->Data()->Spelling == FKnownSpelling) {
+        // Just read by another reader (the file list at start): not read again.
+        for (const platform::DirEntry& e : FKnownSubdirectories)
+            if (IsAcceptableSubdirectory(Node, e.name, e.attributes))
+                FSubDirs.push_back(e.name);
+    } else {
+        TDirRec rec;
+        if (FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Whole) == 0) {
+            do {
+                if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name)) {
+                    if (CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr))
+                        FSubDirs.push_back(rec.Name);
+                }
+            } while (FindNextDir(rec) == 0);
+        }
+        rec.FindHandle.close();
     }
-    rec.FindHandle.close();
     FCollator.sort(FSubDirs);
     // Case twins share their upper-case path: each is then read through its own spelling.
     std::unordered_map<std::string, int> seen;
@@ -207,9 +217,37 @@ std::string lastName(const std::string& path)
 
 }  // namespace
 
+void Tdirtree::TakeSubdirectories(const std::string& Spelled, std::vector<platform::DirEntry> Subdirectories)
+{
+    FKnownSpelling = Spelled.empty() ? std::string() : platform::withTrailingSeparator(Spelled);
+    FKnownSubdirectories = std::move(Subdirectories);
+}
+
+bool Tdirtree::IsAcceptableSubdirectory(const TTreeNode* Node, const std::string& Name, std::uint32_t Attr)
+{
+    return (Attr & platform::attr::Directory) && !isDotOrDotDot(Name) &&
+           CanAddDir(Node->Data()->Path + Name + "\\") && MatchesDirType(Attr);
+}
+
+bool Tdirtree::ProbeByKnownSubdirectories(TTreeNode* Node)
+{
+    if (FKnownSpelling.empty() || Node->Data()->Spelling != FKnownSpelling)
+        return false;
+    for (const platform::DirEntry& e : FKnownSubdirectories) {
+        if (IsAcceptableSubdirectory(Node, e.name, e.attributes)) {
+            FItems->AddPlaceholder(Node, TTreeNode::Placeholder::Unprobed);
+            break;
+        }
+    }
+    return true;
+}
+
 void Tdirtree::ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts, const ProbeParent* Parent)
 {
     if (!Node || !Node->Data() || Node->Data()->Loaded || Node->HasChildren())
+        return;
+    // A directory just read by another reader (the file list at start) is not read again.
+    if (ProbeByKnownSubdirectories(Node))
         return;
     // A leaf by its link count shows no button at once; only a link to a directory could still
     // give it one, and that is looked for later.
@@ -266,8 +304,39 @@ void Tdirtree::DeferLinkCheck(TTreeNode* Node)
 
 void Tdirtree::FinishLinkCheck(TTreeNode* Node)
 {
-    if (Node && FLinkChecks.erase(Node))
-        ProbeByReading(Node);
+    if (!Node || !FLinkChecks.erase(Node))
+        return;
+    // Arrived at while its check was read in slices: read whole now, from the start.
+    if (Node == FLinkCheckNode)
+        DropLinkCheckReading();
+    ProbeByReading(Node);
+}
+
+void Tdirtree::DropLinkCheckReading()
+{
+    FLinkCheckSearch.close();
+    FLinkCheckNode = nullptr;
+}
+
+bool Tdirtree::ReadOnInLinkCheck(const QElapsedTimer& slice)
+{
+    TTreeNode* node = const_cast<TTreeNode*>(FLinkCheckNode);
+    for (;;) {
+        std::size_t budget = kLinkCheckStepEntries;
+        platform::DirEntry entry;
+        const int err = FLinkCheckSearch.next(entry, budget);
+        if (err == 0) {
+            if (IsAcceptableSubdirectory(node, entry.name, entry.attributes)) {
+                FItems->AddPlaceholder(node, TTreeNode::Placeholder::Unprobed);
+                return true;
+            }
+            continue;
+        }
+        if (err != platform::error::TryAgain)
+            return true;  // the end, or a reading that failed: no button, as a probe would say
+        if (slice.elapsed() >= kLinkCheckSliceMs)
+            return false;
+    }
 }
 
 void Tdirtree::FinishLinkChecks()
@@ -306,15 +375,32 @@ void Tdirtree::RunLinkCheckSlice()
     }
     QElapsedTimer slice;
     slice.start();
-    while (!FLinkCheckOrder.empty() && slice.elapsed() < kLinkCheckSliceMs) {
-        TTreeNode* node = FLinkCheckOrder.front();
-        FLinkCheckOrder.pop_front();
-        FinishLinkCheck(node);
+    while (slice.elapsed() < kLinkCheckSliceMs) {
+        if (!FLinkCheckNode) {
+            if (FLinkCheckOrder.empty())
+                break;
+            TTreeNode* node = FLinkCheckOrder.front();
+            FLinkCheckOrder.pop_front();
+            if (!FLinkChecks.count(node))
+                continue;  // gone, or checked on the way
+            if (!node->Data() || node->Data()->Loaded || node->HasChildren() ||
+                FLinkCheckSearch.open(ReadPath(node) + "*.*") != 0) {
+                FLinkChecks.erase(node);
+                continue;
+            }
+            FLinkCheckNode = node;
+        }
+        if (!ReadOnInLinkCheck(slice))
+            break;  // goes on in the next slice
+        FLinkChecks.erase(FLinkCheckNode);
+        DropLinkCheckReading();
     }
-    if (FLinkChecks.empty())
+    if (FLinkChecks.empty()) {
         FLinkCheckOrder.clear();
-    else
+        DropLinkCheckReading();
+    } else {
         FLinkCheckTimer->start(0);
+    }
 }
 
 int Tdirtree::FindFirstDir(const std::string& Pattern, TDirRec& Rec, Reading reading)

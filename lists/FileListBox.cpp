@@ -44,7 +44,10 @@ namespace {
 // Takes the names of one reading into a listing, each name's sort key made as it arrives.
 class ListingReader final : public platform::ListedFileSink {
 public:
-    explicit ListingReader(const ui::NameCollator& collator) : keys_(collator) {}
+    ListingReader(const ui::NameCollator& collator, std::vector<ListedSubdirectory>& subdirectories)
+        : keys_(collator), subdirectories_(subdirectories)
+    {
+    }
 
     void reserve(std::size_t names, std::size_t bytes)
     {
@@ -61,6 +64,12 @@ public:
         keys_.add(name);
     }
 
+    bool wantsSubdirectories() const override { return true; }
+    void addSubdirectory(std::string_view name, std::uint32_t attributes) override
+    {
+        subdirectories_.push_back({std::string(name), attributes});
+    }
+
     // The listing in sorted order; ENOMEM as an EInOutError when its names did not fit.
     FileListing finish()
     {
@@ -73,6 +82,7 @@ public:
 private:
     FileListing listing_;
     ui::NameSortKeys keys_;
+    std::vector<ListedSubdirectory>& subdirectories_;
     bool full_ = false;
 };
 
@@ -294,9 +304,10 @@ void FileListBox::showEvent(QShowEvent* event)
 
 void FileListBox::showDirectory(ListedDirectory listed)
 {
-    FileListing names = readNames(listed.handle);
+    std::vector<ListedSubdirectory> subdirectories;
+    FileListing names = readNames(listed.handle, subdirectories);
     listed_ = std::move(listed);
-    takeNames(std::move(names));
+    takeNames(std::move(names), std::move(subdirectories));
     emit listedDirectoryChanged();
 }
 
@@ -310,7 +321,9 @@ void FileListBox::reread()
         showDirectory(std::move(listed));
         return;
     }
-    takeNames(readNames(listed_.handle, &model_->listing()));
+    std::vector<ListedSubdirectory> subdirectories;
+    FileListing names = readNames(listed_.handle, subdirectories, &model_->listing());
+    takeNames(std::move(names), std::move(subdirectories));
 }
 
 void FileListBox::refresh()
@@ -346,10 +359,11 @@ FileListBox::Whereabouts FileListBox::locate()
     return Whereabouts::Moved;
 }
 
-FileListing FileListBox::readNames(const platform::DirectoryHandle& handle, const FileListing* expected) const
+FileListing FileListBox::readNames(const platform::DirectoryHandle& handle,
+                                   std::vector<ListedSubdirectory>& subdirectories, const FileListing* expected) const
 {
     WaitCursor hourglass;
-    ListingReader reader(collator_);
+    ListingReader reader(collator_, subdirectories);
     if (expected)
         reader.reserve(expected->size(), expected->nameBytes());
     // A directory that may be entered but not read lists no files, as it shows none.
@@ -360,8 +374,9 @@ FileListing FileListBox::readNames(const platform::DirectoryHandle& handle, cons
     return reader.finish();
 }
 
-void FileListBox::takeNames(FileListing listing)
+void FileListBox::takeNames(FileListing listing, std::vector<ListedSubdirectory> subdirectories)
 {
+    subdirectories_ = std::move(subdirectories);
     model_->setListing(std::move(listing));
     // The sort the user chose holds for every reading; a sort by time stopped midway leaves the
     // names in their order.

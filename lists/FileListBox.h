@@ -7,6 +7,7 @@
 #include "ListedTimes.h"
 #include "ui/NameCollator.h"
 #include "platform/DirectoryHandle.h"
+#include "platform/SubdirectorySearch.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -68,6 +69,10 @@ private:
     std::vector<std::uint32_t> nameRank_;             // read position to its row in name order,
                                                       // made before the first other order
 };
+
+// A subdirectory the list's reading met on the way: its name and the attr:: bits a search of
+// subdirectories gives it.
+using ListedSubdirectory = platform::DirEntry;
 
 // What the rows can be sorted by: the header's two columns.
 enum class FileSortKey { Name, Time };
@@ -184,6 +189,9 @@ public:
     void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
     // What the list shows, names and identities in its storage.
     const FileListing& listing() const { return model_->listing(); }
+    // The subdirectories (links to directories too) its last reading met, in the order the
+    // directory gave them, so that whoever needs them reads the directory no second time.
+    const std::vector<ListedSubdirectory>& subdirectories() const { return subdirectories_; }
 
 signals:
     // The list shows another directory, or the same under another path form (renamed on disk).
@@ -199,8 +207,10 @@ protected:
 private:
     // The visible files of an open directory with their identities, sorted by name; `expected`,
     // when given, is the listing read from it before, whose size it will likely have again.
-    FileListing readNames(const platform::DirectoryHandle& handle, const FileListing* expected = nullptr) const;
-    void takeNames(FileListing listing);
+    // `subdirectories` learns the directory's subdirectories on the way.
+    FileListing readNames(const platform::DirectoryHandle& handle, std::vector<ListedSubdirectory>& subdirectories,
+                          const FileListing* expected = nullptr) const;
+    void takeNames(FileListing listing, std::vector<ListedSubdirectory> subdirectories);
     // Sorts the model, every time read first for a sort by time: hourglass, progress window and
     // the follower's reads held back meanwhile. False when stopped.
     bool sortModel(FileSortKey key, Qt::SortOrder order);
@@ -212,6 +222,7 @@ private:
     int selectListed(const std::vector<std::string>& names, std::vector<std::string>* missing = nullptr);
 
     ListedDirectory listed_;  // before the first reading: only the path form it starts in
+    std::vector<ListedSubdirectory> subdirectories_;
     FileListModel* model_;
     ui::NameCollator collator_;
     bool read_ = false;

@@ -9,6 +9,7 @@ namespace platform::error {
 constexpr int NotPermitted = 1;       // the host lets only the file's owner set its times
 constexpr int NotFound = 2;           // no such file or directory
 constexpr int BadHandle = 9;          // no open directory to work in
+constexpr int TryAgain = 11;          // a reading stopped at the budget it was given; call again to go on
 constexpr int AccessDenied = 13;      // the host or our own read-only rule refuses
 constexpr int Busy = 16;              // another program holds the file without sharing it
 constexpr int CrossDevice = 18;       // on another mounted volume

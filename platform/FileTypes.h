@@ -63,6 +63,11 @@ class ListedFileSink {
 public:
     // `identity` is null when the listing was asked for none.
     virtual void add(std::string_view name, const FileIdentity* identity) = 0;
+    // Where wanted, the same reading also tells the directory's subdirectories (links to
+    // directories too, hidden ones too, not "." and ".."), with the attr:: bits a search of
+    // subdirectories would give them, so that nobody needs to read the directory again for them.
+    virtual bool wantsSubdirectories() const { return false; }
+    virtual void addSubdirectory(std::string_view /*name*/, std::uint32_t /*attributes*/) {}
 
 protected:
     ~ListedFileSink() = default;

@@ -110,6 +110,9 @@ public:
     int open(NativeHandle directory);
     // The next entry: 0, error::NoMoreFiles at the end, or an error code.
     int next(std::string& name, std::uint32_t& attributes);
+    // The same, looking at no more than `budget` entries (it learns how many are left):
+    // error::TryAgain when they ran out first; the next call goes on where this one stopped.
+    int next(std::string& name, std::uint32_t& attributes, std::size_t& budget);
     void close();
 
 private:

@@ -50,27 +50,50 @@ void SubdirectorySearch::close()
     state_.reset();
 }
 
-int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Reading reading)
+int SubdirectorySearch::openPattern(const std::string& pattern, std::string& directory, std::string& host)
 {
     close();
     const std::size_t cut = pattern.rfind('\\');
     const std::string mask = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
     if (mask != "*.*" && mask != "*")
         return error::InvalidArgument;
-    const std::string directory = cut == std::string::npos ? std::string(".") : pattern.substr(0, cut + 1);
+    directory = cut == std::string::npos ? std::string(".") : pattern.substr(0, cut + 1);
 
-    FileSystem& fs = FileSystem::instance();
-    std::string host;
     DirectoryHandle handle;
-    if (const int err = fs.openDirectory(directory, handle, host, NameMatch::ByRule, DirectoryHandle::Use::Read))
+    if (const int err = FileSystem::instance().openDirectory(directory, handle, host, NameMatch::ByRule,
+                                                             DirectoryHandle::Use::Read))
         return err;
     auto state = std::make_unique<State>();
-    int err = state->reader.open(handle.release());
-    if (err)
+    if (const int err = state->reader.open(handle.release()))
         return err;
     if (readObserver())
         readObserver()(host);
     state_ = std::move(state);
+    return 0;
+}
+
+int SubdirectorySearch::open(const std::string& pattern)
+{
+    std::string directory, host;
+    return openPattern(pattern, directory, host);
+}
+
+int SubdirectorySearch::next(DirEntry& entry, std::size_t& budget)
+{
+    if (!state_)
+        return noMoreFilesError();
+    if (state_->whole)
+        return next(entry);
+    return state_->reader.next(entry.name, entry.attributes, budget);
+}
+
+int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Reading reading)
+{
+    std::string directory, host;
+    int err = openPattern(pattern, directory, host);
+    if (err)
+        return err;
+    FileSystem& fs = FileSystem::instance();
 
     if (reading == Reading::Whole) {
         state_->whole = true;

@@ -46,6 +46,12 @@ public:
     int first(const DirectoryHandle& parent, const std::string& parentHost, const std::string& name, DirEntry& entry);
     // The next subdirectory; 0, noMoreFilesError() at the end, or an error code.
     int next(DirEntry& entry);
+    // Opens a streaming search as first() does, giving no entry yet. 0 or an error code.
+    int open(const std::string& pattern);
+    // The next subdirectory of a streaming search, looking at no more than `budget` entries (it
+    // learns how many are left): error::TryAgain when they ran out first, the search going on
+    // where it stopped at the next call. A directory of a million files is so read in slices.
+    int next(DirEntry& entry, std::size_t& budget);
     void close();
 
     // Called with the host directory each time a search opens one; tests watch what is read.
@@ -53,6 +59,9 @@ public:
     static void setReadObserver(ReadObserver observer);
 
 private:
+    // Opens the directory of a pattern for reading; `directory` and `host` learn which it is.
+    int openPattern(const std::string& pattern, std::string& directory, std::string& host);
+
     struct State;
     std::unique_ptr<State> state_;
 };

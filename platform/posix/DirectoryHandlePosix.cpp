@@ -123,13 +123,20 @@ bool entriesCarryInodes(int fd)
     }
 }
 
-bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& entriesDevice, FileIdentity* identity)
+bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& entriesDevice, FileIdentity* identity,
+                  bool* directory)
 {
     if (e->d_type != DT_REG && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
         return false;
     struct stat st {};
     if (!identity) {
-        return e->d_type == DT_REG || (::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode));
+        if (e->d_type == DT_REG)
+            return true;
+        if (::fstatat(fd, e->d_name, &st, 0) != 0)
+            return false;
+        if (directory)
+            *directory = S_ISDIR(st.st_mode);
+        return S_ISREG(st.st_mode);
     }
     bool link = e->d_type == DT_LNK;
     if (entriesDevice && e->d_type != DT_UNKNOWN) {
@@ -138,13 +145,19 @@ bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& e
         if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return false;
         link = S_ISLNK(st.st_mode);
+        if (directory && S_ISDIR(st.st_mode))
+            *directory = true;
         if (!link && !S_ISREG(st.st_mode))
             return false;
         *identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), 0, 0, link, true};
     }
     if (!link)
         return true;
-    if (::fstatat(fd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(fd, e->d_name, &st, 0) != 0)
+        return false;
+    if (directory && S_ISDIR(st.st_mode))
+        *directory = true;
+    if (!S_ISREG(st.st_mode))
         return false;
     identity->targetDevice = static_cast<std::uint64_t>(st.st_dev);
     identity->targetInode = static_cast<std::uint64_t>(st.st_ino);
@@ -161,6 +174,21 @@ std::int64_t listingMoment()
     ::clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
+
+namespace {
+
+// True when an entry is a directory, links followed; its own type answers where it can.
+bool isDirectoryEntry(int fd, const dirent* e)
+{
+    if (e->d_type == DT_DIR)
+        return true;
+    if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    return ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
 
 int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
 {
@@ -179,6 +207,7 @@ int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
     struct stat here {};
     if (withIdentities && ::fstat(fd, &here) == 0 && entriesCarryInodes(fd))
         entriesDevice = static_cast<std::uint64_t>(here.st_dev);
+    const bool subdirectories = sink.wantsSubdirectories();
     FileIdentity identity;
     int err = 0;
     for (;;) {
@@ -189,10 +218,26 @@ int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
             break;
         }
         const char* n = e->d_name;
-        if (n[0] == '.' || std::strchr(n, '\\'))
-            continue;  // hidden, "." and "..", and names the path form cannot hold
-        if (!isListedFile(fd, e, entriesDevice, withIdentities ? &identity : nullptr))
+        if (std::strchr(n, '\\'))
+            continue;  // names the path form cannot hold
+        if (n[0] == '.') {
+            // Hidden: no file of the list; a subdirectory all the same, "." and ".." aside.
+            if (subdirectories && !(n[1] == '\0' || (n[1] == '.' && n[2] == '\0')) && isDirectoryEntry(fd, e))
+                sink.addSubdirectory(n, attr::Directory | attr::Hidden);
             continue;
+        }
+        if (e->d_type == DT_DIR) {
+            if (subdirectories)
+                sink.addSubdirectory(n, attr::Directory);
+            continue;
+        }
+        bool directory = false;
+        if (!isListedFile(fd, e, entriesDevice, withIdentities ? &identity : nullptr,
+                          subdirectories ? &directory : nullptr)) {
+            if (directory)
+                sink.addSubdirectory(n, attr::Directory);
+            continue;
+        }
         identity.listedAt = moment;
         sink.add(std::string_view(n), withIdentities ? &identity : nullptr);
     }

@@ -183,10 +183,19 @@ void DirectoryReader::close()
 
 int DirectoryReader::next(std::string& name, std::uint32_t& attributes)
 {
+    std::size_t unlimited = static_cast<std::size_t>(-1);
+    return next(name, attributes, unlimited);
+}
+
+int DirectoryReader::next(std::string& name, std::uint32_t& attributes, std::size_t& budget)
+{
     if (!state_)
         return error::NoMoreFiles;
     const int fd = state_->fd;
     for (;;) {
+        if (budget == 0)
+            return error::TryAgain;
+        --budget;
         const dirent* e = state_->nextEntry();
         if (!e)
             return errno ? errno : error::NoMoreFiles;

@@ -17,7 +17,10 @@ bool entriesCarryInodes(int fd);
 // True when a listed entry is a regular file, links followed. Without `identity` only links and
 // entries of unknown type are looked at; with it, `identity` learns which object the entry is,
 // taken from the entry itself where `entriesDevice` says the directory's entries can be trusted.
-bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& entriesDevice, FileIdentity* identity);
+// `directory`, where given, learns whether an entry looked at (a link, one of unknown type) is a
+// directory, links followed.
+bool isListedFile(int fd, const dirent* e, const std::optional<std::uint64_t>& entriesDevice, FileIdentity* identity,
+                  bool* directory = nullptr);
 
 // The moment a listing begins, for FileIdentity::listedAt: no birth time of a file made before
 // it is later.

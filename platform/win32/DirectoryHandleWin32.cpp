@@ -140,8 +140,18 @@ int listFiles(NativeHandle handle, ListedFileSink& sink, bool withIdentities)
     DWORD a = 0;
     std::uint64_t index = 0;
     int err = 0;
+    const bool subdirectories = sink.wantsSubdirectories();
     while ((err = records.next(name, a, index)) == 0) {
         const bool hidden = (a & FILE_ATTRIBUTE_HIDDEN) || (!name.empty() && name[0] == '.');
+        if ((a & FILE_ATTRIBUTE_DIRECTORY) && subdirectories && name != "." && name != "..") {
+            // The bits a search of subdirectories gives: the system's own.
+            std::uint32_t bits = attr::Directory;
+            if (a & FILE_ATTRIBUTE_HIDDEN)
+                bits |= attr::Hidden;
+            if (a & FILE_ATTRIBUTE_SYSTEM)
+                bits |= attr::System;
+            sink.addSubdirectory(name, bits);
+        }
         if ((a & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) || hidden)
             continue;
         // A link's target is not known from its record: only the link itself is kept.

@@ -146,9 +146,18 @@ int DirectoryReader::open(NativeHandle directory)
 
 int DirectoryReader::next(std::string& name, std::uint32_t& attributes)
 {
+    std::size_t unlimited = static_cast<std::size_t>(-1);
+    return next(name, attributes, unlimited);
+}
+
+int DirectoryReader::next(std::string& name, std::uint32_t& attributes, std::size_t& budget)
+{
     if (!state_)
         return error::NoMoreFiles;
     for (;;) {
+        if (budget == 0)
+            return error::TryAgain;
+        --budget;
         DWORD a = 0;
         if (const int err = state_->records.next(name, a))
             return err;

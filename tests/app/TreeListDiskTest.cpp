@@ -11,6 +11,7 @@
 #include "dirtree/Tdirtree.h"
 #include "platform/HostCalls.h"
 #include "platform/LastWriteTime.h"
+#include "platform/SubdirectorySearch.h"
 #include "ui/BitBtn.h"
 #include "lists/DirectoryList.h"
 #include "lists/FileListBox.h"
@@ -28,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace dirtree;
@@ -504,6 +506,51 @@ TEST(TreeListDisk, WhereNoWatchCanBeAddedTheListedDirectoryIsReadEveryTwoSeconds
     ASSERT_EQ(HauptForm->file1->directory(), "C:\\Alt");
     EXPECT_FALSE(HauptForm->Follower()->pollsListed());
     EXPECT_TRUE(p.messages.messages().empty());
+}
+
+TEST(TreeListDisk, AtStartTheStartFolderIsReadOnceAndTheTreeKnowsItsSubfoldersAndLinksToFolders)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& start)> layOut;
+        std::vector<std::string> children;  // the start node's, once opened down to it
+    };
+    const Case cases[] = {
+        {"files only", [](const std::string&) {}, {}},
+        {"a subfolder", [](const std::string& s) { FixtureVolumes::makeDir(s, "Unter"); }, {"Unter"}},
+        {"a hidden subfolder", [](const std::string& s) { FixtureVolumes::makeDir(s, ".versteckt"); }, {".versteckt"}},
+        {"a link to a folder", [](const std::string& s) { ::symlink("../Anderswo", (s + "/zeiger").c_str()); },
+         {"zeiger"}},
+        {"a link to a file", [](const std::string& s) { ::symlink("a.jpg", (s + "/zeiger.jpg").c_str()); }, {}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> reads;
+        platform::SubdirectorySearch::setReadObserver([&reads](const std::string& host) { reads.push_back(host); });
+        std::string start;
+        {
+            Program p(
+                [&](const std::string& c) {
+                    FixtureVolumes::makeFile(c, "Anderswo/x.txt");
+                    start = FixtureVolumes::join(c, "Start");
+                    FixtureVolumes::makeFile(start, "a.jpg");
+                    k.layOut(start);
+                    platform::hostCalls() = platform::HostCalls{};
+                },
+                "Start");
+            EXPECT_EQ(platform::hostCalls().listings, 1) << k.what;
+            TTreeNode* node = HauptForm->dir->FindSpelledNode("C:\\Start\\");
+            ASSERT_NE(node, nullptr) << k.what;
+            std::vector<std::string> children;
+            for (TTreeNode* n = node->getFirstChild(); n; n = n->getNextSibling())
+                if (n->Data())
+                    children.push_back(n->Text().toStdString());
+            EXPECT_EQ(children, k.children) << k.what;
+            // Nothing waits that would read it later either: the siblings' checks run out.
+            EXPECT_TRUE(waitFor([] { return !HauptForm->dir->LinkChecksPending(); })) << k.what;
+        }
+        platform::SubdirectorySearch::setReadObserver({});
+        EXPECT_EQ(std::count(reads.begin(), reads.end(), start), 0) << k.what;
+    }
 }
 
 TEST(TreeListDisk, AChurningNeighbourFolderReadsTheTreeButNeverTheList)

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -153,6 +154,34 @@ TEST_F(LinkCountTest, ALeafByItsCountIsReadOnlyOnceTheTreeRests)
     EXPECT_EQ(mark(nurverweis), " ");
     EXPECT_EQ(mark(childByPath(*t, root, "C:\\KAPUTT\\")), "");
     EXPECT_EQ(mark(childByPath(*t, root, "C:\\DATEIVERWEIS\\")), "");
+}
+
+TEST_F(LinkCountTest, BigFlatLeavesAreReadInSlicesAndStillShowALinkToADirectoryAmongThousandsOfFiles)
+{
+    if (!countsSubdirectories(c))
+        GTEST_SKIP() << "the temporary directory's file system keeps no subdirectory count";
+    // More entries than one step of a slice reads: the check goes on where it stopped.
+    for (const char* dir : {"grossmitverweis", "grossohne"}) {
+        const std::string d = FixtureVolumes::makeDir(c, dir);
+        for (int i = 0; i < 3000; ++i)
+            ::close(::open((d + "/f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    }
+    ::symlink("../voll", (c + "/grossmitverweis/zeiger").c_str());
+    ::symlink("../nurdateien/a.txt", (c + "/grossohne/datei").c_str());
+    auto t = tree(true, {});
+    TTreeNode* root = t->Items()->GetFirstNode();
+    ASSERT_TRUE(t->Expand(root));
+    TTreeNode* with = childByPath(*t, root, "C:\\GROSSMITVERWEIS\\");
+    TTreeNode* without = childByPath(*t, root, "C:\\GROSSOHNE\\");
+    ASSERT_NE(with, nullptr);
+    ASSERT_NE(without, nullptr);
+    EXPECT_EQ(mark(with), "");
+    EXPECT_TRUE(t->LinkChecksPending());
+    for (int i = 0; i < 500 && t->LinkChecksPending(); ++i)
+        QTest::qWait(10);
+    EXPECT_FALSE(t->LinkChecksPending());
+    EXPECT_EQ(mark(with), " ");
+    EXPECT_EQ(mark(without), "");
 }
 
 TEST_F(LinkCountTest, AClickOrKeyOnANodeWaitingForItsCheckFinishesTheCheckFirst)

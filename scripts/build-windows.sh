@@ -16,7 +16,7 @@ libs_only=0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 # The host Qt gives the tools (moc, rcc, uic) and must be the very version whose source is built.
-bash scripts/deps.sh --windows qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev ninja-build perl xz-utils
+bash scripts/deps.sh --windows qt6-base-dev qt6-base-dev-tools qt6-translations-l10n dpkg-dev ninja-build perl xz-utils nsis
 
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
 host_cmake_dir=$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo$')")
@@ -287,4 +287,6 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMA
       -DSTEMPELIX_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$build" -j"$jobs"
 (cd "$build" && cpack -G ZIP >/dev/null)
-echo "Windows program: $build/stempelix-$(sed -n 's/^project(Stempelix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip"
+cmake --build "$build" --target installer >/dev/null
+version=$(sed -n 's/^project(Stempelix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+echo "Windows program: $build/stempelix-$version-win64.zip, installer $build/stempelix-$version-setup.exe"

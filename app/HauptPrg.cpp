@@ -387,8 +387,10 @@ void THauptForm::StampRows(const std::vector<int>& rows, const stamping::TimesFo
 
 stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles& files, Asking ask,
                                                    const stamping::TimesFor& timesFor, const QString& changed,
-                                                   const QString& withoutDate)
+                                                   const QString& withoutDate,
+                                                   const std::function<AfterFiles(stamping::StampUndo& record)>& afterFiles)
 {
+    AfterFiles after;
     // Each failure shows its own message: "OK" goes on with the next name, "Alle überspringen"
     // goes on and asks no more, "Abbrechen" stamps none of the rest.
     stamping::StampOutcome outcome;
@@ -413,9 +415,21 @@ stamping::StampOutcome THauptForm::RunStampCommand(const stamping::CommandFiles&
         };
         stamping::StampUndo record;
         outcome = stamping::StampCommand(files, timesFor).run(record, hooks);
+        if (afterFiles && outcome.notTried == 0)
+            after = afterFiles(record);
         undo_.push(std::move(record), changed.toStdString());
     }
-    ShowOutcome(statusText(outcome, changed, withoutDate), outcome.changed > 0);
+    QString text = statusText(outcome, changed, withoutDate);
+    if (!after.clause.isEmpty()) {
+        // The clause goes before what Ctrl+Z does, which then holds for the folders too.
+        const QString undoable = QStringLiteral(" – Strg+Z nimmt zurück");
+        if (text.endsWith(undoable))
+            text.chop(undoable.size());
+        text += QStringLiteral(", ") + after.clause;
+        if (outcome.changed > 0 || after.changed)
+            text += undoable;
+    }
+    ShowOutcome(text, outcome.changed > 0 || after.changed);
     if (outcome.skippedAll)
         ui::showMessage(skippedMessage(outcome));
     return outcome;

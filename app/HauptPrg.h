@@ -171,10 +171,18 @@ private:
     // takes back. The outcome goes to the status line, saying `changed` of the files changed,
     // and is handed back.
     // `withoutDate` counts the files left alone for want of a date ("ohne Aufnahmedatum").
+    // `afterFiles`, when given, runs in the same run and on the same record once the files are
+    // done (not after "Abbrechen"); the clause it gives joins the status line, and whether it
+    // changed anything.
+    struct AfterFiles {
+        QString clause;
+        bool changed = false;
+    };
     stamping::StampOutcome RunStampCommand(const stamping::CommandFiles& files, Asking ask,
                                            const stamping::TimesFor& timesFor,
                                            const QString& changed = QStringLiteral("geändert"),
-                                           const QString& withoutDate = QStringLiteral("ohne Aufnahmedatum"));
+                                           const QString& withoutDate = QStringLiteral("ohne Aufnahmedatum"),
+                                           const std::function<AfterFiles(stamping::StampUndo& record)>& afterFiles = {});
     // Stamps the selected rows by `timesFor`, asking on failure as the count of rows asks; tells
     // of the files left without a capture date in one message at the end.
     // The files left alone for want of a date are counted as `withoutDate` and named under
@@ -188,6 +196,7 @@ private:
     // "Alle Dateien einschließlich Unterordner ändern…" after the count: the question, then the
     // stamps. False when the question was answered "Abbrechen".
     bool StampSubfolders(const platform::DirectoryHandle& top, const platform::SubfolderWalk& walk, double chosen);
+    bool foldersToo_ = false;  // the subfolder question's check box, as last left
 
     // The columns: borders, the right-hand controls at their designed places, dragging.
     void SetUpColumns();

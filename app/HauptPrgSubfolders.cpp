@@ -6,6 +6,8 @@
 #include "DiskFollower.h"
 #include "StampTexts.h"
 #include "platform/SubfolderWalk.h"
+#include "shell/NameText.h"
+#include "stamping/FolderTimes.h"
 #include "ui/Exceptions.h"
 #include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
@@ -76,18 +78,50 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
     const QString question = QStringLiteral("%1 %2 auf %3 setzen?")
                                  .arg(filesText(walk.fileCount()), inFoldersText(walk.directoriesWithFiles()),
                                       zeit::stampedTimeText(chosen));
-    if (ui::askAcceptOrCancel(question, QStringLiteral("Ändern")) != ui::MessageAnswer::Ok) {
+    bool foldersToo = foldersToo_;
+    if (ui::askAcceptOrCancel(question, QStringLiteral("Ändern"),
+                              QStringLiteral("Auch die Ordner: jeder auf die Zeit seiner neuesten Datei"),
+                              foldersToo) != ui::MessageAnswer::Ok) {
         ShowOutcome(QStringLiteral("Nichts geändert"));
         return false;
     }
-    // The files in the walk's order, directory by directory, as one command.
+    foldersToo_ = foldersToo;
+    // The files in the walk's order, directory by directory, as one command; then, where asked,
+    // the folders, deepest first, in the same record.
     const stamping::WalkedFiles files(top, walk);
     const std::optional<platform::StampTimes> times = stamping::chosenStampTimes(chosen);
-    const stamping::StampOutcome outcome =
-        RunStampCommand(files, Asking::OkSkipAllOrCancel,
-                        [&times](const stamping::CommandFile&) { return stamping::ListedFileTimes{times}; });
+    stamping::FolderTimesOutcome folders;
+    std::function<AfterFiles(stamping::StampUndo&)> stampFolders;
+    if (foldersToo)
+        stampFolders = [&](stamping::StampUndo& record) {
+            folders = stamping::stampFolderTimes(top, walk, record);
+            QStringList clauses;
+            if (folders.changed > 0)
+                clauses << foldersText(folders.changed) + QStringLiteral(" auf ihre neueste Datei gesetzt");
+            if (!folders.refused.empty())
+                clauses << foldersText(folders.refused.size()) + QStringLiteral(" nicht");
+            const QString clause = clauses.join(QStringLiteral(", "));
+            return AfterFiles{clause, folders.changed > 0};
+        };
+    const stamping::StampOutcome outcome = RunStampCommand(
+        files, Asking::OkSkipAllOrCancel,
+        [&times](const stamping::CommandFile&) { return stamping::ListedFileTimes{times}; }, QStringLiteral("geändert"),
+        QStringLiteral("ohne Aufnahmedatum"), stampFolders);
     const std::vector<std::string>& replaced = outcome.lostFolders;
-    const QString left = directoriesLeftMessage(unreadablePaths(walk), replaced);
+    QString left = directoriesLeftMessage(unreadablePaths(walk), replaced);
+    if (!folders.refused.empty()) {
+        // Each folder that refused its time, with its reason.
+        QString text = foldersText(folders.refused.size()) + QStringLiteral(" nicht auf ihre neueste Datei gesetzt");
+        for (std::size_t i = 0; i < folders.refused.size() && i < kNamesShown; ++i) {
+            const auto& r = folders.refused[i];
+            text += QLatin1Char('\n') +
+                    (r.path.empty() ? QStringLiteral("(dieser Ordner)") : shell::nameText(r.path)) +
+                    QStringLiteral(": ") + stampRefusalReason(r.error);
+        }
+        if (folders.refused.size() > kNamesShown)
+            text += QStringLiteral("\nund %1 weitere").arg(countText(folders.refused.size() - kNamesShown));
+        left += (left.isEmpty() ? QString() : QStringLiteral("\n\n")) + text;
+    }
     if (!left.isEmpty())
         ui::showMessage(left);
     return true;

@@ -118,11 +118,12 @@ void THauptForm::StampTimeSequence()
     const std::optional<platform::StampTimes> last = stamping::sequenceTimes(*first, *stepSeconds, rows.size() - 1);
     const QString changed = last ? QStringLiteral("auf %1 bis %2 gesetzt").arg(timeText(*first), timeText(last->modified))
                                  : QStringLiteral("ab %1 in Zeitfolge gesetzt").arg(timeText(*first));
-    std::size_t index = 0;
+    // Each file's time by its place in the command's list order (files may be stamped on
+    // several threads, not one after another).
     StampRows(
         rows,
-        [&](const stamping::CommandFile&) {
-            return stamping::ListedFileTimes{stamping::sequenceTimes(*first, *stepSeconds, index++)};
+        [&](const stamping::CommandFile& file) {
+            return stamping::ListedFileTimes{stamping::sequenceTimes(*first, *stepSeconds, file.index)};
         },
         changed);
 }

@@ -94,11 +94,13 @@ HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
     layout->addWidget(browser_);
     browser_->setOpenExternalLinks(false);
     resize(520, 560);
-    // Closed from the keyboard as any reading window: Esc, Ctrl+W and the system's own close key.
-    for (const QKeySequence& key :
-         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(QKeySequence::Close)}) {
-        if (key.isEmpty())
-            continue;
+    // Closed from the keyboard as any reading window: Esc, Ctrl+W and the desktop's own close
+    // keys, each once (two shortcuts on one key would both stay silent as ambiguous).
+    QList<QKeySequence> keys = {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Close))
+        if (!key.isEmpty() && !keys.contains(key))
+            keys.push_back(key);
+    for (const QKeySequence& key : keys) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &QWidget::close);
     }

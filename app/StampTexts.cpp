@@ -165,9 +165,22 @@ QString leftAloneMessage(const stamping::StampOutcome& outcome, const QString& w
 
 QString statusText(const stamping::UndoOutcome& outcome)
 {
-    QString text = countedClauses({{outcome.reset, QStringLiteral("zurückgesetzt")},
-                                   {outcome.notReset, QStringLiteral("nicht zurückgesetzt")},
-                                   {outcome.notTried, QStringLiteral("nach Abbrechen noch nicht zurückgesetzt")}});
+    QString text;
+    if (outcome.resetFolders > 0) {
+        // "4 Dateien und 3 Ordner zurückgesetzt", then the rest.
+        const std::size_t files = outcome.reset - outcome.resetFolders;
+        text = (files > 0 ? filesText(files) + QStringLiteral(" und ") : QString()) + foldersText(outcome.resetFolders) +
+               QStringLiteral(" zurückgesetzt");
+        const QString rest =
+            countedClauses({{outcome.notReset, QStringLiteral("nicht zurückgesetzt")},
+                            {outcome.notTried, QStringLiteral("nach Abbrechen noch nicht zurückgesetzt")}});
+        if (!rest.isEmpty())
+            text += QStringLiteral(", ") + rest;
+    } else {
+        text = countedClauses({{outcome.reset, QStringLiteral("zurückgesetzt")},
+                               {outcome.notReset, QStringLiteral("nicht zurückgesetzt")},
+                               {outcome.notTried, QStringLiteral("nach Abbrechen noch nicht zurückgesetzt")}});
+    }
     if (text.isEmpty())
         return QStringLiteral("Nichts zurückzunehmen");
     if (outcome.notTried > 0)

@@ -13,10 +13,14 @@
 #include "ExifFixtures.h"
 #include "photo/CaptureDate.h"
 #include "platform/DirectoryHandle.h"
+#include "platform/LastWriteTime.h"
 #include "platform/ReadOnlyFile.h"
+#include "stamping/StampCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <fstream>
 #include <unistd.h>
 #include <vector>
@@ -90,6 +94,53 @@ std::vector<std::string> linksTo(const std::string& dir, const std::string& file
 }
 
 }  // namespace
+
+// "Aufnahmedatum verwenden" over the JPEGs as the command runs it on one thread, beside its two
+// parts alone: the reader of each file and the stamp of each file with the date read.
+void commandBesideReaderAndStamp(const platform::DirectoryHandle& held, const std::vector<std::string>& names)
+{
+    std::vector<std::string> listed;
+    std::vector<platform::FileIdentity> identities;
+    held.listFiles(listed, &identities);
+    std::map<std::string, platform::FileIdentity> identityOf;
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        identityOf[listed[i]] = identities[i];
+    stamping::NamedFiles files(held);
+    for (const std::string& name : names)
+        files.add(name, identityOf[name]);
+    std::vector<photo::CaptureLook> looks(names.size());
+    const auto reader = [&] {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            photo::lookAtCaptureDate(held, names[i], identityOf[names[i]], looks[i]);
+    };
+    reader();
+    const auto stamp = [&] {
+        platform::StampedFile stamped;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (looks[i].captured)
+                platform::setLastWriteTime(held, names[i], identityOf[names[i]],
+                                           {looks[i].captured->instant, {}, looks[i].accessed}, stamped);
+    };
+    std::size_t changed = 0;
+    const auto command = [&] {
+        ::setenv("STEMPELIX_STAMP_WORKERS", "0", 1);
+        stamping::StampUndo record;
+        changed = stamping::StampCommand(files,
+                                         [&held](const stamping::CommandFile& file) {
+                                             return stamping::captureDateTimes(held, file.name, file.listed);
+                                         })
+                      .run(record, {})
+                      .changed;
+        ::unsetenv("STEMPELIX_STAMP_WORKERS");
+    };
+    const std::vector<double> ms = bench::alternatingMediansMs({reader, stamp, command}, 4);
+    const double ratio = ms[2] / (ms[0] + ms[1]);
+    std::printf("Aufnahmedatum verwenden over %zu JPEGs: %.1f ms (%zu changed); reader %.1f ms + stamp %.1f ms\n",
+                names.size(), ms[2], changed, ms[0], ms[1]);
+    std::printf("  %.1f us a file beside %.1f us reader and %.1f us stamp: ratio %.2f (target at most 1.20): %s\n",
+                1000.0 * ms[2] / names.size(), 1000.0 * ms[0] / names.size(), 1000.0 * ms[1] / names.size(), ratio,
+                ratio <= 1.2 ? "met" : "MISSED");
+}
 
 int main(int argc, char** argv)
 {
@@ -171,5 +222,6 @@ int main(int argc, char** argv)
         std::printf("  ratio %.2f (target at most %.2f): %s\n", ratio, set.target, ratio <= set.target ? "met" : "MISSED");
         allFound = allFound && found == static_cast<int>(set.names.size());
     }
+    commandBesideReaderAndStamp(held, sets.front().names);
     return allFound ? 0 : 1;
 }

@@ -5,13 +5,18 @@
 // - children holding 50 files and no subdirectory, on the temporary directory's file system
 //   (ext4 or tmpfs count subdirectories in the link count, so the probe need not read), and on a
 //   loop-mounted btrfs image, which keeps no such count (skipped where the machine allows no mount).
+// Then a flat folder of 1 000 000 files beside a small one, read for links to folders while the
+// tree rests: the longest pause of the event loop meanwhile (target: no slice above 16 ms).
 // Then building the roots of this machine's drives.
-// Usage: bench_dirtree [CHILDREN]
+// Usage: bench_dirtree [CHILDREN] [FLAT FILES]
 #include "BenchSupport.h"
 #include "dirtree/Tdirtree.h"
 #include "platform/FileSystem.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -171,6 +176,50 @@ int main(int argc, char** argv)
             std::printf("directory tree: the same on %s (no subdirectory count)\n", fileSystemName(btrfs.path()));
             measure(btrfs.path(), flatCount, false, 1.25);
         }
+    }
+
+    if (const int flatFiles = argc > 2 ? std::atoi(argv[2]) : 1000000; flatFiles > 0) {
+        bench::TempDir tmp;
+        ::mkdir((tmp.path() + "/Klein").c_str(), 0755);
+        const std::string flat = tmp.path() + "/Flach";
+        ::mkdir(flat.c_str(), 0755);
+        char name[512];
+        for (int i = 0; i < flatFiles; ++i) {
+            std::snprintf(name, sizeof name, "%s/f%07d", flat.c_str(), i);
+            ::close(::open(name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        }
+        bench::useAsDriveC(tmp.path());
+        Tdirtree tree;
+        tree.setProbeByLinkCount(true);
+        tree.show();
+        QElapsedTimer clock, sinceTick;
+        double longest = 0, idleLongest = 0;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+            sinceTick.restart();
+        });
+        const auto runFor = [&](const std::function<bool()>& done, int limitMs) {
+            clock.start();
+            sinceTick.start();
+            longest = 0;
+            tick.start();
+            while (!done() && clock.elapsed() < limitMs)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            tick.stop();
+            return clock.nsecsElapsed() / 1e6;
+        };
+        runFor([] { return false; }, 300);
+        idleLongest = longest;
+        TTreeNode* root = tree.Items()->GetFirstNode();
+        tree.Expand(root);  // Flach is a leaf by its count: read later for links to folders
+        const double ms = runFor([&] { return !tree.LinkChecksPending(); }, 60000);
+        std::printf("directory tree: a flat folder of %d files read for links to folders while the tree rests\n",
+                    flatFiles);
+        std::printf("  done in %.0f ms; longest event-loop pause %.1f ms (target <= 16), idle %.1f ms\n", ms, longest,
+                    idleLongest);
+        bench::restoreHostDrives();
     }
 
     Tdirtree host;

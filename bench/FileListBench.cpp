@@ -1,6 +1,8 @@
 // Reading a directory of 100 000 files into the file list (scan, sort, model), against a plain
-// readdir plus std::sort of the same names, measured in the same run; then the memory the list
-// holds for a directory of 1 000 000 files, against the bytes of their names.
+// readdir plus std::sort of the same names, measured in the same run; the list shown with and
+// without its time column (sorted by name: the times of the rows in view), and every time read
+// for a sort by time against a plain statx loop; then the memory the list holds for a directory
+// of 1 000 000 files, against the bytes of their names.
 // Arguments: the number of files for the speed, then for the memory (0 leaves it out).
 #include "BenchSupport.h"
 #include "platform/FileSystem.h"
@@ -12,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +40,61 @@ void makeFiles(const std::string& dir, int count)
                       static_cast<int>(i * 7919LL % count), (i % 2) ? "txt" : "JPG");
         ::close(::open((dir + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
     }
+}
+
+// One statx of each name for its modification time, as a plain program would.
+std::int64_t statxAll(const std::string& dir, const std::vector<std::string>& names)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::int64_t sum = 0;
+    struct statx sx {};
+    for (const std::string& n : names)
+        if (::statx(fd, n.c_str(), AT_STATX_SYNC_AS_STAT, STATX_MTIME, &sx) == 0)
+            sum += sx.stx_mtime.tv_sec;
+    ::close(fd);
+    return sum;
+}
+
+// The list shown as in the window, read again and drawn, with the time column on or off; then
+// the full read of the times for a sort by time beside a plain statx loop.
+void measureTimeColumn(const std::string& dir, int count)
+{
+    std::printf("time column: %d files\n", count);
+    lists::FileListBox plain, timed;
+    for (lists::FileListBox* list : {&plain, &timed}) {
+        list->setCollator(ui::NameCollator(QLocale(QStringLiteral("de_DE"))));
+        list->resize(177, 394);
+        list->show();
+    }
+    timed.setShowTimes(true);
+    QApplication::processEvents();
+    const auto readAndDraw = [](lists::FileListBox& list) {
+        list.reread();
+        list.viewport()->repaint();
+    };
+    const std::vector<double> shown =
+        bench::alternatingMediansMs({[&] { readAndDraw(plain); }, [&] { readAndDraw(timed); }});
+    std::printf("  listing and drawing, by name: plain %8.1f ms   with times %8.1f ms   ratio %.2f (target <= 1.3)\n",
+                shown[0], shown[1], shown[1] / shown[0]);
+
+    const std::vector<std::string> names = readdirAndSort(dir);
+    auto& times = static_cast<const lists::FileListModel*>(timed.model())->times();
+    const std::vector<double> read = bench::alternatingMediansMs(
+        {[&] { statxAll(dir, names); },
+         [&] {
+             times.forget();
+             times.readAll(timed.listing(), timed.directoryHandle(), {});
+         },
+         [&] {
+             times.forget();
+             timed.sortBy(lists::FileSortKey::Time, Qt::DescendingOrder);
+             timed.sortBy(lists::FileSortKey::Name, Qt::AscendingOrder);
+         }});
+    std::printf("  every time read: statx loop %8.1f ms   the list's read %8.1f ms   ratio %.2f (target <= 1.2)\n",
+                read[0], read[1], read[1] / read[0]);
+    std::printf("  (two clicks, \"Geändert\" then \"Name\": every time read, sorted both ways, shown: %.1f ms)\n", read[2]);
+    if (times.lookedCount() != static_cast<std::size_t>(count))
+        std::printf("  wrong count of times %zu\n", times.lookedCount());
 }
 
 // Bytes the heap has handed out and not taken back.
@@ -99,6 +157,7 @@ int main(int argc, char** argv)
         if (list.count() != count)
             std::printf("  wrong count %d\n", list.count());
     }
+    measureTimeColumn(tmp.path(), count);
     bench::restoreHostDrives();
 
     if (memoryCount > 0) {

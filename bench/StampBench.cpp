@@ -10,6 +10,8 @@
 #include "app/HauptPrg.h"
 #include "platform/FileSystem.h"
 #include "platform/LastWriteTime.h"
+#include "stamping/SlicedRun.h"
+#include "stamping/StampCommand.h"
 #include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 #include "zeit/Zeit.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -158,7 +161,14 @@ int main(int argc, char** argv)
             names.push_back(form.file1->name(i));
 
         int step = 0;
+        // The command on one thread, and as a big run goes: on worker threads.
         auto ours = [&] {
+            ::setenv("STEMPELIX_STAMP_WORKERS", "0", 1);
+            ChosenDateTime = chosenValue(++step);
+            form.BitBtn2Click(form.BitBtn2);
+            ::unsetenv("STEMPELIX_STAMP_WORKERS");
+        };
+        auto oursThreaded = [&] {
             ChosenDateTime = chosenValue(++step);
             form.BitBtn2Click(form.BitBtn2);
         };
@@ -180,7 +190,7 @@ int main(int argc, char** argv)
         };
 
         const std::vector<double> ms = bench::alternatingMediansMs(
-            {rawOpen, ours, touch, rawByName, rawPath, rawSame, rawNoReadBack, rawGivenAccess, engine});
+            {rawOpen, ours, touch, rawByName, rawPath, rawSame, rawNoReadBack, rawGivenAccess, engine, oursThreaded});
         const double rawOpenMs = ms[0];
         const double oursMs = ms[1];
         const double touchMs = ms[2];
@@ -190,6 +200,7 @@ int main(int argc, char** argv)
         const double rawNoReadBackMs = ms[6];
         const double rawGivenAccessMs = ms[7];
         const double engineMs = ms[8];
+        const double threadedMs = ms[9];
         ours();
         wrong = wrongTimes(tmp.path(), names, chosenInstant(step));
 
@@ -216,6 +227,22 @@ int main(int argc, char** argv)
         std::printf("  Alle Dateien ändern, with read-back: ratio to the raw loop of the same calls %.2f, "
                     "to raw O_PATH/fstat without read-back %.2f\n",
                     oursMs / rawSameMs, oursMs / rawPathMs);
+        std::printf("  Alle Dateien ändern on %u worker threads %7.1f ms   ratio to touch %.2f (target <= 0.8), "
+                    "to one thread %.2f\n",
+                    stamping::workerCount().workers, threadedMs, threadedMs / touchMs, threadedMs / oursMs);
+        // What the undo record holds a file, from the command itself over the listed names.
+        {
+            stamping::NamedFiles files(form.file1->directoryHandle());
+            for (int i = 0; i < form.file1->count(); ++i)
+                files.add(names[static_cast<std::size_t>(i)], form.file1->identity(i));
+            const std::optional<platform::StampTimes> times = stamping::chosenStampTimes(chosenValue(++step));
+            stamping::StampUndo record;
+            stamping::StampCommand(files, [&](const stamping::CommandFile&) { return stamping::ListedFileTimes{times}; })
+                .run(record, {});
+            const double n = static_cast<double>(std::max<std::size_t>(record.size(), 1));
+            std::printf("  undo record: %.1f bytes a file, %.1f of them its name (target <= 48 beside the name)\n",
+                        static_cast<double>(record.bytes()) / n, static_cast<double>(record.nameBytes()) / n);
+        }
         HauptForm = nullptr;
     }
     if (!messages.messages().empty() || wrong)

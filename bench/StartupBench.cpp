@@ -7,6 +7,9 @@
 // same start without them.
 // Usage: bench_startup [--starts N]   (the private Xvfb picks a free display itself: -displayfd)
 #include "BenchSupport.h"
+#include "lists/FileListBox.h"
+
+#include <QApplication>
 
 #include <xcb/xcb.h>
 
@@ -86,9 +89,9 @@ std::vector<std::string> childEnvironment(const std::string& display)
     return env;
 }
 
-class Display {
+class XcbDisplay {
 public:
-    explicit Display(const std::string& name)
+    explicit XcbDisplay(const std::string& name)
     {
         for (int i = 0; i < 200; ++i) {
             c_ = xcb_connect(name.c_str(), nullptr);
@@ -108,9 +111,9 @@ public:
         xcb_warp_pointer(c_, XCB_NONE, root_, 0, 0, 0, 0, 1000, 750);
         xcb_flush(c_);
     }
-    ~Display() { xcb_disconnect(c_); }
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
+    ~XcbDisplay() { xcb_disconnect(c_); }
+    XcbDisplay(const XcbDisplay&) = delete;
+    XcbDisplay& operator=(const XcbDisplay&) = delete;
 
     // The next top-level window mapped before the deadline.
     std::optional<xcb_window_t> waitForMap(Clock::time_point deadline)
@@ -163,7 +166,8 @@ struct Start {
 };
 
 // One start: spawn, wait for the window, its first frame, then for its picture to rest.
-std::optional<Start> timeOneStart(Display& display, const std::string& exe, const std::vector<std::string>& env)
+std::optional<Start> timeOneStart(XcbDisplay& display, const std::vector<std::string>& command,
+                                  const std::vector<std::string>& env)
 {
     constexpr int kWidth = 634, kHeight = 394;
     // A spot of plain window background in both windows: right of Stempelix's buttons, below them.
@@ -171,7 +175,7 @@ std::optional<Start> timeOneStart(Display& display, const std::string& exe, cons
     constexpr auto kRest = std::chrono::milliseconds(300);
     display.drainEvents();
     const auto start = Clock::now();
-    const pid_t pid = spawn({exe}, env);
+    const pid_t pid = spawn(command, env);
     if (pid < 0)
         return std::nullopt;
     const auto deadline = start + std::chrono::seconds(20);
@@ -203,6 +207,16 @@ std::optional<Start> timeOneStart(Display& display, const std::string& exe, cons
     }
     s.cpuMs = stop(pid);
     return s;
+}
+
+// The file list's own reading of a folder, as bench_file_list measures it: the widget's whole
+// pass (scan, sort keys, model) without a window.
+void readFileList(const std::string& dir)
+{
+    bench::useAsDriveC(dir);
+    lists::FileListBox list;
+    list.reread();
+    bench::restoreHostDrives();
 }
 
 double median(std::vector<double> v)
@@ -241,6 +255,9 @@ std::string startXvfb(pid_t& xvfb)
 
 int main(int argc, char** argv)
 {
+    // The file list's reading is measured in this process, without a display.
+    bench::useOffscreenPlatform();
+    QApplication app(argc, argv);
     int starts = 11;
     for (int i = 1; i + 1 < argc; i += 2)
         if (std::strcmp(argv[i], "--starts") == 0)
@@ -248,7 +265,9 @@ int main(int argc, char** argv)
     // Both programs lie beside this one in the build directory.
     const std::filesystem::path here = std::filesystem::canonical("/proc/self/exe").parent_path();
     const std::string stempelix = (here / "Stempelix").string();
-    const std::string empty = (here / "bench_empty_window").string();
+    const std::vector<std::string> empty{(here / "bench_empty_window").string()};
+    const std::vector<std::string> sameWidgets{(here / "bench_empty_window").string(), "--same-widgets"};
+    const std::vector<std::string> ours{stempelix};
 
     pid_t xvfb = -1;
     const std::string display = startXvfb(xvfb);
@@ -274,6 +293,11 @@ int main(int argc, char** argv)
             return dir;
         };
         const std::string quietStart = makeStart(quiet.path()), crowdedStart = makeStart(crowded.path());
+        // A start folder of 100 000 files, beside nothing big.
+        bench::TempDir full;
+        const std::string fullStart = makeStart(full.path());
+        for (int i = 0; i < 100000; ++i)
+            ::close(::open((fullStart + "/bild_" + std::to_string(i) + ".jpg").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
         // Beside the start directory's parent: directories of 100 000, 100 000 and 50 000 files and
         // no subdirectory, which a probe that reads must read whole.
         for (const auto& [name, files] : {std::pair{"Archiv", 100000}, std::pair{"Bilder", 100000}, std::pair{"Scans", 50000}}) {
@@ -284,9 +308,10 @@ int main(int argc, char** argv)
         }
         const auto env = childEnvironment(display);
         try {
-            Display x(display);
+            XcbDisplay x(display);
             // One start of each to warm the file caches, then the measured ones, taking turns.
-            const auto compare = [&](const std::string& exeA, const std::string& dirA, const std::string& exeB,
+            using Command = std::vector<std::string>;
+            const auto compare = [&](const Command& exeA, const std::string& dirA, const Command& exeB,
                                      const std::string& dirB, std::vector<Start>& a, std::vector<Start>& b) {
                 for (int warm = 0; warm < 2; ++warm) {
                     if (::chdir((warm ? dirB : dirA).c_str()) != 0)
@@ -298,10 +323,10 @@ int main(int argc, char** argv)
                         const bool firstNow = (i + k) % 2 == 0;
                         if (::chdir((firstNow ? dirA : dirB).c_str()) != 0)
                             throw std::runtime_error("cannot enter the start directory");
-                        const std::string& exe = firstNow ? exeA : exeB;
+                        const Command& exe = firstNow ? exeA : exeB;
                         const auto s = timeOneStart(x, exe, env);
                         if (!s)
-                            throw std::runtime_error("no window from " + exe);
+                            throw std::runtime_error("no window from " + exe.front());
                         (firstNow ? a : b).push_back(*s);
                     }
                 }
@@ -320,21 +345,45 @@ int main(int argc, char** argv)
                                 medians(*v, &Start::paintedMs), medians(*v, &Start::settledMs), medians(*v, &Start::cpuMs));
             };
 
-            std::vector<Start> ours, baseline;
-            compare(stempelix, quietStart, empty, quietStart, ours, baseline);
+            std::vector<Start> program, baseline;
+            compare(ours, quietStart, empty, quietStart, program, baseline);
             std::printf("start-up to the shown main window, median of %d starts on %s\n", starts, display.c_str());
-            table("empty Qt window", baseline, "Stempelix", ours);
-            std::printf("  ratio at rest %.2f (target <= 1.5), first frame %.2f, processor time %.2f\n",
-                        medians(ours, &Start::settledMs) / medians(baseline, &Start::settledMs),
-                        medians(ours, &Start::paintedMs) / medians(baseline, &Start::paintedMs),
-                        medians(ours, &Start::cpuMs) / medians(baseline, &Start::cpuMs));
+            table("empty Qt window", baseline, "Stempelix", program);
+            std::printf("  ratio at rest %.2f, first frame %.2f, processor time %.2f\n",
+                        medians(program, &Start::settledMs) / medians(baseline, &Start::settledMs),
+                        medians(program, &Start::paintedMs) / medians(baseline, &Start::paintedMs),
+                        medians(program, &Start::cpuMs) / medians(baseline, &Start::cpuMs));
+
+            // The fair anchor: a window with the same kinds of widgets.
+            std::vector<Start> program2, same;
+            compare(ours, quietStart, sameWidgets, quietStart, program2, same);
+            std::printf("the same against a Qt window with the same kinds of widgets, median of %d\n", starts);
+            table("same-widgets window", same, "Stempelix", program2);
+            std::printf("  ratio at rest %.2f (target <= 1.1), first frame %.2f, processor time %.2f; "
+                        "the same-widgets window is %.2f the empty one at rest\n",
+                        medians(program2, &Start::settledMs) / medians(same, &Start::settledMs),
+                        medians(program2, &Start::paintedMs) / medians(same, &Start::paintedMs),
+                        medians(program2, &Start::cpuMs) / medians(same, &Start::cpuMs),
+                        medians(same, &Start::settledMs) / medians(baseline, &Start::settledMs));
+
+            // Started in a folder of 100 000 files: the small start plus one reading of the names.
+            std::vector<Start> inFull, inSmall;
+            compare(ours, fullStart, ours, quietStart, inFull, inSmall);
+            const double listRead = bench::medianMs(5, [&] { readFileList(fullStart); });
+            const double extra = medians(inFull, &Start::paintedMs) - medians(inSmall, &Start::paintedMs);
+            std::printf("started in a folder of 100 000 files, median of %d\n", starts);
+            table("in a small folder", inSmall, "in 100 000 files", inFull);
+            std::printf("  first frame %+.1f ms later; the file list's own reading of those names %.1f ms: "
+                        "%.2f of it (target <= 1.2)\n",
+                        extra, listRead, extra / listRead);
 
             std::vector<Start> beside, without;
-            compare(stempelix, crowdedStart, stempelix, quietStart, beside, without);
+            compare(ours, crowdedStart, ours, quietStart, beside, without);
             std::printf("the same start beside big flat siblings (100 000, 100 000 and 50 000 files), median of %d\n",
                         starts);
             table("without them", without, "beside them", beside);
-            std::printf("  at rest %+.0f %% (target within 10 %%), processor time %+.0f %% (the leaves read while the window rests)\n",
+            std::printf("  at rest %+.0f %% (target within 10 %%), processor time %+.0f %% (target within 20 %%; the leaves read "
+                        "for links to folders in slices while the window rests)\n",
                         100.0 * (medians(beside, &Start::settledMs) / medians(without, &Start::settledMs) - 1.0),
                         100.0 * (medians(beside, &Start::cpuMs) / medians(without, &Start::cpuMs) - 1.0));
             if (::chdir("/") != 0)

@@ -265,7 +265,7 @@ void FileListModel::setListing(FileListing listing)
 {
     beginResetModel();
     listing_ = std::move(listing);
-    times_.reset(listing_.readCount());
+    times_.reset(0);  // looked at when first asked for
     endResetModel();
 }
 

@@ -11,7 +11,11 @@ namespace lists {
 
 void ListedTimes::reset(std::size_t names)
 {
-    times_.assign(names, ListedTime{});
+    // Nothing is held for a listing whose times nobody asks for.
+    if (names == 0)
+        std::vector<ListedTime>().swap(times_);
+    else
+        times_.assign(names, ListedTime{});
 }
 
 void ListedTimes::forget()

@@ -106,6 +106,7 @@ struct StampedFile {
     FileIdentity entry;        // the name's entry when it was stamped
     FileTime previous;
     FileTime stamped;
+    bool directory = false;    // a directory was stamped (setDirectoryLastWriteTime)
 };
 
 }  // namespace platform

@@ -77,7 +77,14 @@ struct StampRequest {
     const std::function<std::optional<FileTime>(const FileTime& own)>* fromOwn = nullptr;
     const FileTime* accessed = nullptr;  // set as the access time in the same call; else the one
                                          // the look saw is given again
+    // A directory is stamped, never a file, and "." names the directory given itself: for the
+    // subfolder command's folder times only. A stamp taken back follows its record's kind.
+    bool directory = false;
 };
+// The test's step between a look and what follows it (setBetweenLookAndStamp), for the reading
+// of a looked-at file too; null when none is set.
+const std::function<void()>* stepBetweenLookAndUse();
+
 // Sets the last-write time of the file `name` in the directory `directory` to `time`, by
 // LastWriteTime.h's rules.
 int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,

@@ -67,9 +67,26 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
     return platform::stamp(directory, name, times.modified, request);
 }
 
+int setDirectoryLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
+                              const StampTimes& times, StampedFile& stamped)
+{
+    host::StampRequest request{.listed = &listed, .done = &stamped};
+    if (times.fromOwn)
+        request.fromOwn = &times.fromOwn;
+    if (times.accessed)
+        request.accessed = &*times.accessed;
+    request.directory = true;
+    return platform::stamp(directory, name, times.modified, request);
+}
+
 int restoreLastWriteTime(const DirectoryHandle& directory, const std::string& name, const StampedFile& stamped)
 {
-    return stamp(directory, name, stamped.previous, {.expected = &stamped});
+    return stamp(directory, name, stamped.previous, {.expected = &stamped, .directory = stamped.directory});
+}
+
+const std::function<void()>* host::stepBetweenLookAndUse()
+{
+    return betweenLookAndStamp() ? &betweenLookAndStamp() : nullptr;
 }
 
 void setBetweenLookAndStamp(std::function<void()> step)

@@ -55,6 +55,15 @@ struct StampTimes {
 int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
                      const StampTimes& times, StampedFile& stamped);
 
+// The same for a directory, as the subfolder command gives each folder the time of its newest
+// file: only a directory is stamped (anything else is refused with NotDirectory), "." being
+// `directory` itself, by the same look, identity check, link rule and read-back as a file; a
+// directory without a write bit is refused as read-only (AccessDenied). Nowhere else are
+// directories stamped. `stamped` records that a directory was stamped, so taking it back stamps
+// only a directory too.
+int setDirectoryLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
+                              const StampTimes& times, StampedFile& stamped);
+
 // Takes a stamp back: gives the file `name` in `directory` its previous time again, exactly (to
 // the nanosecond; Windows keeps 100 ns), by the same path and with the same refusals as
 // setLastWriteTime. Only where the name is still the entry it was, reaches the same file (device,
@@ -73,8 +82,9 @@ int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
 int getLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
                      FileTime& time);
 
-// For tests: called after the name has been looked at and before its time is set, so a test
-// can change the entry in between. Empty by default.
+// For tests: called after the name has been looked at and before its time is set (or, for a
+// file read, before it is opened for reading), so a test can change the entry in between. Empty
+// by default.
 void setBetweenLookAndStamp(std::function<void()> step);
 
 // For tests: called after each setting of the time and before it is read back, told whether

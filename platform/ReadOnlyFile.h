@@ -32,6 +32,8 @@ public:
     int open(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed);
     int open(const DirectoryHandle& directory, const std::string& name) { return open(directory, name, {}); }
     bool isOpen() const { return handle_ != kNoHandle; }
+    // Closes the file; an access time the reading moved (some FUSE drivers ignore O_NOATIME) is
+    // given back the time the look saw.
     void close();
 
     // Reads up to `count` bytes from `offset` into `bytes` (fewer at the end of the file).

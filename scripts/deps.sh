@@ -10,7 +10,7 @@ packages=(
   fonts-liberation fonts-dejavu-core tzdata
   xvfb xauth xdotool x11-utils
   desktop-file-utils appstream man-db
-  python3-gi gir1.2-glib-2.0 libglib2.0-bin xdg-utils pcmanfm-qt
+  python3-gi gir1.2-glib-2.0 libglib2.0-bin xdg-utils pcmanfm-qt dbus
   libexiv2-dev exiv2
   libheif-dev libavformat-dev
   libheif-examples ffmpeg libimage-exiftool-perl

@@ -10,6 +10,25 @@ std::string CommandFiles::shownName(const CommandFile& file) const
     return folder.empty() ? file.name : folder + '\\' + file.name;
 }
 
+bool CommandFiles::eachFileOnce() const
+{
+    // The file each name reaches, by device and inode; a key met twice is a file reached twice
+    // (or, rarely, two keys alike: then too one thread keeps the order).
+    std::vector<std::uint64_t> keys;
+    keys.reserve(count());
+    bool known = true;
+    forEachIdentity([&](const platform::FileIdentity& id) {
+        known = known && id.known;
+        const std::uint64_t device = id.isLink ? id.targetDevice : id.device;
+        const std::uint64_t inode = id.isLink ? id.targetInode : id.inode;
+        keys.push_back(inode * 0x9E3779B97F4A7C15ull ^ device);
+    });
+    if (!known || keys.size() != count())
+        return false;
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
+}
+
 // ---- NamedFiles
 
 class NamedFiles::NamedCursor final : public CommandFiles::Cursor {
@@ -19,7 +38,7 @@ public:
     {
         const std::size_t i = next_++;
         name_.assign(files_.name(i));
-        return {&files_.directory_, name_, files_.identities_[i], 0};
+        return {&files_.directory_, name_, files_.identities_[i], 0, i};
     }
 
 private:
@@ -47,6 +66,12 @@ std::string_view NamedFiles::name(std::size_t index) const
     return std::string_view(names_).substr(starts_[index], end - starts_[index]);
 }
 
+void NamedFiles::forEachIdentity(const std::function<void(const platform::FileIdentity&)>& each) const
+{
+    for (const platform::FileIdentity& id : identities_)
+        each(id);
+}
+
 std::unique_ptr<CommandFiles::Cursor> NamedFiles::from(std::size_t first) const
 {
     return std::make_unique<NamedCursor>(*this, first);
@@ -57,7 +82,7 @@ std::unique_ptr<CommandFiles::Cursor> NamedFiles::from(std::size_t first) const
 class WalkedFiles::WalkedCursor final : public CommandFiles::Cursor {
 public:
     WalkedCursor(const WalkedFiles& files, std::size_t first)
-        : files_(files), opener_(files.top_, files.walk_.directories())
+        : files_(files), opener_(files.top_, files.walk_.directories()), index_(first)
     {
         // The directory holding the file `first`, and its place there.
         const auto after = std::upper_bound(files_.firstFile_.begin(), files_.firstFile_.end(), first);
@@ -79,7 +104,7 @@ public:
                 directory_ = nullptr;
         }
         const std::size_t f = file_++;
-        return {directory_, dirs[d].files[f], dirs[d].identities[f], d};
+        return {directory_, dirs[d].files[f], dirs[d].identities[f], d, index_++};
     }
 
 private:
@@ -87,6 +112,7 @@ private:
     platform::WalkedDirectoryOpener opener_;
     std::size_t at_ = 0;    // in withFiles_
     std::size_t file_ = 0;  // in that directory
+    std::size_t index_;     // the command's index of the next file
     bool opened_ = false;
     const platform::DirectoryHandle* directory_ = nullptr;
 };
@@ -118,6 +144,13 @@ std::vector<platform::WalkedDirectory> WalkedFiles::folders() const
 std::string WalkedFiles::folderPath(std::size_t folder) const
 {
     return platform::SubfolderWalk::relativePath(walk_.directories(), folder);
+}
+
+void WalkedFiles::forEachIdentity(const std::function<void(const platform::FileIdentity&)>& each) const
+{
+    for (const std::size_t d : withFiles_)
+        for (const platform::FileIdentity& id : walk_.directories()[d].identities)
+            each(id);
 }
 
 std::unique_ptr<CommandFiles::Cursor> WalkedFiles::from(std::size_t first) const

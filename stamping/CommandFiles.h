@@ -8,6 +8,7 @@
 #include "platform/SubfolderWalk.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ struct CommandFile {
     const std::string& name;                     // the bare name in that directory
     const platform::FileIdentity& listed;        // what the name was when it was read
     std::size_t folder;                          // 0: the listed directory, else the walk's index
+    std::size_t index;                           // its place in the command's list order
 };
 
 class CommandFiles {
@@ -36,9 +38,14 @@ public:
     virtual std::string folderPath(std::size_t folder) const = 0;
     // A file's name as messages give it: "name", or "A\B\name" below the listed directory.
     std::string shownName(const CommandFile& file) const;
+    // True when every file's identity is known and no file is reached twice (by a second name,
+    // or a link beside its target): only then may files be stamped in any order.
+    bool eachFileOnce() const;
+    // Hands every file's identity as it was read to `each`, in list order.
+    virtual void forEachIdentity(const std::function<void(const platform::FileIdentity&)>& each) const = 0;
 
     // Gives the files in list order from `first` on, one per call of next(); each cursor holds
-    // handles of its own, so several can run side by side.
+    // handles of its own, so several can run side by side on threads of their own.
     class Cursor {
     public:
         virtual ~Cursor() = default;
@@ -58,6 +65,7 @@ public:
     std::size_t count() const override { return identities_.size(); }
     const platform::DirectoryHandle& top() const override { return directory_; }
     std::string folderPath(std::size_t) const override { return {}; }
+    void forEachIdentity(const std::function<void(const platform::FileIdentity&)>& each) const override;
     std::unique_ptr<Cursor> from(std::size_t first) const override;
 
     std::string_view name(std::size_t index) const;
@@ -81,6 +89,7 @@ public:
     const platform::DirectoryHandle& top() const override { return top_; }
     std::vector<platform::WalkedDirectory> folders() const override;
     std::string folderPath(std::size_t folder) const override;
+    void forEachIdentity(const std::function<void(const platform::FileIdentity&)>& each) const override;
     std::unique_ptr<Cursor> from(std::size_t first) const override;
 
 private:

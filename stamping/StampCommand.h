@@ -46,6 +46,8 @@ public:
     static UndoOutcome takeBack(StampUndo& record, const std::function<bool(std::size_t done)>& beforeEach = {});
 
 private:
+    StampOutcome runInto(StampUndo& record, const CommandHooks& hooks) const;
+
     const CommandFiles& files_;
     TimesFor timesFor_;
 };

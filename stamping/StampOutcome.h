@@ -49,6 +49,7 @@ struct StampOutcome {
 
 struct UndoOutcome {
     std::size_t reset = 0;
+    std::size_t resetFolders = 0;  // of those reset, folders (the subfolder command's folder times)
     std::size_t notReset = 0;
     std::size_t notTried = 0;  // left to take back when "Abbrechen" stopped it
     // The files not reset, by their paths below the listed directory, in list order; and the

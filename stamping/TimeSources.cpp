@@ -6,6 +6,8 @@
 #include "platform/FileStamp.h"
 #include "platform/LocalTime.h"
 
+#include <mutex>
+
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
 #include "photo/CaptureDate.h"
 #endif
@@ -25,10 +27,15 @@ ListedFileTimes captureDateTimes(const platform::DirectoryHandle& directory, con
                                  const platform::FileIdentity& listed)
 {
     photo::CaptureLook look;
+    // One reading at a time: a big command stamps on several threads, and the metadata readers
+    // are not known to be safe side by side.
+    static std::mutex reading;
+    std::unique_lock<std::mutex> one(reading);
     // The file read is the one the list showed (a link's target for a link), judged before reading;
     // one that cannot be read is left alone under its reason.
     if (const int error = photo::lookAtCaptureDate(directory, name, listed, look); error != 0)
         return {std::nullopt, true, error};
+    one.unlock();
     if (!look.captured)
         return {std::nullopt, true};
     // A date the dialog could not show is no readable one.

@@ -2,10 +2,15 @@
 // The month calendar: a grid of 7 columns and 7 rows, a header of abbreviated weekday names and
 // six rows of day numbers, weeks from Monday. No buttons of its own for month or year. Arrow
 // keys, Home and End move within the month; PageUp and PageDown move by a month within the
-// year, onto the last day of a shorter month. Its accessible value is its date.
+// year, onto the last day of a shorter month. A date can be typed ("15.03.2025", "15.3.25",
+// "15.03." for this year): it is taken on Enter or once the typing rests for a second. Its
+// accessible value is its date.
 
 #include <QDate>
+#include <QString>
 #include <QWidget>
+
+class QTimer;
 
 namespace ui {
 
@@ -29,11 +34,24 @@ public:
     QPoint cellOfDay(int day) const;
     int dayAtCell(int row, int column) const;
     QRect cellRect(int row, int column) const;
-    // The date as the regional settings write it: the calendar's accessible value.
+    // The date as the regional settings write it.
     QString dateText() const;
+    // The date in full words, as a screen reader says it: "Freitag, 15. März 2025".
+    QString spokenDateText() const;
+
+    // What is being typed, empty while nothing is; how long the typing must rest to be taken.
+    const QString& typedText() const { return typed_; }
+    static constexpr int kTypingRestMs = 1000;
+    // A typed date: day, month and year with "." between them ("15.03.2025", "15.3.25"), or day
+    // and month alone ("15.03.", "15.3") for the year of `today`. Two-digit years 80 to 99 are
+    // 19xx, 00 to 79 20xx. Anything else, and a date that does not exist, gives an invalid date.
+    static QDate readTypedDate(const QString& text, const QDate& today);
 
 signals:
     void changed();
+    // A date was typed and taken: its owner decides whether the calendar goes there. A text that
+    // is no date throws EConvertError in the event guard instead.
+    void dateTyped(const QDate& date);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,10 +59,15 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Takes what was typed: dateTyped, or EConvertError; the typing is over either way.
+    void takeTyped();
+    void retype(const QString& text);
     void changeTo(int year, int month, int day);
     int firstColumn() const;  // column of the 1st of the month
 
     QDate date_;
+    QString typed_;
+    QTimer* typingRest_;
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -42,9 +43,16 @@ private:
 // "Alle überspringen" stands between "OK" and "Abbrechen"; which end "OK" takes is the desktop's
 // convention (right under GNOME's).
 MessageAnswer execPlainBox(const QString& caption, const QString& text, bool offerSkipAll, bool offerCancel,
-                           const QString& accept = QStringLiteral("OK"))
+                           const QString& accept = QStringLiteral("OK"), const QString& checkBox = {},
+                           bool* checked = nullptr)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton);
+    if (checked) {
+        auto* check = new QCheckBox(checkBox, &box);
+        check->setChecked(*checked);
+        box.setCheckBox(check);
+        QObject::connect(check, &QCheckBox::toggled, [checked](bool on) { *checked = on; });
+    }
     box.setWindowModality(Qt::ApplicationModal);
     // One role for all, so that the desktop's button order keeps them in a row as added (or
     // reverses the row) and never splits them by role.
@@ -111,6 +119,17 @@ MessageAnswer askAcceptOrCancel(const QString& text, const QString& accept)
     return execPlainBox(caption, text, false, true, accept);
 }
 
+MessageAnswer askAcceptOrCancel(const QString& text, const QString& accept, const QString& checkBox, bool& checked)
+{
+    const QString caption = applicationTitle();
+    if (activeRecorder)
+        return activeRecorder->recordWithCheckBox(caption, text, accept, checkBox, checked);
+    bool state = checked;
+    const MessageAnswer answer = execPlainBox(caption, text, false, true, accept, checkBox, &state);
+    checked = state;
+    return answer;
+}
+
 MessageRecorder::MessageRecorder() : previous_(activeRecorder)
 {
     activeRecorder = this;
@@ -123,17 +142,29 @@ MessageRecorder::~MessageRecorder()
 
 void MessageRecorder::record(const QString& caption, const QString& text)
 {
-    messages_.push_back({caption, text, false});
+    messages_.push_back({caption, text, false, false, QStringLiteral("OK"), {}});
 }
 
 MessageAnswer MessageRecorder::recordOkCancel(const QString& caption, const QString& text, bool offersSkipAll,
                                               const QString& accept)
 {
-    messages_.push_back({caption, text, true, offersSkipAll, accept});
+    messages_.push_back({caption, text, true, offersSkipAll, accept, {}});
     if (answers_.empty())
         return MessageAnswer::Ok;
     const MessageAnswer answer = answers_.front();
     answers_.erase(answers_.begin());
+    return answer;
+}
+
+MessageAnswer MessageRecorder::recordWithCheckBox(const QString& caption, const QString& text, const QString& accept,
+                                                  const QString& checkBox, bool& checked)
+{
+    const MessageAnswer answer = recordOkCancel(caption, text, false, accept);
+    messages_.back().checkBox = checkBox;
+    if (!checks_.empty()) {
+        checked = checks_.front();
+        checks_.erase(checks_.begin());
+    }
     return answer;
 }
 

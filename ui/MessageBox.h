@@ -19,6 +19,8 @@ MessageAnswer showMessageOkSkipAllCancel(const QString& text);
 // A question with the buttons `accept` (its answer Ok, the default) and "Abbrechen" (also Esc
 // and the close box).
 MessageAnswer askAcceptOrCancel(const QString& text, const QString& accept);
+// The same with a check box below the text, `checked` its state before and after.
+MessageAnswer askAcceptOrCancel(const QString& text, const QString& accept, const QString& checkBox, bool& checked);
 
 // While alive, messages are recorded here instead of shown.
 class MessageRecorder {
@@ -29,6 +31,7 @@ public:
         bool offersCancel = false;   // shown with "OK" and "Abbrechen"
         bool offersSkipAll = false;  // and "Alle überspringen"
         QString acceptButton = QStringLiteral("OK");  // the first button's caption
+        QString checkBox;                              // a check box's caption, if it had one
     };
     MessageRecorder();
     ~MessageRecorder();
@@ -43,10 +46,16 @@ public:
     void setAnswers(std::vector<MessageAnswer> answers) { answers_ = std::move(answers); }
     MessageAnswer recordOkCancel(const QString& caption, const QString& text, bool offersSkipAll = false,
                                  const QString& accept = QStringLiteral("OK"));
+    // The states the check boxes of the following questions are left in, in turn; as they were
+    // once they run out.
+    void setChecks(std::vector<bool> checks) { checks_ = std::move(checks); }
+    MessageAnswer recordWithCheckBox(const QString& caption, const QString& text, const QString& accept,
+                                     const QString& checkBox, bool& checked);
 
 private:
     std::vector<Message> messages_;
     std::vector<MessageAnswer> answers_;
+    std::vector<bool> checks_;
     MessageRecorder* previous_;
 };
 

@@ -113,6 +113,8 @@ TForm1::TForm1(QWidget* parent) : ui::ModalForm(parent)
     QObject::connect(UpDown1, &ui::UpDown::clicked, this,
                      [this](ui::UDBtnType button) { ui::guarded(UpDown1, [&] { UpDown1Click(UpDown1, button); }); });
     ui::connectGuarded(Calendar1, &ui::CalendarGrid::changed, this, [this] { Calendar1Change(Calendar1); });
+    QObject::connect(Calendar1, &ui::CalendarGrid::dateTyped, this,
+                     [this](const QDate& date) { ui::guarded(Calendar1, [&] { Calendar1Typed(Calendar1, date); }); });
 }
 
 QString TForm1::monthName(int month)
@@ -181,20 +183,32 @@ bool TForm1::chooseDateTime(double value)
     const std::optional<platform::DateTimeFields> f = platform::dateTimeFieldsOf(value);
     if (!f || f->year < kFirstYear || f->year > kLastYear)
         return false;
-    // Through the 1st, which every month has, so no step passes a date that does not exist.
-    Calendar1->setDay(1);
-    Calendar1->setYear(f->year);
-    Calendar1->setMonth(f->month);
-    Calendar1->setDay(f->day);
-    TrackBar1->setPosition(f->year);
-    Label2->setCaption(QString::number(f->year));
-    Calendar1Change(this);
+    showDate(QDate(f->year, f->month, f->day));
     MaskEdit1->setMaskText(twoDigits(f->hour));
     MaskEdit2->setMaskText(twoDigits(f->minute));
     MaskEdit3->setMaskText(twoDigits(f->second));
     ChosenDateTime = platform::dateTimeValueOf({f->year, f->month, f->day, f->hour, f->minute, f->second, 0});
     setWindowTitle(zeit::stampedTimeText(ChosenDateTime));
     return true;
+}
+
+void TForm1::showDate(const QDate& date)
+{
+    // Through the 1st, which every month has, so no step passes a date that does not exist.
+    Calendar1->setDay(1);
+    Calendar1->setYear(date.year());
+    Calendar1->setMonth(date.month());
+    Calendar1->setDay(date.day());
+    TrackBar1->setPosition(date.year());
+    Label2->setCaption(QString::number(date.year()));
+    Calendar1Change(this);
+}
+
+void TForm1::Calendar1Typed(QObject*, const QDate& date)
+{
+    if (!date.isValid() || date.year() < kFirstYear || date.year() > kLastYear)
+        throw ui::EConvertError("Ungültiges Argument für Datumskodierung");
+    showDate(date);
 }
 
 void TForm1::BitBtn2Click(QObject*)

@@ -45,6 +45,9 @@ public:
     void BitBtn1Click(QObject* sender);
     void Calendar1Change(QObject* sender);
     void UpDown1Click(QObject* sender, ui::UDBtnType button);
+    // A date typed into the calendar: the calendar, the year slider and the month go there; one
+    // outside the years a file can hold throws EConvertError and changes nothing.
+    void Calendar1Typed(QObject* sender, const QDate& date);
 
     // The German name of a month 1..12, empty for any other number.
     static QString monthName(int month);
@@ -54,6 +57,10 @@ public:
     // controls show it (to the second) and the caption tells it. A value outside those years
     // changes nothing and gives false.
     bool chooseDateTime(double value);
+
+private:
+    // Shows a date within the dialog's years in the calendar, the year slider and the labels.
+    void showDate(const QDate& date);
 };
 
 // The one dialog instance, created hidden at start.

@@ -40,6 +40,16 @@ int refusalOf(const struct statx& looked)
     return 0;
 }
 
+// The same for a folder's own time, where only a directory is stamped.
+int refusalOfDirectory(const struct statx& looked)
+{
+    if (!S_ISDIR(looked.stx_mode))
+        return ENOTDIR;
+    if ((looked.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return EACCES;
+    return 0;
+}
+
 // The kernel answers EPERM both to a caller who does not own the file and for a file that nobody
 // may change (immutable, append-only); the file's attributes tell which it was.
 int refusalOfTimes(int fd, int refused)
@@ -120,13 +130,17 @@ bool storedAsAsked(const FileTime& stored, const FileTime& asked)
 int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
                      const StampRequest& request)
 {
-    if (!isBareName(name))
+    const StampedFile* expected = request.expected;
+    const bool folder = request.directory;
+    if (!isBareName(name) && !(folder && name == "."))
         return EINVAL;
     if (directory == kNoHandle)
         return EBADF;
     if (!isValidTime(time) || (request.accessed && !isValidTime(*request.accessed)))
         return EINVAL;
-    const StampedFile* expected = request.expected;
+    // A record taken back is of the kind it was stamped as.
+    if (expected && expected->directory != folder)
+        return ESTALE;
     // The entry the name must still be: as listed, or as it was when stamped.
     const FileIdentity* required = request.listed ? request.listed : expected ? &expected->entry : nullptr;
 
@@ -134,8 +148,12 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
     // time set through it and read back from it, so a name swapped meanwhile changes nothing of
     // what is stamped.
     LookedFile look;
-    if (const int err = lookAtName(static_cast<int>(directory), name, required, refusalOf, look))
+    if (const int err = lookAtName(static_cast<int>(directory), name, required,
+                                   folder ? refusalOfDirectory : refusalOf, look))
         return err;
+    // A folder's time is its own: a link is never followed to a directory.
+    if (folder && look.isLink())
+        return ENOTDIR;
     const int fd = look.fd();
     const struct statx& looked = look.file;
     if (expected && !stillStamped(fd, looked, *expected))
@@ -207,6 +225,7 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
         record.entry = look.found;
         record.previous = previous;
         record.stamped = stored;
+        record.directory = folder;
         *done = record;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "ReadOnlyFile.h"
 
 #include "Errors.h"
+#include "Host.h"
 #include "LookedFile.h"
 
 #include <cerrno>
@@ -60,8 +61,25 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept
 
 void ReadOnlyFile::close()
 {
-    if (handle_ != kNoHandle)
-        ::close(static_cast<int>(std::exchange(handle_, kNoHandle)));
+    if (handle_ == kNoHandle)
+        return;
+    const int fd = static_cast<int>(std::exchange(handle_, kNoHandle));
+    // Some FUSE drivers (ntfs-3g, exfat-fuse) move the access time on a read whatever O_NOATIME
+    // says: the time the look saw goes back, with the modification time as it is where the
+    // volume drops a change whose modification time is left out.
+    struct stat now {};
+    const timespec looked{static_cast<time_t>(accessed_.seconds), accessed_.nanoseconds};
+    const auto moved = [&] {
+        return ::fstat(fd, &now) == 0 && (now.st_atim.tv_sec != looked.tv_sec || now.st_atim.tv_nsec != looked.tv_nsec);
+    };
+    if (moved()) {
+        timespec times[2] = {looked, {0, UTIME_OMIT}};
+        if (::futimens(fd, times) == 0 && moved()) {
+            times[1] = now.st_mtim;
+            ::futimens(fd, times);
+        }
+    }
+    ::close(fd);
 }
 
 int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed)
@@ -81,6 +99,8 @@ int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name
     // Only the very object the look holds is opened for reading, through the handle's entry in
     // /proc (not O_NOFOLLOW, which refuses that magic link). Without moving its access time where
     // the host allows (the owner, or root): a file read and then left alone keeps that time too.
+    if (const auto* step = host::stepBetweenLookAndUse())
+        (*step)();
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", look.fd());
     int fd = ::open(self, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOATIME);

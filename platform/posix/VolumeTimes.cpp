@@ -12,7 +12,7 @@ namespace {
 constexpr std::int64_t kSigned32Earliest = -2147483648LL;  // 1901-12-13 20:45:52
 constexpr std::int64_t kSigned32Latest = 2147483647LL;     // 2038-01-19 03:14:07
 constexpr std::int64_t kExt4Latest = 15032385535LL;        // 2446-05-10 22:38:55
-constexpr std::int64_t kXfsBigtimeLatest = 16299260424LL;  // 2486-07-02 08:20:24
+constexpr std::int64_t kXfsBigtimeLatest = 16299260424LL;  // 2486-07-02 20:20:24
 constexpr std::int64_t kFatEarliest = 315532800LL;         // 1980-01-01 00:00:00
 constexpr std::int64_t kFatLatest = 4354819199LL;          // 2107-12-31 23:59:59
 constexpr std::int64_t kNtfsEarliest = -11644473600LL;     // 1601-01-01 00:00:00

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform::host {
@@ -182,6 +183,14 @@ int stampOpenFile(HANDLE file, const std::wstring& name, FileTime time, const St
             return error::OutOfRange;
         time = *worked;
     }
+    // FAT and exFAT keep 1980 to 2107 only: a time beyond is refused before it is cut.
+    constexpr std::int64_t kFatEarliest = 315'532'800, kFatLatest = 4'354'819'199;
+    if (!expected && (time.seconds < kFatEarliest || time.seconds > kFatLatest)) {
+        wchar_t fileSystem[MAX_PATH + 1] = {};
+        if (GetVolumeInformationByHandleW(file, nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1) &&
+            std::wstring(fileSystem).find(L"FAT") != std::wstring::npos)
+            return error::BeyondVolume;
+    }
     const FILETIME lastWrite = fileTimeOf(time);
     // The access time goes back as it was read before (Wine's GetFileType reads the file, which
     // the host may count as an access), or as the caller's look saw it.
@@ -236,6 +245,9 @@ int wideName(NativeHandle directory, const std::string& name, std::wstring& wide
 int setLastWriteTime(NativeHandle directory, const std::string& name, const FileTime& time,
                      const StampRequest& request)
 {
+    // Folders' own times are stamped on Linux only so far.
+    if (request.directory)
+        return error::IsDirectory;
     const FileIdentity* listed = request.listed;
     const StampedFile* expected = request.expected;
     std::wstring wide;

@@ -9,6 +9,7 @@
 #include "lists/FileListBox.h"
 #include "ui/MessageBox.h"
 
+#include <QDialog>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
@@ -184,7 +185,8 @@ TEST_F(FileDrop, OnlyLocalFilesOfferedAsCopyOrLinkAreTaken)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-// While a stamping command or its undo runs, the window takes no drop; once it is done, it does.
+// While a stamping command or its undo runs, or a dialog is open, the window takes no drop; once
+// it is done, it does.
 TEST_F(FileDrop, IsRefusedWhileACommandRuns)
 {
     ui::MessageRecorder messages;
@@ -196,6 +198,13 @@ TEST_F(FileDrop, IsRefusedWhileACommandRuns)
         EXPECT_FALSE(dragAndDrop(viewportOf(Target::Tree), data, Qt::CopyAction));
         QCoreApplication::processEvents();
         EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
+    }
+    {
+        // A dialog open over the window (the date and time dialog, a message) holds it too.
+        QDialog dialog(HauptForm);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        EXPECT_FALSE(dragAndDrop(viewportOf(Target::List), data, Qt::CopyAction));
     }
     EXPECT_TRUE(dragAndDrop(viewportOf(Target::List), data, Qt::CopyAction));
     EXPECT_TRUE(QTest::qWaitFor([&] { return HauptForm->file1->directory() == "C:\\Fotos\\Urlaub"; }, 2000));

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -196,6 +197,14 @@ TEST_F(InfoHelpErrorTest, EscAndCtrlWCloseTheHelp)
         QTest::keyClick(viewer.browser(), key.key(), key.keyboardModifiers());
         EXPECT_FALSE(viewer.isVisible());
     }
+    // No key is taken twice: where the desktop's own close key is Ctrl+W as well, two shortcuts
+    // on it would both stay silent.
+    QList<QKeySequence> taken;
+    for (const QShortcut* shortcut : app::help::HelpViewer::instance().findChildren<QShortcut*>()) {
+        EXPECT_FALSE(taken.contains(shortcut->key())) << shortcut->key().toString().toStdString();
+        taken.push_back(shortcut->key());
+    }
+    EXPECT_TRUE(taken.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
 }
 
 TEST_F(InfoHelpErrorTest, AMissingHelpNamesThePlaceBesideTheProgramFirstThenTheInstalledPlace)

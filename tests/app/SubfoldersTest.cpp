@@ -229,3 +229,49 @@ TEST_F(SubfoldersTest, ADirectoryReplacedBetweenCountAndStampIsNamedWithWhatLies
     EXPECT_EQ(FileSnapshot::of(c + "/Ablage/ziel.txt"), before.at(cKey + "Ablage/ziel.txt"));
     EXPECT_EQ(status(), "1 Datei geändert, 4 nicht geändert – Strg+Z nimmt zurück");
 }
+
+// With the question's check box on, each folder then gets the newest time among the files and
+// folders counted in it, as they are after the files' stamps, deepest first and to the
+// nanosecond; a read-only file counts though it is not stamped, links, hidden entries and an
+// empty folder's emptiness do not, and the empty folder is left alone. Ctrl+Z takes the folders
+// back with the files, exactly.
+TEST_F(SubfoldersTest, FolderTimesFollowTheirNewestFileAndCtrlZTakesThemBack)
+{
+    const std::int64_t newer = utcSeconds(2030, 6, 1, 12, 0, 0) * 1'000'000'000 + 123'456'789;
+    testing_support::setFileTimes(baum + "/A/nur-lesen.txt", testing_support::kOldAccessNs, newer);
+    FixtureVolumes::makeDir(baum, "Leer");
+    for (const char* folder : {"", "/A", "/A/Tief", "/Leer"})
+        testing_support::setFileTimes(baum + folder, testing_support::kOldAccessNs, testing_support::kOldModificationNs);
+    const auto before = everything();
+    messages.setChecks({true});
+
+    chooseSubfolders();
+
+    ASSERT_GE(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].checkBox, QStringLiteral("Auch die Ordner: jeder auf die Zeit seiner neuesten Datei"));
+    EXPECT_EQ(messages.texts().mid(1), (QStringList{kCannot + QStringLiteral("A\\nur-lesen.txt\nschreibgeschützt"),
+                                                    QStringLiteral("1 Ordner nicht lesbar, darin nichts geändert\nZu")}));
+    auto expected = withStamped(before, allStamped());
+    expected.at(cKey + "Baum/A/Tief") = expected.at(cKey + "Baum/A/Tief").modifiedAt(kStamped);
+    expected.at(cKey + "Baum/A").modificationNs = newer;
+    expected.at(cKey + "Baum").modificationNs = newer;
+    const auto after = everything();
+    EXPECT_EQ(after, expected);
+    for (const char* folder : {"Baum", "Baum/A", "Baum/A/Tief", "Baum/Leer"})
+        EXPECT_EQ(after.at(cKey + folder), expected.at(cKey + folder)) << folder;
+    EXPECT_EQ(status(), "4 Dateien geändert, 1 nicht geändert, 3 Ordner auf ihre neueste Datei gesetzt – Strg+Z nimmt zurück");
+    messages.clear();
+
+    pressCtrlZ();
+
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(status(), "4 Dateien und 3 Ordner zurückgesetzt");
+
+    // The box stays as it was left for the next time; off, no folder changes.
+    messages.setChecks({false});
+    chooseSubfolders();
+    const auto filesOnly = everything();
+    for (const char* folder : {"Baum", "Baum/A", "Baum/A/Tief"})
+        EXPECT_EQ(filesOnly.at(cKey + folder), before.at(cKey + folder)) << folder;
+}

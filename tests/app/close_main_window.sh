@@ -3,14 +3,12 @@
 # expects the process to end by itself with exit code 0.
 set -u
 exe=$1 closer=$2
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; exit 1; }
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for n in $(seq 120 179); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-export DISPLAY=":$n"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+xvfb=""
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=../install/private_xvfb.sh
+. "$(dirname "$0")/../install/private_xvfb.sh"
+start_private_xvfb || exit 1
 touch "$work/brief.txt"
 ( cd "$work" && exec "$exe" ) & app=$!
 "$closer" "Stempelix Version 1.5" 30 || { kill $app 2>/dev/null; exit 1; }

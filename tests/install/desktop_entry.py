@@ -133,6 +133,8 @@ def nemo_shows(kf, kinds, where):
     check(locale_name(kf, group) == MENU_NAME, f"{where}: named {locale_name(kf, group)!r}")
     check(get(kf, group, "Exec") == "Stempelix %F", f"{where}: starts {get(kf, group, 'Exec')!r}")
     check(get(kf, group, "Icon-Name") == "stempelix", f"{where}: icon {get(kf, group, 'Icon-Name')!r}")
+    # Nemo puts the paths in unquoted unless told: a path with a space would come as two names.
+    check(get(kf, group, "Quote") == "double", f"{where}: paths not quoted")
     for program in get_list(kf, group, "Dependencies") or []:
         check(shutil.which(program) is not None, f"{where}: depends on {program}, which is not on the PATH")
     selection = get(kf, group, "Selection", "").lower()
@@ -187,6 +189,14 @@ def shared_actions_launch(kf, work, files):
     check(got == list(files), f"the files action started Stempelix with {got}")
 
 
+def nemo_arguments(kf, files):
+    # As Nemo starts an action: %F becomes the paths, each in the quotes Quote= names, and the
+    # line is split as a shell splits it.
+    quote = {"double": '"', "single": "'", "backtick": "`"}.get(get(kf, "Nemo Action", "Quote", ""), "")
+    line = get(kf, "Nemo Action", "Exec").replace("%F", " ".join(quote + f + quote for f in files))
+    return GLib.shell_parse_argv(line)[1][1:]
+
+
 def menus(prefix, work, files):
     share = f"{prefix}/share"
     formats = [
@@ -206,6 +216,8 @@ def menus(prefix, work, files):
             got = {which for which, kf in entries.items() if shows(kf, kinds, f"{fmt} {which}")}
             check(got == expected, f"{fmt}, {label}: shows {sorted(got)}, not {sorted(expected)}")
     shared_actions_launch(key_file(f"{share}/file-manager/actions/stempelix-files.desktop"), work, files)
+    got = nemo_arguments(key_file(f"{share}/nemo/actions/stempelix-files.nemo_action"), files)
+    check(got == list(files), f"the Nemo action starts Stempelix with {got}")
 
 
 def main():

@@ -14,7 +14,8 @@ for tool in pcmanfm-qt xdotool; do command -v $tool >/dev/null || { echo "$tool 
 work=$(mktemp -d)
 xvfb=""
 fm=""
-trap '[ -n "$fm" ] && kill $fm 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+bus=""
+trap '[ -n "$fm" ] && kill $fm 2>/dev/null; [ -n "$bus" ] && kill $bus 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "cmake --install failed"; exit 1; }
 # shellcheck source=private_xvfb.sh
@@ -29,11 +30,16 @@ mv "$work/arguments.tmp" "$work/arguments"
 EOF
 chmod +x "$work/stand-in/Stempelix"
 touch "$work/Fotos/Urlaub 2026/Strand.jpg" "$work/Fotos/Urlaub 2026/Düne.jpg"
-# A session of its own: the file manager reads this prefix's actions, keeps its settings here and
-# is no second instance of one already running.
+# A session of its own: the file manager reads this prefix's actions and keeps its settings here.
+# It needs a session bus (without one it takes itself for a second instance and ends at once):
+# a private one, so that it is no second instance of one already running either.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
        XDG_DATA_DIRS=$prefix/share:/usr/share PATH=$work/stand-in:$prefix/bin:$PATH
-unset DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP
+unset XDG_CURRENT_DESKTOP
+command -v dbus-daemon >/dev/null || { echo "dbus-daemon is not installed"; exit 1; }
+dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$work/bus-address" 4>"$work/bus-pid"
+bus=$(cat "$work/bus-pid")
+export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus-address")
 
 # Opens `folder` in pcmanfm-qt, selects all it shows, opens the context menu and goes `steps` up
 # from its bottom, then Enter. Prints the arguments the stand-in was started with, if any.

@@ -165,10 +165,12 @@ inline std::string gridHeicFrom(const std::string& heic)
     const Box* iloc = find(inMeta, "iloc");
     if (!iprp || !iloc)
         return {};
-    const Box* ipco = find(boxesIn(heic, iprp->body, iprp->end), "ipco");
+    const std::vector<Box> inIprp = boxesIn(heic, iprp->body, iprp->end);
+    const Box* ipco = find(inIprp, "ipco");
     if (!ipco)
         return {};
-    const Box* hvcC = find(boxesIn(heic, ipco->body, ipco->end), "hvcC");
+    const std::vector<Box> inIpco = boxesIn(heic, ipco->body, ipco->end);
+    const Box* hvcC = find(inIpco, "hvcC");
     if (!hvcC)
         return {};
     // The coded picture: the first item's one extent (heif-enc writes iloc version 0 or 1 with

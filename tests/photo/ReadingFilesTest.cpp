@@ -179,3 +179,23 @@ TEST_F(ReadingFiles, PngWithExifOrXmpWrittenByExiv2)
 }
 
 }  // namespace
+
+// Some FUSE drivers (ntfs-3g, exfat-fuse) move the access time on a read whatever O_NOATIME says:
+// closing the file gives back the time its look saw, and leaves the modification time alone.
+TEST_F(ReadingFiles, AnAccessTimeTheReadingMovedGoesBackWhenTheFileCloses)
+{
+    const std::string path = write("foto.jpg", "Inhalt");
+    ageAccessTime(path);
+    const testing_support::FileSnapshot before = testing_support::FileSnapshot::of(path);
+    {
+        platform::ReadOnlyFile file;
+        ASSERT_EQ(file.open(held, "foto.jpg"), 0);
+        std::string bytes;
+        ASSERT_EQ(file.read(0, 6, bytes), 0);
+        EXPECT_EQ(bytes, "Inhalt");
+        const timespec touched[2] = {{0, UTIME_NOW}, {0, UTIME_OMIT}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), touched, 0), 0);
+        ASSERT_NE(testing_support::FileSnapshot::of(path).accessNs, before.accessNs);
+    }
+    EXPECT_EQ(testing_support::FileSnapshot::of(path), before);
+}

@@ -347,3 +347,38 @@ TEST_F(StampingTest, AListedStampTakesAnInstantOrWorksItOutFromTheFilesOwnTime)
     ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
     EXPECT_EQ(now, before);
 }
+
+// Every stamp is read back: a volume that drops it (played by the test step after the stamp) is
+// a failure with its own code and the file keeps its time; one that rounds it is a success whose
+// record holds the stored time, and taking it back gives the old time exactly.
+TEST_F(StampingTest, AStampIsReadBackAndWhatTheVolumeStoredDecides)
+{
+    const std::string path = FixtureVolumes::makeFile(root, "brief.txt", "Inhalt");
+    platform::FileTime before{};
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", before), 0);
+    const auto setTime = [&](std::int64_t seconds) {
+        const auto sys = std::chrono::sys_seconds(std::chrono::seconds(seconds));
+        std::filesystem::last_write_time(fsPath(path), std::chrono::file_clock::from_sys(sys));
+    };
+    const platform::FileTime asked{utcSeconds(2024, 5, 17, 12, 7, 58), 500'000'000};
+    std::vector<std::string> names;
+    std::vector<platform::FileIdentity> identities;
+    ASSERT_EQ(handle.listFiles(names, &identities), 0);
+    ASSERT_EQ(names.size(), 1u);
+    platform::StampedFile stamped;
+
+    platform::setBetweenStampAndReadBack([&](bool) { setTime(before.seconds); });
+    EXPECT_EQ(platform::setLastWriteTime(handle, "brief.txt", identities[0], {asked, {}, {}}, stamped), error::NotStored);
+    platform::FileTime now{};
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
+    EXPECT_EQ(now.seconds, before.seconds);
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", before), 0);
+
+    platform::setBetweenStampAndReadBack([&](bool) { setTime(asked.seconds / 2 * 2); });  // FAT's 2 s
+    EXPECT_EQ(platform::setLastWriteTime(handle, "brief.txt", identities[0], {asked, {}, {}}, stamped), 0);
+    platform::setBetweenStampAndReadBack({});
+    EXPECT_EQ(stamped.stamped, (platform::FileTime{asked.seconds / 2 * 2, 0}));
+    EXPECT_EQ(platform::restoreLastWriteTime(handle, "brief.txt", stamped), 0);
+    ASSERT_EQ(platform::getLastWriteTime(handle, "brief.txt", now), 0);
+    EXPECT_EQ(now, before);
+}

@@ -266,3 +266,108 @@ TEST_F(StampCommandTest, AStampTheVolumeDidNotTakeIsRefusedAndUndoRestoresExactl
         EXPECT_EQ(snapshotTree(dir), before);
     }
 }
+
+TEST(StampUndoRecord, KeepsEveryFileAsRecordedWithWhatItSharesKeptOnce)
+{
+    const auto file = [](std::uint64_t inode) {
+        platform::StampedFile s;
+        s.device = 7;
+        s.inode = inode;
+        s.entry = {7, inode, 0, 0, false, true, 0};
+        s.previous = {1'000'000'000 + static_cast<std::int64_t>(inode), static_cast<std::int32_t>(inode * 7)};
+        s.stamped = {1'700'000'000, 0};
+        s.hasBirth = true;
+        s.born = {900'000'000, 123};
+        return s;
+    };
+    std::vector<std::pair<std::string, platform::StampedFile>> files;
+    files.push_back({"plain", file(1)});
+    auto handle = file(2);  // a volume without birth times: its file handle
+    handle.hasBirth = false;
+    handle.born = {};
+    handle.handle.type = 1;
+    handle.handle.size = 8;
+    handle.handle.bytes[3] = 9;
+    files.push_back({"ohne-geburt", handle});
+    auto sized = file(3);  // neither: its size
+    sized.hasBirth = false;
+    sized.born = {};
+    sized.size = 4711;
+    files.push_back({"nur-groesse", sized});
+    auto link = file(4);  // a link: its own entry beside the target
+    link.entry = {7, 99, 7, 4, true, true, 0};
+    files.push_back({"verweis", link});
+    auto shifted = file(5);  // a time of its own
+    shifted.stamped = {1'600'000'000, 999'999'999};
+    files.push_back({"verschoben", shifted});
+    auto elsewhere = file(6);  // another volume
+    elsewhere.device = 8;
+    elsewhere.entry.device = 8;
+    files.push_back({"anderswo", elsewhere});
+    files.push_back({std::string(200, 'n'), file(7)});
+    auto folder = file(8);  // a folder's own time
+    folder.directory = true;
+    files.push_back({"Ordner", folder});
+
+    platform::DirectoryHandle none;
+    StampUndo record;
+    record.begin(none);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        record.record(files[i].first, files[i].second, i % 3);
+    const auto expectEntry = [&](const StampUndo& r, std::size_t at, std::size_t original) {
+        SCOPED_TRACE(files[original].first);
+        const StampUndo::Entry e = r.at(at);
+        const platform::StampedFile& s = files[original].second;
+        EXPECT_EQ(e.name, files[original].first);
+        EXPECT_EQ(e.folder, original % 3);
+        EXPECT_EQ(e.stamped.device, s.device);
+        EXPECT_EQ(e.stamped.inode, s.inode);
+        EXPECT_EQ(e.stamped.hasBirth, s.hasBirth);
+        EXPECT_EQ(e.stamped.born, s.born);
+        EXPECT_EQ(e.stamped.handle, s.handle);
+        EXPECT_EQ(e.stamped.size, s.hasBirth || s.handle.size ? 0 : s.size);
+        EXPECT_EQ(e.stamped.entry, s.entry);
+        EXPECT_EQ(e.stamped.previous, s.previous);
+        EXPECT_EQ(e.stamped.stamped, s.stamped);
+        EXPECT_EQ(e.stamped.directory, s.directory);
+    };
+    ASSERT_EQ(record.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        expectEntry(record, i, i);
+
+    StampUndo firstFive = std::move(record);
+    firstFive.keepFirst(5);
+    ASSERT_EQ(firstFive.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+        expectEntry(firstFive, i, i);
+    firstFive.keepOnly({1, 3, 4});
+    ASSERT_EQ(firstFive.size(), 3u);
+    expectEntry(firstFive, 0, 1);
+    expectEntry(firstFive, 1, 3);
+    expectEntry(firstFive, 2, 4);
+}
+
+TEST(StampUndoRecord, APlainFileOfAChosenTimeCostsAtMostFortyEightBytesBesideItsName)
+{
+    platform::DirectoryHandle none;
+    StampUndo record;
+    record.begin(none);
+    constexpr std::size_t kFiles = 10'000;
+    std::size_t names = 0;
+    for (std::size_t i = 0; i < kFiles; ++i) {
+        platform::StampedFile s;
+        s.device = 7;
+        s.inode = 1000 + i;
+        s.entry = {7, 1000 + i, 0, 0, false, true, 0};
+        s.previous = {1'000'000'000 + static_cast<std::int64_t>(i), 5};
+        s.stamped = {1'700'000'000, 0};
+        s.hasBirth = true;
+        s.born = {900'000'000, static_cast<std::int32_t>(i)};
+        const std::string name = "Bild_" + std::to_string(i) + ".jpg";
+        names += name.size() + 1;
+        record.record(name, s);
+    }
+    record.finish();
+    EXPECT_LE(static_cast<double>(record.bytes() - record.nameBytes()) / kFiles, 48.0 * 1.01);
+    EXPECT_LE(record.nameBytes(), 2 * names);
+}

@@ -49,9 +49,12 @@ private:
     std::optional<std::string> saved_;
 };
 
+// A time as one number of nanoseconds, for comparing; past the year 2262 it wraps (computed
+// unsigned, so a time that far out still compares equal to itself and unequal to its neighbours).
 inline std::int64_t nanoseconds(const timespec& t)
 {
-    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u +
+                                     static_cast<std::uint64_t>(t.tv_nsec));
 }
 
 // Everything about a directory entry that stamping must not change, and its modification time.

@@ -9,10 +9,12 @@
 #include "ProgramForms.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
+#include "lists/DirectoryList.h"
 #include "lists/FileListBox.h"
 #include "platform/DriveTable.h"
 #include "platform/FileSystem.h"
 #include "platform/FileTimeShift.h"
+#include "platform/LastWriteTime.h"
 #include "ui/Application.h"
 #include "ui/BitBtn.h"
 #include "ui/MessageBox.h"
@@ -35,6 +37,10 @@
 #include <map>
 #include <optional>
 #include <sstream>
+
+#ifdef STEMPELIX_HAVE_CAPTURE_DATE
+#include "../photo/ExifFixtures.h"
+#endif
 
 using testing_support::dateTimeValue;
 using testing_support::ScopedTimeZone;
@@ -398,3 +404,86 @@ TEST_F(RealVolumeTest, AFileCreatedFromOutsideIsListed)
     std::ofstream(outside + "/neu.txt") << "von draußen";
     EXPECT_TRUE(QTest::qWaitFor([&] { return indexOf("neu.txt") >= 0; }, 3000));
 }
+
+// A stamp the volume does not keep (played by a step that puts b.txt's old times back after each
+// setting) is reported with its reason and not counted; Ctrl+Z takes back the others exactly.
+TEST_F(RealVolumeTest, AStampTheVolumeDoesNotKeepIsReportedWithItsReasonAndNotCounted)
+{
+    const auto before = disk();
+    const DiskTimes b = before.at("b.txt");
+    const std::string bPath = dir + "/b.txt";
+    platform::setBetweenStampAndReadBack([&](bool) {
+        testing_support::setFileTimes(bPath, b.accessed.inNanoseconds(), b.modified.inNanoseconds());
+    });
+    ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
+    const Instant asked{utcSeconds(2024, 1, 15, 8, 30, 0), 0};
+    HauptForm->BitBtn2->click();
+    platform::setBetweenStampAndReadBack({});
+
+    EXPECT_EQ(expectWindowTellsWhatTheDiskShows(before, {{"a.txt", asked}, {"b.txt", asked}, {"c.txt", asked}}),
+              (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(refusalOf("b.txt"), QStringLiteral("Zeit vom Datenträger nicht übernommen"));
+
+    messages.clear();
+    pressCtrlZ();
+    EXPECT_EQ(disk(), before);
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{});
+}
+
+#ifdef STEMPELIX_HAVE_CAPTURE_DATE
+// "Aufnahmedatum verwenden" reads each photo on the volume and stamps its capture date; the
+// reading moves no access time (the stamp gives back the one the look saw), and a year no
+// capture date can have counts as none.
+TEST_F(RealVolumeTest, CaptureDatesAreStampedAndTheReadingMovesNoAccessTime)
+{
+    using namespace photo_fixtures;
+    const std::string fotos = dir + "/Fotos";
+    std::filesystem::create_directory(fotos);
+    const struct {
+        const char* name;
+        std::string content;
+        std::optional<Instant> stamped;  // none: left alone
+    } photos[] = {
+        {"a-versatz.jpg", jpeg(tiff(dated("2023:07:01 10:20:30", "25", "+05:30"))),
+         Instant{utcSeconds(2023, 7, 1, 4, 50, 30), 250'000'000}},
+        {"b-1900.jpg", jpeg(tiff(dated("1900:01:01 10:00:00"))), std::nullopt},
+        {"c-6061.jpg", jpeg(tiff(dated("6061:01:01 10:00:00"))), std::nullopt},
+    };
+    for (const auto& p : photos) {
+        std::ofstream(fotos + "/" + p.name, std::ios::binary) << p.content;
+        testing_support::setFileTimes(fotos + "/" + p.name, diskTimes(dir + "/a.txt").accessed.inNanoseconds(),
+                                      diskTimes(dir + "/a.txt").modified.inNanoseconds());
+    }
+    std::map<std::string, DiskTimes> before;
+    for (const auto& p : photos)
+        before[p.name] = diskTimes(fotos + "/" + p.name);
+    THauptForm& f = *HauptForm;
+    f.dir2->setDirectory("C:\\" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                         "\\Fotos");
+    ASSERT_EQ(f.file1->count(), 3);
+    selectAll();
+
+    f.UseCaptureDates();
+
+    for (const auto& p : photos) {
+        SCOPED_TRACE(p.name);
+        const DiskTimes now = diskTimes(fotos + "/" + p.name);
+        if (p.stamped) {
+            EXPECT_TRUE(storedAsAsked(now.modified, *p.stamped));
+        } else {
+            EXPECT_EQ(now.modified, before.at(p.name).modified);
+        }
+        if (volumeShowsAccessTime) {
+            EXPECT_EQ(now.accessed, before.at(p.name).accessed);
+        }
+    }
+    EXPECT_EQ(countedChanged(), 0) << "the capture dates' clause has words of its own";
+    EXPECT_NE(status().find("1 Datei auf ihr Aufnahmedatum gesetzt, 2 ohne Aufnahmedatum"), std::string::npos)
+        << status();
+
+    pressCtrlZ();
+    for (const auto& p : photos) {
+        EXPECT_EQ(diskTimes(fotos + "/" + p.name), before.at(p.name)) << p.name;
+    }
+}
+#endif

@@ -47,8 +47,10 @@ cleanup() {
     sshd_pid=""
   fi
 }
+child=""
 trap 'cleanup; rm -rf "$work"' EXIT
-trap 'exit 130' INT TERM
+# The command runs in the background and is waited for, so that an interrupt ends it at once.
+trap '[ -z "$child" ] || kill "$child" 2>/dev/null; exit 130' INT TERM
 
 # Why a volume cannot run here, or nothing when it can. $1: commands it needs; $2: what else.
 missing() {
@@ -258,8 +260,13 @@ for entry in "${volumes[@]}"; do
   outside_dir="${outside:+$outside/stempelix}"
   echo "=== $name: $(findmnt -n -o FSTYPE,OPTIONS --target "$mounted" | cut -c1-100)"
   ran=$((ran + 1))
-  if STEMPELIX_VOLUME="$dir" STEMPELIX_VOLUME_OUTSIDE="${outside_dir:-$dir}" STEMPELIX_VOLUME_NAME="$name" \
-    STEMPELIX_VOLUME_HOLDS="$holds" STEMPELIX_VOLUME_NOTICES="$notices" "$@"; then
+  STEMPELIX_VOLUME="$dir" STEMPELIX_VOLUME_OUTSIDE="${outside_dir:-$dir}" STEMPELIX_VOLUME_NAME="$name" \
+    STEMPELIX_VOLUME_HOLDS="$holds" STEMPELIX_VOLUME_NOTICES="$notices" "$@" </dev/null &
+  child=$!
+  wait "$child"
+  status=$?
+  child=""
+  if [ "$status" -eq 0 ]; then
     echo "PASS $name"
   else
     echo "FAIL $name"

@@ -525,10 +525,30 @@ TEST_F(DialogTest, EveryControlHasAnAccessibleNameAndTheCalendarItsDate)
         ASSERT_NE(a, nullptr) << name;
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(name));
     }
+    // The calendar is a table: the weekdays as its header, the chosen day its selected cell,
+    // and its value the chosen date in full words.
     QAccessibleInterface* calendar = QAccessible::queryAccessibleInterface(form->Calendar1);
-    EXPECT_EQ(calendar->text(QAccessible::Value), QStringLiteral("15.06.1997"));
+    EXPECT_EQ(calendar->role(), QAccessible::Table);
+    EXPECT_EQ(calendar->text(QAccessible::Value), QStringLiteral("Sonntag, 15. Juni 1997"));
+    QAccessibleTableInterface* table = calendar->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 7);
+    EXPECT_EQ(table->columnCount(), 7);
+    EXPECT_EQ(calendar->childCount(), 49);
+    EXPECT_EQ(table->cellAt(0, 0)->role(), QAccessible::ColumnHeader);
+    EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Montag"));
+    ASSERT_EQ(table->selectedCells().size(), 1);
+    QAccessibleInterface* chosen = table->selectedCells().front();
+    EXPECT_EQ(chosen->text(QAccessible::Name), QStringLiteral("15"));
+    EXPECT_EQ(chosen->text(QAccessible::Description), QStringLiteral("Sonntag, 15. Juni 1997"));
+    EXPECT_TRUE(chosen->state().selected);
+    EXPECT_EQ(chosen->parent(), calendar);
+    EXPECT_EQ(chosen->tableCellInterface()->columnIndex(), 6);  // weeks begin on Monday
+    EXPECT_EQ(chosen->tableCellInterface()->columnHeaderCells().front()->text(QAccessible::Name), QStringLiteral("Sonntag"));
+    EXPECT_EQ(table->cellAt(1, 0)->text(QAccessible::Name), QString());  // before the 1st
     form->Calendar1->setDay(16);
-    EXPECT_EQ(calendar->text(QAccessible::Value), QStringLiteral("16.06.1997"));
+    EXPECT_EQ(calendar->text(QAccessible::Value), QStringLiteral("Montag, 16. Juni 1997"));
+    EXPECT_EQ(table->selectedCells().front()->text(QAccessible::Name), QStringLiteral("16"));
 }
 
 TEST_F(DialogTest, PageKeysInTheCalendarMoveByAMonthAndTheMonthControlsFollow)
@@ -627,4 +647,74 @@ TEST_F(DialogTest, OkAndCancelShowTheStylesGlyphs)
     EXPECT_FALSE(cancel.isNull());
     EXPECT_EQ(image(ok), image(form->style()->standardIcon(QStyle::SP_DialogOkButton)));
     EXPECT_EQ(image(cancel), image(form->style()->standardIcon(QStyle::SP_DialogCancelButton)));
+}
+
+// A date typed into the calendar goes there on Enter, or once the typing rests; the year slider
+// and the month follow, and the Enter that ends the date presses no button. Two-digit years 80
+// to 99 are 19xx, 00 to 79 20xx; a day and a month alone are this year. Anything else is one
+// "Oops" and changes nothing.
+TEST_F(DialogTest, ADateTypedIntoTheCalendarSetsDayMonthAndYear)
+{
+    struct Case {
+        const char* typed;
+        bool enter;  // else the typing rests
+        QDate expected;  // invalid: refused
+    };
+    const int thisYear = QDate::currentDate().year();
+    const Case cases[] = {
+        {"15.03.2025", true, QDate(2025, 3, 15)},  {"15.3.25", false, QDate(2025, 3, 15)},
+        {"1.12.80", true, QDate(1980, 12, 1)},     {"31.1.79", true, QDate(2079, 1, 31)},
+        {"15.03.", true, QDate(thisYear, 3, 15)},   {"7.8", true, QDate(thisYear, 8, 7)},
+        {"29.02.2024", true, QDate(2024, 2, 29)},  {"29.02.2023", true, QDate()},
+        {"31.04.2025", true, QDate()},              {"1.1.1979", true, QDate()},
+        {"1.1.2100", true, QDate()},                {"15", true, QDate()},
+        {"15.03.202", true, QDate()},               {"1..2025", true, QDate()},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        setDate(*form, 1997, 6, 15);
+        form->TrackBar1->setPosition(1997);
+        messages.clear();
+        bool stillShown = false;
+        showModal(*form, [&] {
+            form->Calendar1->setFocus();
+            QTest::keyClicks(form->Calendar1, QString::fromLatin1(k.typed));
+            EXPECT_EQ(form->Calendar1->typedText(), QString::fromLatin1(k.typed));
+            if (k.enter)
+                QTest::keyClick(form->Calendar1, Qt::Key_Return);
+            else
+                EXPECT_TRUE(QTest::qWaitFor([&] { return form->Calendar1->typedText().isEmpty(); }, 5000));
+            stillShown = form->isVisible();
+        });
+        EXPECT_TRUE(stillShown);  // OK was not pressed
+        EXPECT_EQ(ChosenDateTime, 0);
+        EXPECT_TRUE(form->Calendar1->typedText().isEmpty());
+        const QDate shown(form->Calendar1->Year(), form->Calendar1->Month(), form->Calendar1->Day());
+        if (k.expected.isValid()) {
+            EXPECT_EQ(shown, k.expected);
+            EXPECT_EQ(form->TrackBar1->Position(), k.expected.year());
+            EXPECT_EQ(form->Label2->Caption(), QString::number(k.expected.year()));
+            EXPECT_EQ(form->Label3->Caption(), TForm1::monthName(k.expected.month()));
+            EXPECT_TRUE(messages.messages().empty());
+        } else {
+            EXPECT_EQ(shown, QDate(1997, 6, 15));
+            EXPECT_EQ(form->TrackBar1->Position(), 1997);
+            // One report through the application's error event (the program's says "Oops, Senf
+            // im Laufwerk ?").
+            EXPECT_EQ(messages.messages().size(), 1u);
+        }
+    }
+    // Backspace takes the last digit back, Esc the whole date, and neither closes the dialog.
+    setDate(*form, 1997, 6, 15);
+    showModal(*form, [&] {
+        form->Calendar1->setFocus();
+        QTest::keyClicks(form->Calendar1, QStringLiteral("15.03.2026"));
+        QTest::keyClick(form->Calendar1, Qt::Key_Backspace);
+        EXPECT_EQ(form->Calendar1->typedText(), QStringLiteral("15.03.202"));
+        QTest::keyClick(form->Calendar1, Qt::Key_Escape);
+        EXPECT_TRUE(form->Calendar1->typedText().isEmpty());
+        EXPECT_TRUE(form->isVisible());
+    });
+    EXPECT_EQ(form->Calendar1->Day(), 15);
+    EXPECT_EQ(form->Calendar1->Month(), 6);
 }

@@ -12,7 +12,10 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::DirectoryHandle;
@@ -194,4 +197,61 @@ TEST_F(LinkRuleTest, AFileMadeAgainAfterTheListingIsNotTheOneListed)
     // The neighbour, listed before and unchanged, is stamped.
     platform::StampedFile neighbour;
     EXPECT_EQ(platform::setLastWriteTime(handle, "f1", listed.at("f1"), {kAsked, {}, {}}, neighbour), 0);
+}
+
+// A swap between the look and the opening for reading: the very object looked at is read (under
+// its new name), nothing outside is opened.
+TEST_F(LinkRuleTest, ANameSwappedDuringTheReadingStillReadsOnlyTheObjectLookedAt)
+{
+    const std::string dir = FixtureVolumes::makeDir(root, "Fotos");
+    const std::string elsewhere = FixtureVolumes::makeDir(root, "anderswo");
+    const std::string secret = makeOldFile(elsewhere, "geheim.jpg", "geheim");
+    makeOldFile(dir, "foto.jpg", "Bild");
+    DirectoryHandle handle;
+    ASSERT_EQ(handle.open(dir), 0);
+    const auto listed = listedIn(handle);
+    ASSERT_EQ(::symlink(secret.c_str(), (dir + "/fremd").c_str()), 0);
+    DirectoryWatch watch(elsewhere);
+    platform::setBetweenLookAndStamp([&] {
+        ::renameat2(AT_FDCWD, (dir + "/fremd").c_str(), AT_FDCWD, (dir + "/foto.jpg").c_str(), RENAME_EXCHANGE);
+    });
+    platform::ReadOnlyFile file;
+    const int opened = file.open(handle, "foto.jpg", listed.at("foto.jpg"));
+    platform::setBetweenLookAndStamp({});
+    ASSERT_EQ(opened, 0);
+    std::string bytes;
+    ASSERT_EQ(file.read(0, 100, bytes), 0);
+    EXPECT_EQ(bytes, "Bild");
+    for (const std::string& event : watch.take())
+        EXPECT_NE(event.rfind("IN_OPEN", 0), 0u) << event;
+}
+
+// Without /proc the looked-at object cannot be opened itself: it is not read, and never opened by
+// its name again.
+TEST_F(LinkRuleTest, WithoutProcTheFileIsNotReadAndNamedUnreadable)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "hiding /proc needs root";
+    const std::string dir = FixtureVolumes::makeDir(root, "Fotos");
+    makeOldFile(dir, "foto.jpg", "Bild");
+    DirectoryHandle handle;
+    ASSERT_EQ(handle.open(dir), 0);
+    const auto listed = listedIn(handle);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A mount namespace of its own, where /proc is gone.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::umount2("/proc", MNT_DETACH) != 0)
+            ::_exit(77);
+        platform::ReadOnlyFile file;
+        const int result = file.open(handle, "foto.jpg", listed.at("foto.jpg"));
+        ::_exit(result == error::Unreadable ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace of our own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

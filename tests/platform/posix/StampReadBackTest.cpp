@@ -26,9 +26,10 @@ namespace {
 
 constexpr std::int64_t kNs = 1'000'000'000;
 
+// Wraps past 2262 as testing_support::nanoseconds does, so the two compare there too.
 std::int64_t nsOf(const FileTime& t)
 {
-    return t.seconds * kNs + t.nanoseconds;
+    return testing_support::nanoseconds({static_cast<time_t>(t.seconds), t.nanoseconds});
 }
 
 // The one listed file of a directory, with its identity.

@@ -3,6 +3,8 @@
 #include "CutOffToolTip.h"
 #include "Fonts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <algorithm>
 #include <QFontMetrics>
@@ -11,8 +13,26 @@
 
 namespace ui {
 
+namespace {
+
+// To a screen reader the line is a status bar whose name is its whole text: a change of it is
+// told as a change of the status bar's name, which screen readers read out.
+QAccessibleInterface* accessibleStatusLineFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ui::StatusLine") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StatusBar);
+    return nullptr;
+}
+
+}  // namespace
+
 StatusLine::StatusLine(QWidget* parent) : QLabel(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleStatusLineFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

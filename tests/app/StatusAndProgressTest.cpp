@@ -421,3 +421,21 @@ TEST(StampOutcomeText, CountsInGermanSingularOrPluralWithTheNamesLeftAfterAlleUe
     EXPECT_EQ(undone(0, 1, 0), QStringLiteral("1 Datei nicht zurückgesetzt"));
     EXPECT_EQ(undone(0, 0, 0), QStringLiteral("Nichts zurückzunehmen"));
 }
+
+// A screen reader finds the line as a status bar named by its whole text (a change of it comes as
+// a change of that name).
+TEST(StatusLineAccess, IsAStatusBarWhoseNameIsItsWholeText)
+{
+    testing_support::FixtureVolumes volumes;
+    volumes.install(volumes.addDrive('C'));
+    auto application = testing_support::createProgramForms();
+    ui::StatusLine& line = *HauptForm->Status;
+    const QString text = QStringLiteral("5 Dateien geändert, 1 nicht geändert – Strg+Z nimmt zurück, "
+                                        "und noch mehr, als die Zeile fassen kann");
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&line);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::StatusBar);
+    line.setFullText(text);
+    EXPECT_EQ(a->text(QAccessible::Name), text);  // whole, though cut on screen
+    EXPECT_NE(line.text(), text);
+}

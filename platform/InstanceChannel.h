@@ -6,13 +6,14 @@
 // user may write. No Qt.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
 
 class InstanceChannel {
 public:
-    InstanceChannel() = default;
+    InstanceChannel();
     ~InstanceChannel();
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
@@ -48,6 +49,8 @@ private:
     std::intptr_t handle_ = kNone;
     std::intptr_t event_ = kNone;  // Windows: the event of the pending connection
     bool connected_ = false;       // Windows: a client connected already
+    struct Pending;                // Windows: the connection's overlapped state, alive while it waits
+    std::unique_ptr<Pending> pending_;
 };
 
 }  // namespace platform

@@ -16,6 +16,8 @@
 
 namespace platform {
 
+struct InstanceChannel::Pending {};
+
 namespace {
 
 // An address in the abstract namespace: a leading zero byte, then the name; no file exists.
@@ -46,6 +48,8 @@ bool waitFor(int fd, short events, int milliseconds)
 }
 
 }  // namespace
+
+InstanceChannel::InstanceChannel() = default;
 
 InstanceChannel::~InstanceChannel()
 {

@@ -10,6 +10,10 @@
 
 namespace platform {
 
+struct InstanceChannel::Pending {
+    OVERLAPPED overlapped{};
+};
+
 namespace {
 
 std::wstring pipePath(const std::string& name)
@@ -36,6 +40,8 @@ bool finish(HANDLE file, OVERLAPPED& ov, DWORD milliseconds, DWORD& transferred)
 
 }  // namespace
 
+InstanceChannel::InstanceChannel() = default;
+
 InstanceChannel::~InstanceChannel()
 {
     close();
@@ -56,20 +62,26 @@ void InstanceChannel::close()
 {
     if (handle_ != kNone) {
         const HANDLE pipe = asHandle(std::exchange(handle_, kNone));
-        CancelIo(pipe);
+        // The waiting connection ends before its overlapped state goes.
+        if (pending_ && !connected_ && CancelIo(pipe)) {
+            DWORD n = 0;
+            GetOverlappedResult(pipe, &pending_->overlapped, &n, TRUE);
+        }
         CloseHandle(pipe);
     }
     if (event_ != kNone)
         CloseHandle(asHandle(std::exchange(event_, kNone)));
+    pending_.reset();
     connected_ = false;
 }
 
 namespace {
 
-// Starts waiting for the next client: true when one is connected already.
-bool awaitClient(HANDLE pipe, HANDLE event)
+// Starts waiting for the next client: true when one is connected already. `ov` stays alive
+// until the wait has ended.
+bool awaitClient(HANDLE pipe, HANDLE event, OVERLAPPED& ov)
 {
-    OVERLAPPED ov{};
+    ov = {};
     ov.hEvent = event;
     ResetEvent(event);
     if (ConnectNamedPipe(pipe, &ov))
@@ -107,7 +119,8 @@ int InstanceChannel::listen(const std::string& name)
     }
     handle_ = reinterpret_cast<std::intptr_t>(pipe);
     event_ = reinterpret_cast<std::intptr_t>(event);
-    connected_ = awaitClient(pipe, event);
+    pending_ = std::make_unique<Pending>();
+    connected_ = awaitClient(pipe, event, pending_->overlapped);
     return 0;
 }
 
@@ -170,7 +183,7 @@ int InstanceChannel::receive(std::string& message)
         message = received.substr(4);
     }
     DisconnectNamedPipe(pipe);
-    connected_ = awaitClient(pipe, event);
+    connected_ = awaitClient(pipe, event, pending_->overlapped);
     return 0;
 }
 

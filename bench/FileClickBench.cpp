@@ -29,8 +29,9 @@ void makeFiles(const std::string& dir, int count)
     }
 }
 
-// Clicks the rows in view in turn: each click's time from the press to its repaint done.
-std::vector<double> clickTimes(lists::FileListBox& list, int clicks)
+// Clicks the rows in view in turn: each click's time from the press to its repaint done;
+// `allFirst`: every name selected (Ctrl+A) before each click.
+std::vector<double> clickTimes(lists::FileListBox& list, int clicks, bool allFirst = false)
 {
     std::vector<double> ms;
     QCoreApplication::processEvents();
@@ -38,6 +39,10 @@ std::vector<double> clickTimes(lists::FileListBox& list, int clicks)
     const int rowsInView = std::max(list.viewport()->height() / rowHeight - 1, 2);
     for (int i = 0; i < clicks; ++i) {
         const QPoint at(20, rowHeight * (i % rowsInView) + rowHeight / 2);
+        if (allFirst) {
+            list.selectAll();
+            QCoreApplication::processEvents();
+        }
         QElapsedTimer t;
         t.start();
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
@@ -74,18 +79,22 @@ int main(int argc, char** argv)
     form.show();
     QCoreApplication::processEvents();
     lists::FileListBox& list = *form.file1;
-    std::vector<double> small, big;
+    std::vector<double> small, big, smallAll, bigAll;
     for (int round = 0; round < 4; ++round) {
         for (const bool large : {false, true}) {
             form.dir2->setDirectory(large ? "C:\\GROSS\\" : "C:\\KLEIN\\");
             std::vector<double> ms = clickTimes(list, 8);
             (large ? big : small).insert((large ? big : small).end(), ms.begin(), ms.end());
+            ms = clickTimes(list, 3, true);
+            (large ? bigAll : smallAll).insert((large ? bigAll : smallAll).end(), ms.begin(), ms.end());
         }
     }
     const double s = median(small), b = median(big);
     std::printf("a click in the file list to its selection drawn, median of %zu clicks each\n", small.size());
     std::printf("  100 names %.2f ms   %d names %.2f ms   beyond the small list %.2f ms (target <= 50)   longest %.2f ms\n",
                 s, list.count(), b, b - s, *std::max_element(big.begin(), big.end()));
+    std::printf("  with every name selected before (Ctrl+A): 100 names %.2f ms   %d names %.2f ms   beyond %.2f ms\n",
+                median(smallAll), list.count(), median(bigAll), median(bigAll) - median(smallAll));
     bench::restoreHostDrives();
     return 0;
 }

@@ -290,6 +290,7 @@ FileListBox::FileListBox(QWidget* parent) : QListView(parent), model_(new FileLi
     header_->setSectionResizeMode(1, QHeaderView::Fixed);
     header_->setStretchLastSection(false);
     header_->setFocusPolicy(Qt::NoFocus);
+    header_->setAccessibleName(QStringLiteral("Spalten der Dateiliste"));
     header_->hide();
     connect(header_, &QHeaderView::sectionClicked, this, [this](int column) { guarded(this, [&] { headerClicked(column); }); });
     connect(header_, &QHeaderView::sectionResized, viewport(), qOverload<>(&QWidget::update));

@@ -79,39 +79,50 @@ std::size_t runSliced(std::size_t first, std::size_t last, unsigned workers,
             }
         });
     }
+    // Whatever leaves the calling thread's loop, an exception from what it calls too, first stops
+    // and joins every worker.
+    const auto stopWorkers = [&] {
+        stop.store(true, std::memory_order_relaxed);
+        for (std::thread& t : threads)
+            if (t.joinable())
+                t.join();
+    };
     std::size_t stoppedAt = last;
-    std::size_t k = 0;
-    for (std::size_t index = first; index < last && stoppedAt == last; ++index) {
-        while (index >= slices[k].end)
-            ++k;
-        Slice& slice = slices[k];
-        const std::size_t at = index - slice.begin;
-        if (keepGoing && !keepGoing(index)) {
-            stoppedAt = index;
-            break;
-        }
-        while (slice.produced.load(std::memory_order_acquire) <= at) {
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                produced.wait_for(lock, std::chrono::milliseconds(2),
-                                  [&] { return slice.produced.load(std::memory_order_acquire) > at; });
-            }
-            if (slice.produced.load(std::memory_order_acquire) <= at && keepGoing && !keepGoing(index)) {
+    std::size_t k = 0;  // the slice of the index taken next
+    try {
+        for (std::size_t index = first; index < last && stoppedAt == last; ++index) {
+            while (index >= slices[k].end)
+                ++k;
+            Slice& slice = slices[k];
+            const std::size_t at = index - slice.begin;
+            if (keepGoing && !keepGoing(index)) {
                 stoppedAt = index;
                 break;
             }
+            while (slice.produced.load(std::memory_order_acquire) <= at) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    produced.wait_for(lock, std::chrono::milliseconds(2),
+                                      [&] { return slice.produced.load(std::memory_order_acquire) > at; });
+                }
+                if (slice.produced.load(std::memory_order_acquire) <= at && keepGoing && !keepGoing(index)) {
+                    stoppedAt = index;
+                    break;
+                }
+            }
+            if (stoppedAt != last)
+                break;
+            Result result = std::move(slice.blocks[at / kBlock][at % kBlock]);
+            if (at % kBlock == kBlock - 1 || at + 1 == slice.end - slice.begin)
+                slice.blocks[at / kBlock].reset();
+            if (!take(index, std::move(result)))
+                stoppedAt = index + 1;
         }
-        if (stoppedAt != last)
-            break;
-        Result result = std::move(slice.blocks[at / kBlock][at % kBlock]);
-        if (at % kBlock == kBlock - 1 || at + 1 == slice.end - slice.begin)
-            slice.blocks[at / kBlock].reset();
-        if (!take(index, std::move(result)))
-            stoppedAt = index + 1;
+    } catch (...) {
+        stopWorkers();
+        throw;
     }
-    stop.store(true, std::memory_order_relaxed);
-    for (std::thread& t : threads)
-        t.join();
+    stopWorkers();
     if (stoppedAt < last && leftOver) {
         for (Slice& slice : slices) {
             const std::size_t done = slice.produced.load(std::memory_order_acquire);

@@ -18,26 +18,6 @@ namespace ui {
 namespace {
 MessageRecorder* activeRecorder = nullptr;
 
-// A held key answers nothing: the repeats of Enter, Return and Space are dropped, so a key held
-// down since before the box came (on a command button, say) cannot answer its question.
-class KeyRepeatFilter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool answers = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-            if (held_.isRepeat(*key) && answers)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    HeldKey held_;
-};
-
 // Shows the plain box modally, centred on the screen, and gives the button that closed it. The
 // pointer is an arrow over it, also in the middle of an operation that shows the hourglass.
 // "Alle überspringen" stands between "OK" and "Abbrechen"; which end "OK" takes is the desktop's
@@ -59,10 +39,8 @@ MessageAnswer execPlainBox(const QString& caption, const QString& text, bool off
     QPushButton* ok = box.addButton(accept, QMessageBox::AcceptRole);
     QPushButton* skipAll = offerSkipAll ? box.addButton(QStringLiteral("Alle überspringen"), QMessageBox::AcceptRole) : nullptr;
     QPushButton* cancel = offerCancel ? box.addButton(QStringLiteral("Abbrechen"), QMessageBox::AcceptRole) : nullptr;
-    KeyRepeatFilter repeats;
-    box.installEventFilter(&repeats);
-    for (QAbstractButton* button : box.buttons())
-        button->installEventFilter(&repeats);
+    // A key held down since before the box came answers nothing.
+    ignoreHeldKeys(&box);
     box.setEscapeButton(cancel ? cancel : ok);
     box.setDefaultButton(ok);
     box.adjustSize();

@@ -1,6 +1,7 @@
 #include "ProgressWindow.h"
 
 #include "Application.h"
+#include "HeldKey.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -52,6 +53,8 @@ bool ProgressWindow::wasCancelled() const
 void ProgressWindow::show(int done)
 {
     dialog_ = std::make_unique<QProgressDialog>(label_(done, total_), QStringLiteral("Abbrechen"), 0, total_, owner_);
+    // A key held down since the command began does not press "Abbrechen".
+    ignoreHeldKeys(dialog_.get());
     dialog_->setWindowTitle(applicationTitle());
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setAutoClose(false);

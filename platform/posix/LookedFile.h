@@ -76,8 +76,8 @@ inline bool givesBirthTime(const struct statx& st)
 struct LookedFile {
     PathHandle entry;
     PathHandle target;   // open for a link only
-    struct statx own {};   // the entry itself
-    struct statx file {};  // what a stamp reaches: the entry, or the link's target
+    struct statx own;   // the entry itself (filled by the look before it is read)
+    struct statx file;  // what a stamp reaches: the entry, or the link's target
     FileIdentity found;
     bool isLink() const { return found.isLink; }
     int fd() const { return found.isLink ? target.fd() : entry.fd(); }

@@ -275,3 +275,29 @@ TEST_F(SubfoldersTest, FolderTimesFollowTheirNewestFileAndCtrlZTakesThemBack)
     for (const char* folder : {"Baum", "Baum/A", "Baum/A/Tief"})
         EXPECT_EQ(filesOnly.at(cKey + folder), before.at(cKey + folder)) << folder;
 }
+
+// A folder that refuses its time (here one without a write bit, which the stamp refuses as
+// read-only also as root) is named with its reason and keeps its time; its parent still follows
+// what was counted in it.
+TEST_F(SubfoldersTest, AFolderThatRefusesItsTimeIsNamedWithItsReason)
+{
+    for (const char* folder : {"", "/A", "/A/Tief"})
+        testing_support::setFileTimes(baum + folder, testing_support::kOldAccessNs, testing_support::kOldModificationNs);
+    ::chmod((baum + "/A/Tief").c_str(), 0555);
+    const auto before = everything();
+    messages.setChecks({true});
+
+    chooseSubfolders();
+    ::chmod((baum + "/A/Tief").c_str(), 0755);
+
+    ASSERT_EQ(messages.messages().size(), 3u) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages.messages()[2].text, QStringLiteral("1 Ordner nicht lesbar, darin nichts geändert\nZu\n\n"
+                                                          "1 Ordner nicht auf ihre neueste Datei gesetzt\n"
+                                                          "A\\Tief: schreibgeschützt"));
+    const auto after = everything();
+    EXPECT_EQ(after.at(cKey + "Baum/A/Tief").modificationNs, before.at(cKey + "Baum/A/Tief").modificationNs);
+    EXPECT_EQ(after.at(cKey + "Baum/A").modificationNs, kStamped * 1'000'000'000);
+    EXPECT_EQ(after.at(cKey + "Baum").modificationNs, kStamped * 1'000'000'000);
+    EXPECT_EQ(status(), "4 Dateien geändert, 1 nicht geändert, 2 Ordner auf ihre neueste Datei gesetzt, 1 Ordner nicht "
+                        "– Strg+Z nimmt zurück");
+}

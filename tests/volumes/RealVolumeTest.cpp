@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #ifdef STEMPELIX_HAVE_CAPTURE_DATE
@@ -171,7 +172,7 @@ protected:
         ChosenDateTime = 0;
         ::chdir("/");
         platform::FileSystem::instance().installDriveTable(platform::hostDriveTable());
-        if (!dir.empty()) {
+        if (!dir.empty() && !keepForAFreshMount) {
             std::error_code ec;
             std::filesystem::remove_all(dir, ec);
         }
@@ -192,11 +193,13 @@ protected:
             texts.push_back(text.toStdString());
         return texts;
     }
-    // The files the status line counts as changed (or moved): "3 Dateien geändert – …".
+    // The files the status line counts as changed (or moved): "3 Dateien geändert – …", the
+    // outcome before what the next Ctrl+Z would take back.
     int countedChanged() const
     {
-        static const QRegularExpression counted(QStringLiteral("(\\d+) Dateie?n? (geändert|verschoben)"));
-        const QRegularExpressionMatch match = counted.match(HauptForm->Status->fullText());
+        static const QRegularExpression counted(QStringLiteral("^(\\d+) Dateie?n? (geändert|verschoben)"));
+        const QString outcome = HauptForm->Status->fullText().section(QStringLiteral(" – "), 0, 0);
+        const QRegularExpressionMatch match = counted.match(outcome);
         return match.hasMatch() ? match.captured(1).toInt() : 0;
     }
     // The reason the message "Kann Datei nicht ändern !" gave for `name`, if one came.
@@ -291,6 +294,7 @@ protected:
     std::string dir, outside;
     std::int64_t holdsFirst = 0, holdsLast = 0;
     bool volumeShowsAccessTime = true;
+    bool keepForAFreshMount = false;  // the files stay for RealVolumeMountedAgain
     std::unique_ptr<ui::Application> app;
     ui::MessageRecorder messages;
 };
@@ -487,3 +491,55 @@ TEST_F(RealVolumeTest, CaptureDatesAreStampedAndTheReadingMovesNoAccessTime)
     }
 }
 #endif
+
+// What the window reported of a stamp, a rounded shift and shifts beyond the volume's range,
+// recorded as stat shows it in STEMPELIX_VOLUME_RECORD for RealVolumeMountedAgain, which the
+// script runs once the volume is mounted again with STEMPELIX_VOLUME_MOUNTED_AGAIN naming that
+// record: what a driver's cache read back must be what its disk holds.
+TEST_F(RealVolumeTest, WhatTheWindowReportedIsRecordedForTheVolumeMountedAgain)
+{
+    const std::string record = environment("STEMPELIX_VOLUME_RECORD");
+    if (record.empty())
+        GTEST_SKIP() << "the volume is not mounted again";
+    ChosenDateTime = dateTimeValue({2023, 6, 1, 10, 0, 0});
+    const Instant all{utcSeconds(2023, 6, 1, 8, 0, 0), 0};
+    auto before = disk();
+    HauptForm->BitBtn2->click();
+    EXPECT_EQ(expectWindowTellsWhatTheDiskShows(before, {{"a.txt", all}, {"b.txt", all}, {"c.txt", all}}).size(), 3u);
+    // One second on: FAT keeps the even second below; to 1968, to 2297: beyond FAT and exFAT.
+    for (const platform::TimeSpan& span : {platform::TimeSpan{false, 0, 0, 0, 1}, platform::TimeSpan{true, 365 * 55, 0, 0, 0},
+                                           platform::TimeSpan{false, 99'999, 0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << (span.negative ? "-" : "+") << span.days << " days " << span.seconds << " s");
+        before = disk();
+        messages.clear();
+        shiftAll(span);
+        std::map<std::string, Instant> asked;
+        for (const char* name : names)
+            asked[name] = before.at(name).modified.plusSeconds(spanSeconds(span));
+        expectWindowTellsWhatTheDiskShows(before, asked);
+    }
+    std::ofstream out(record);
+    for (const auto& [name, times] : disk())
+        out << dir << "/" << name << " " << times.modified.seconds << " " << times.modified.nanos << "\n";
+    keepForAFreshMount = true;
+}
+
+TEST(RealVolumeMountedAgain, HoldsTheTimesTheWindowReported)
+{
+    const std::string record = environment("STEMPELIX_VOLUME_MOUNTED_AGAIN");
+    std::ifstream in(record);
+    if (record.empty() || !in)
+        GTEST_SKIP() << "nothing recorded";
+    std::string path;
+    Instant reported;
+    std::set<std::string> directories;
+    int files = 0;
+    while (in >> path >> reported.seconds >> reported.nanos) {
+        EXPECT_EQ(diskTimes(path).modified, reported) << path;
+        directories.insert(std::filesystem::path(path).parent_path().string());
+        ++files;
+    }
+    EXPECT_EQ(files, 3);
+    for (const std::string& directory : directories)
+        std::filesystem::remove_all(directory);
+}

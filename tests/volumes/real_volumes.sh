@@ -10,7 +10,11 @@
 # STEMPELIX_VOLUME_OUTSIDE (where another program creates files that should show there: the
 # directory behind a bindfs or sshfs mount, else the same directory), STEMPELIX_VOLUME_NAME and
 # STEMPELIX_VOLUME_HOLDS ("FIRST LAST": the seconds since 1970 the volume stores as they are) and
-# STEMPELIX_VOLUME_NOTICES ("no" where a change made outside comes as no inotify notice).
+# STEMPELIX_VOLUME_NOTICES ("no" where a change made outside comes as no inotify notice). Where the
+# volume can be mounted again, STEMPELIX_VOLUME_RECORD names a file for the times the window
+# reported; the script then mounts the volume again and runs COMMAND --gtest_filter=
+# 'RealVolumeMountedAgain.*' with STEMPELIX_VOLUME_MOUNTED_AGAIN naming that file, to compare them
+# with what the disk holds.
 # A volume whose driver, FUSE or loop devices are missing is skipped with one line saying why.
 # Everything mounted is unmounted and removed at the end, also after a failure. Needs root.
 # Exit: 0 when every volume that ran passed, 1 when one failed, 77 when none could run.
@@ -31,7 +35,9 @@ fi
 work=$(mktemp -d /tmp/stempelix-volumes.XXXXXX)
 mounts=()     # mount points, unmounted last first
 loops=()      # loop devices to detach
+daemons=()    # FUSE drivers run in the foreground, waited for once unmounted
 sshd_pid=""
+remount=""    # how the volume just mounted is mounted again, to see what its disk holds
 
 cleanup() {
   local i
@@ -41,6 +47,8 @@ cleanup() {
   mounts=()
   for i in "${loops[@]}"; do losetup -d "$i" 2>/dev/null; done
   loops=()
+  for i in "${daemons[@]}"; do wait "$i" 2>/dev/null; done
+  daemons=()
   if [ -n "$sshd_pid" ]; then
     kill "$sshd_pid" 2>/dev/null
     wait "$sshd_pid" 2>/dev/null
@@ -102,6 +110,7 @@ mount_kernel() {  # name fstype image
   mount -t "$2" "$dev" "$mounted" || return 1
   mounts+=("$mounted")
   outside=""
+  remount="mount -t $2 $dev $mounted"
 }
 
 mount_ext4_256() {
@@ -130,6 +139,7 @@ mount_ntfs() {
   ntfs-3g "$dev" "$mounted" || return 1
   mounts+=("$mounted")
   outside=""
+  remount="ntfs-3g $dev $mounted"
 }
 mount_exfat() {
   local img; img=$(image "$1" 16)
@@ -139,14 +149,29 @@ mount_exfat() {
   mount.exfat-fuse "$dev" "$mounted" >/dev/null 2>&1 || return 1
   mounts+=("$mounted")
   outside=""
+  remount="mount.exfat-fuse $dev $mounted"
+}
+# fusefat returns from an unmount before it has written everything: it runs in the foreground,
+# and is waited for before its image is mounted again.
+fusefat_on() {
+  local i
+  fusefat -f -o rw+ "$1" "$2" >/dev/null 2>&1 &
+  daemons+=($!)
+  for ((i = 0; i < 100; i++)); do
+    mountpoint -q "$2" && return 0
+    kill -0 "$!" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
 }
 mount_fat() {
   local img; img=$(image "$1" 16)
   mkfs.vfat "$img" >/dev/null || return 1
   mounted=$(mountpoint_for "$1")
-  fusefat -o rw+ "$img" "$mounted" || return 1
+  fusefat_on "$img" "$mounted" || return 1
   mounts+=("$mounted")
   outside=""
+  remount="fusefat_on $img $mounted"
 }
 # The directory behind a bindfs or sshfs mount, on an ext4 image of its own, so that what the
 # mount holds does not depend on the host's /tmp.
@@ -247,7 +272,7 @@ for entry in "${volumes[@]}"; do
     skipped=$((skipped + 1))
     continue
   fi
-  mounted="" outside=""
+  mounted="" outside="" remount=""
   if ! "$mounter" "$name" >"$work/$name.mount.log" 2>&1; then
     echo "SKIP $name: could not mount: $(tail -n 1 "$work/$name.mount.log")"
     skipped=$((skipped + 1))
@@ -261,11 +286,26 @@ for entry in "${volumes[@]}"; do
   echo "=== $name: $(findmnt -n -o FSTYPE,OPTIONS --target "$mounted" | cut -c1-100)"
   ran=$((ran + 1))
   STEMPELIX_VOLUME="$dir" STEMPELIX_VOLUME_OUTSIDE="${outside_dir:-$dir}" STEMPELIX_VOLUME_NAME="$name" \
-    STEMPELIX_VOLUME_HOLDS="$holds" STEMPELIX_VOLUME_NOTICES="$notices" "$@" </dev/null &
+    STEMPELIX_VOLUME_HOLDS="$holds" STEMPELIX_VOLUME_NOTICES="$notices" \
+    STEMPELIX_VOLUME_RECORD="${remount:+$work/$name.record}" "$@" </dev/null &
   child=$!
   wait "$child"
   status=$?
   child=""
+  # What the window reported, once more after the volume is mounted again: a driver's cache
+  # (exfat-fuse's) can read back a time its disk does not hold.
+  record="$work/$name.record"
+  if [ "$status" -eq 0 ] && [ -n "$remount" ] && [ -s "$record" ]; then
+    umount "$mounted" && for i in "${daemons[@]}"; do wait "$i" 2>/dev/null; done && daemons=() &&
+      eval "$remount" >/dev/null 2>&1 || { echo "could not mount $name again"; status=1; }
+    if [ "$status" -eq 0 ]; then
+      STEMPELIX_VOLUME_MOUNTED_AGAIN="$record" "$@" --gtest_filter='RealVolumeMountedAgain.*' </dev/null &
+      child=$!
+      wait "$child"
+      status=$?
+      child=""
+    fi
+  fi
   if [ "$status" -eq 0 ]; then
     echo "PASS $name"
   else

@@ -242,6 +242,27 @@ int main(int argc, char** argv)
             const double n = static_cast<double>(std::max<std::size_t>(record.size(), 1));
             std::printf("  undo record: %.1f bytes a file, %.1f of them its name (target <= 48 beside the name)\n",
                         static_cast<double>(record.bytes()) / n, static_cast<double>(record.nameBytes()) / n);
+            // Undo on one thread beside the raw loop of its calls (look, utimensat, read-back, close),
+            // taken in turn; each undo takes back a command stamped just before it.
+            std::vector<double> undoMs, rawMs;
+            ::setenv("STEMPELIX_STAMP_WORKERS", "0", 1);
+            for (int round = 0; round < 5; ++round) {
+                const auto t0 = std::chrono::steady_clock::now();
+                stamping::StampCommand::takeBack(record);
+                const auto t1 = std::chrono::steady_clock::now();
+                rawStatxLoop(tmp.path(), names, chosenInstant(++step), true, false);
+                const auto t2 = std::chrono::steady_clock::now();
+                undoMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                rawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+                const std::optional<platform::StampTimes> again = stamping::chosenStampTimes(chosenValue(++step));
+                stamping::StampCommand(files, [&](const stamping::CommandFile&) { return stamping::ListedFileTimes{again}; })
+                    .run(record, {});
+            }
+            ::unsetenv("STEMPELIX_STAMP_WORKERS");
+            std::sort(undoMs.begin(), undoMs.end());
+            std::sort(rawMs.begin(), rawMs.end());
+            std::printf("  Strg+Z on one thread %8.1f ms   ratio to the raw loop of the same calls %.2f (target <= 1.05)\n",
+                        undoMs[2], undoMs[2] / rawMs[2]);
         }
         HauptForm = nullptr;
     }

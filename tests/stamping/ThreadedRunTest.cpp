@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -261,4 +262,54 @@ TEST_P(ThreadedRunTest, ALinkBesideItsTargetIsTakenBackInOrderWhateverTheWorkers
     const stamping::UndoOutcome undone = StampCommand::takeBack(record);
     EXPECT_EQ(undone.notReset, 0u);
     EXPECT_EQ(snapshotTree(dir), before);
+}
+
+TEST_P(ThreadedRunTest, AWalkBelowTheListedFolderGivesTheSameOnWorkersAndPutsEveryFileBack)
+{
+    // Folders of different sizes, so slices begin in the middle of one; one replaced after the
+    // count, one with a read-only file.
+    for (int d = 0; d < 12; ++d) {
+        const std::string folder = FixtureVolumes::makeDir(dir, "Ordner" + std::to_string(d));
+        for (int f = 0; f < 3 + 7 * d; ++f)
+            makeOldFile(folder, "d" + std::to_string(f), "x", d == 4 && f == 2 ? 0444 : 0644);
+    }
+    platform::SubfolderWalk walk;
+    ASSERT_EQ(walk.read(handle), 0);
+    std::filesystem::rename(dir + "/Ordner7", dir + "/Ordner7-alt");
+    FixtureVolumes::makeDir(dir, "Ordner7");
+    const auto untouched = snapshotTree(dir);
+    const stamping::WalkedFiles walked(handle, walk);
+    ASSERT_TRUE(walked.eachFileOnce());  // else one thread would stamp them all
+
+    const auto runWith = [&](int workers, StampUndo& record, std::vector<std::string>& asked) {
+        ScopedWorkers scoped(workers);
+        CommandHooks hooks;
+        hooks.ask = [&](const RefusedFile& file) {
+            asked.push_back(file.shownName);
+            return Answer::Ok;
+        };
+        return StampCommand(walked, stampedAt).run(record, hooks);
+    };
+    StampUndo oneRecord;
+    std::vector<std::string> oneAsked;
+    const StampOutcome one = runWith(0, oneRecord, oneAsked);
+    const auto stampedTree = snapshotTree(dir);
+    StampCommand::takeBack(oneRecord);
+    ASSERT_EQ(snapshotTree(dir), untouched);
+
+    StampUndo record;
+    std::vector<std::string> asked;
+    const StampOutcome got = runWith(GetParam(), record, asked);
+    EXPECT_EQ(asked, oneAsked);
+    EXPECT_EQ(got.changed, one.changed);
+    EXPECT_EQ(got.notChanged, one.notChanged);
+    EXPECT_EQ(got.lostFolders, std::vector<std::string>{"Ordner7"});
+    EXPECT_EQ(got.firstRefused, one.firstRefused);
+    ASSERT_EQ(record.size(), one.changed);
+    EXPECT_EQ(snapshotTree(dir), stampedTree);
+    ScopedWorkers scoped(GetParam());
+    const stamping::UndoOutcome undone = StampCommand::takeBack(record);
+    EXPECT_EQ(undone.reset, one.changed);
+    EXPECT_EQ(undone.notReset, 0u);
+    EXPECT_EQ(snapshotTree(dir), untouched);
 }

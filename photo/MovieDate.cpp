@@ -8,12 +8,67 @@ extern "C" {
 }
 
 #include <cstdint>
-#include <mutex>
+#include <dlfcn.h>
+#include <string>
 #include <string_view>
 
 namespace photo {
 
 namespace {
+
+// libavformat is loaded at the first movie, not with the program: it brings libavcodec and some
+// hundred further libraries, which would lengthen every start. The functions are those of the
+// major version the program was built against, so the structures match.
+struct AvFormat {
+    decltype(&av_log_set_level) logSetLevel = nullptr;
+    decltype(&av_find_input_format) findInputFormat = nullptr;
+    decltype(&av_malloc) malloc = nullptr;
+    decltype(&av_free) free = nullptr;
+    decltype(&av_freep) freep = nullptr;
+    decltype(&av_dict_get) dictGet = nullptr;
+    decltype(&avio_alloc_context) ioAllocContext = nullptr;
+    decltype(&avio_context_free) ioContextFree = nullptr;
+    decltype(&avformat_alloc_context) allocContext = nullptr;
+    decltype(&avformat_open_input) openInput = nullptr;
+    decltype(&avformat_close_input) closeInput = nullptr;
+    decltype(&avformat_version) version = nullptr;
+    bool loaded = false;
+};
+
+template <typename F>
+bool take(void* library, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+AvFormat load()
+{
+    AvFormat api;
+    const std::string soname = "libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR);
+    void* library = ::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return api;
+    // Kept loaded for the rest of the process; the symbols of libavutil come through its
+    // dependencies.
+    api.loaded = take(library, "av_log_set_level", api.logSetLevel) &&
+                 take(library, "av_find_input_format", api.findInputFormat) && take(library, "av_malloc", api.malloc) &&
+                 take(library, "av_free", api.free) && take(library, "av_freep", api.freep) &&
+                 take(library, "av_dict_get", api.dictGet) && take(library, "avio_alloc_context", api.ioAllocContext) &&
+                 take(library, "avio_context_free", api.ioContextFree) &&
+                 take(library, "avformat_alloc_context", api.allocContext) &&
+                 take(library, "avformat_open_input", api.openInput) &&
+                 take(library, "avformat_close_input", api.closeInput) && take(library, "avformat_version", api.version);
+    if (api.loaded)
+        api.logSetLevel(AV_LOG_QUIET);
+    return api;
+}
+
+const AvFormat& avformat()
+{
+    static const AvFormat api = load();
+    return api;
+}
 
 struct ReaderState {
     ByteSource& source;
@@ -72,7 +127,7 @@ int refuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**
 
 std::string valueOf(const AVDictionary* dictionary, const char* key)
 {
-    const AVDictionaryEntry* entry = av_dict_get(dictionary, key, nullptr, 0);
+    const AVDictionaryEntry* entry = avformat().dictGet(dictionary, key, nullptr, 0);
     return entry && entry->value ? std::string(entry->value) : std::string();
 }
 
@@ -123,30 +178,31 @@ bool holdsWholeMovieHeader(ByteSource& source)
 bool readMovieDateTexts(ByteSource& source, FileKind kind, MovieDateTexts& texts)
 {
     texts = {};
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-    const AVInputFormat* format = av_find_input_format(kind == FileKind::Matroska ? "matroska" : "mov");
+    const AvFormat& av = avformat();
+    if (!av.loaded)
+        return false;
+    const AVInputFormat* format = av.findInputFormat(kind == FileKind::Matroska ? "matroska" : "mov");
     if (!format)
         return false;
     if (kind == FileKind::QuickTime && !holdsWholeMovieHeader(source))
         return false;
     ReaderState state{source};
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    auto* buffer = static_cast<unsigned char*>(av.malloc(kBufferSize));
     if (!buffer)
         return false;
-    AVIOContext* io = avio_alloc_context(buffer, kBufferSize, 0, &state, readPacket, nullptr, seekTo);
+    AVIOContext* io = av.ioAllocContext(buffer, kBufferSize, 0, &state, readPacket, nullptr, seekTo);
     if (!io) {
-        av_free(buffer);
+        av.free(buffer);
         return false;
     }
-    AVFormatContext* context = avformat_alloc_context();
+    AVFormatContext* context = av.allocContext();
     bool read = false;
     if (context) {
         context->pb = io;
         context->flags |= AVFMT_FLAG_CUSTOM_IO;
         context->io_open = refuseOpen;
         // On failure avformat_open_input frees the context itself.
-        if (avformat_open_input(&context, nullptr, format, nullptr) == 0) {
+        if (av.openInput(&context, nullptr, format, nullptr) == 0) {
             // Matroska's headers lie before its first cluster, where the demuxer stops: one that
             // needed more than the file holds was cut within them.
             const bool whole = kind != FileKind::Matroska || !state.askedBeyondEnd;
@@ -154,18 +210,20 @@ bool readMovieDateTexts(ByteSource& source, FileKind kind, MovieDateTexts& texts
             texts.containerTime = valueOf(context->metadata, "creation_time");
             if (context->nb_streams > 0)
                 texts.firstTrackTime = valueOf(context->streams[0]->metadata, "creation_time");
-            avformat_close_input(&context);
+            av.closeInput(&context);
             read = whole;
         }
     }
-    av_freep(&io->buffer);
-    avio_context_free(&io);
+    av.freep(&io->buffer);
+    av.ioContextFree(&io);
     return read;
 }
 
 std::string movieLibrary()
 {
-    const unsigned v = avformat_version();
+    if (!avformat().loaded)
+        return "libavformat." + std::to_string(LIBAVFORMAT_VERSION_MAJOR) + " (nicht vorhanden)";
+    const unsigned v = avformat().version();
     return "libavformat " + std::to_string(v >> 16) + "." + std::to_string((v >> 8) & 0xFF) + "." +
            std::to_string(v & 0xFF);
 }

@@ -5,6 +5,7 @@
 #include "StampTestSupport.h"
 #include "platform/Errors.h"
 #include "platform/LastWriteTime.h"
+#include "stamping/SlicedRun.h"
 #include "stamping/StampCommand.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -312,4 +315,45 @@ TEST_P(ThreadedRunTest, AWalkBelowTheListedFolderGivesTheSameOnWorkersAndPutsEve
     EXPECT_EQ(undone.reset, one.changed);
     EXPECT_EQ(undone.notReset, 0u);
     EXPECT_EQ(snapshotTree(dir), untouched);
+}
+
+// A volume that is slow to stamp: after the first 2 000 files took longer than 50 ms, the rest
+// goes on workers (where the machine has a processor to spare), and the outcome is the same.
+TEST(SlowVolume, TheRestOfARunGoesOnWorkersOnceItsFirstFilesTookLong)
+{
+    ::unsetenv("STEMPELIX_STAMP_WORKERS");
+    FixtureVolumes volumes;
+    const std::string dir = volumes.addDrive('C');
+    constexpr int kCount = 2'400;
+    for (int i = 0; i < kCount; ++i)
+        makeOldFile(dir, nameOf(i), "x");
+    platform::DirectoryHandle handle;
+    ASSERT_EQ(handle.open(dir), 0);
+    std::vector<std::string> names;
+    std::vector<platform::FileIdentity> identities;
+    ASSERT_EQ(handle.listFiles(names, &identities), 0);
+    stamping::NamedFiles files(handle);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        files.add(names[i], identities[i]);
+    const auto before = snapshotTree(dir);
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    platform::setBetweenLookAndStamp([&] {
+        std::this_thread::sleep_for(std::chrono::microseconds(40));
+        std::lock_guard<std::mutex> lock(mutex);
+        threads.insert(std::this_thread::get_id());
+    });
+    StampUndo record;
+    const StampOutcome outcome = StampCommand(files, stampedAt).run(record, {});
+    platform::setBetweenLookAndStamp({});
+    EXPECT_EQ(outcome.changed, static_cast<std::size_t>(kCount));
+    EXPECT_EQ(record.size(), static_cast<std::size_t>(kCount));
+    for (std::size_t i = 0; i < record.size(); ++i)
+        EXPECT_EQ(std::string(record.at(i).name), names[i]);  // in list order
+    if (stamping::workerCount().workers > 0)
+        EXPECT_GT(threads.size(), 1u);
+    else
+        std::printf("one processor: the run stays on one thread\n");
+    EXPECT_EQ(StampCommand::takeBack(record).reset, static_cast<std::size_t>(kCount));
+    EXPECT_EQ(snapshotTree(dir), before);
 }

@@ -453,3 +453,41 @@ TEST_F(StampUndoTest, AHeldEnterOrSpaceOnACommandButtonStampsOnce)
     platform::setBetweenLookAndStamp({});
     EXPECT_EQ(messages.texts(), QStringList{});
 }
+
+TEST_F(StampUndoTest, OnFourWorkersAbbrechenAtARefusedFileLeavesEveryFileAfterItAndCtrlZTheRest)
+{
+    // Every run on four workers, however small, for as long as the test lasts.
+    struct FourWorkers {
+        FourWorkers() { ::setenv("STEMPELIX_STAMP_WORKERS", "4", 1); }
+        ~FourWorkers() { ::unsetenv("STEMPELIX_STAMP_WORKERS"); }
+    } workers;
+    makeOldFile(fotos, "d-nur-lesen.jpg", "r", 0444);
+    THauptForm& f = *HauptForm;
+    f.file1->reread();
+    int refused = -1;
+    for (int i = 0; i < f.file1->count(); ++i)
+        if (f.file1->name(i) == "d-nur-lesen.jpg")
+            refused = i;
+    ASSERT_GT(refused, 0);
+    ASSERT_LT(refused, f.file1->count() - 1);
+    const auto original = snapshotTree(fotos);
+    messages.setAnswers({ui::MessageAnswer::Cancel});
+
+    f.BitBtn2->click();
+
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Kann Datei nicht ändern !\nd-nur-lesen.jpg\nschreibgeschützt")});
+    EXPECT_EQ(f.Status->fullText(),
+              QStringLiteral("%1 Dateien geändert, 1 nicht geändert, %2 nach Abbrechen unverändert – Strg+Z nimmt zurück")
+                  .arg(refused)
+                  .arg(f.file1->count() - refused - 1));
+    for (int i = 0; i < f.file1->count(); ++i) {
+        const std::string n = f.file1->name(i);
+        if (i < refused)
+            EXPECT_EQ(FileSnapshot::of(fotos + "/" + n).modificationNs, kStampedNs) << n;
+        else
+            EXPECT_EQ(FileSnapshot::of(fotos + "/" + n), original.at(n)) << n;
+    }
+    pressCtrlZ();
+    EXPECT_EQ(snapshotTree(fotos), original);
+    EXPECT_EQ(f.Status->fullText(), QStringLiteral("%1 Dateien zurückgesetzt").arg(refused));
+}

@@ -32,6 +32,14 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 77
 fi
 
+# The mounts live in a mount namespace of the run's own, so that no other program (other tests
+# reading the machine's mount table among them) sees them come and go, and they vanish with it.
+if [ -z "${STEMPELIX_VOLUMES_NAMESPACE:-}" ] && command -v unshare >/dev/null &&
+  unshare --mount --propagation private true 2>/dev/null; then
+  STEMPELIX_VOLUMES_NAMESPACE=1 exec unshare --mount --propagation private bash "$0" ${only:+--only "${only:1:-1}"} "$@"
+fi
+[ -n "${STEMPELIX_VOLUMES_NAMESPACE:-}" ] || echo "note: no mount namespace of its own; the mounts show machine-wide"
+
 work=$(mktemp -d /tmp/stempelix-volumes.XXXXXX)
 mounts=()     # mount points, unmounted last first
 loops=()      # loop devices to detach
@@ -47,7 +55,13 @@ cleanup() {
   mounts=()
   for i in "${loops[@]}"; do losetup -d "$i" 2>/dev/null; done
   loops=()
-  for i in "${daemons[@]}"; do wait "$i" 2>/dev/null; done
+  # A driver whose mount could only be detached lazily is ended after a while.
+  local tries
+  for i in "${daemons[@]}"; do
+    for ((tries = 0; tries < 40; tries++)); do kill -0 "$i" 2>/dev/null || break; sleep 0.05; done
+    kill "$i" 2>/dev/null
+    wait "$i" 2>/dev/null
+  done
   daemons=()
   if [ -n "$sshd_pid" ]; then
     kill "$sshd_pid" 2>/dev/null

@@ -48,6 +48,7 @@ CommandLine::CommandLine(std::vector<std::string> arguments)
         }
         names.push_back(std::move(a));
     }
+    names_ = names;
     NamedFiles named = resolveNamedFiles(names);
     if (!named.problem.isEmpty()) {
         refuseStart(named.problem);

@@ -30,6 +30,8 @@ public:
     static QString versionText();
     const QString& refusal() const { return refusal_; }
 
+    // The names given, as they were given.
+    const std::vector<std::string>& names() const { return names_; }
     // The host directory to start in; empty for the current one.
     const std::string& startDirectory() const { return directory_; }
     // The names in it to select.
@@ -58,6 +60,7 @@ private:
 
     Action action_ = Action::Start;
     QString refusal_;
+    std::vector<std::string> names_;
     std::string directory_;
     std::vector<std::string> files_;
     QString problem_;

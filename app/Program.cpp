@@ -5,7 +5,9 @@
 #include "HauptPrg.h"
 #include "InfoFenster.h"
 #include "Pictures.h"
+#include "SecondStart.h"
 #include "platform/Display.h"
+#include "platform/InstanceChannel.h"
 #include "ui/Application.h"
 #include "zeit/Zeit.h"
 
@@ -31,6 +33,10 @@ int runStempelix(int argc, char** argv)
     case CommandLine::Action::Start:
         break;
     }
+    // A start with names while this user's window runs hands them over and ends.
+    SecondStart second;
+    if (second.handOver(commandLine.names(), platform::InstanceChannel::nameForThisUser()))
+        return 0;
     std::string why;
     if (!platform::displayAvailable(why)) {
         std::fprintf(stderr,
@@ -60,6 +66,8 @@ int runStempelix(int argc, char** argv)
     application.createForm(Form1);
     application.createForm(AboutBox);
     commandLine.finishStartOnceShown(*HauptForm);
+    if (auto channel = second.serving())
+        new NamesFromLaterStarts(*HauptForm, std::move(channel));
     const int exitCode = application.run();
     help::HelpViewer::destroy();
     return exitCode;

@@ -28,6 +28,8 @@ void setUpExiv2()
     static std::once_flag once;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        // The XMP toolkit set up once here, not by whichever thread first meets a packet.
+        Exiv2::XmpParser::initialize();
 #if EXIV2_TEST_VERSION(0, 27, 4)
         Exiv2::enableBMFF(true);
 #endif

@@ -30,6 +30,8 @@ public:
     static QString versionText();
     const QString& refusal() const { return refusal_; }
 
+    // The names given, as they were given.
+    const std::vector<std::string>& names() const { return names_; }
     // The host directory to start in; empty for the current one.
     const std::string& startDirectory() const { return directory_; }
     // The names in it to select.
@@ -49,6 +51,10 @@ public:
     // on an empty screen before it. The command line must live until then.
     void finishStartOnceShown(THauptForm& form) const;
 
+    // The text for a message box: column-aligned lines ("  TERM    what it does") as
+    // "TERM: what it does", their continuation lines joined to them.
+    static QString plainLines(const QString& text);
+
     // Prints text on standard output (Windows: the console the program was started from, else
     // a message box); `error` prints on standard error instead.
     static void print(const QString& text, bool error = false);
@@ -58,6 +64,7 @@ private:
 
     Action action_ = Action::Start;
     QString refusal_;
+    std::vector<std::string> names_;
     std::string directory_;
     std::vector<std::string> files_;
     QString problem_;

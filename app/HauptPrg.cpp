@@ -268,7 +268,7 @@ void THauptForm::ChooseTime()
     const double before = ChosenDateTime;
     const int result = Form1->ShowModal();
     // A confirmed choice shows, also the same time again; a cancelled one leaves the line alone.
-    if (ChosenDateTime != 0 && (result == ui::mrOk || ChosenDateTime != before))
+    if (!ChosenDateTime.isNone() && (result == ui::mrOk || ChosenDateTime != before))
         ShowChosenTime();
 }
 
@@ -333,11 +333,9 @@ void THauptForm::HighlightListedDirectory()
 
 std::optional<double> THauptForm::ensureChosenTime()
 {
-    if (ChosenDateTime == 0)
+    if (ChosenDateTime.isNone())
         ChooseTime();
-    if (ChosenDateTime == 0)
-        return std::nullopt;
-    return ChosenDateTime;
+    return ChosenDateTime.chosen();
 }
 
 void THauptForm::BitBtn1Click(QObject*)

@@ -40,3 +40,12 @@ set(CPACK_PACKAGE_FILE_NAME stempelix-${PROJECT_VERSION}-win64)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# The per-user installer beside the zip (NSIS, Debian's nsis): cmake --build . --target installer
+add_custom_target(installer
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+          -DVERSION=${PROJECT_VERSION} -DOUTFILE=${CMAKE_BINARY_DIR}/stempelix-${PROJECT_VERSION}-setup.exe
+          -P ${PROJECT_SOURCE_DIR}/packaging/windows/MakeInstaller.cmake
+  DEPENDS Stempelix
+  COMMENT "Building stempelix-${PROJECT_VERSION}-setup.exe"
+  VERBATIM)

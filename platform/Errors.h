@@ -20,6 +20,7 @@ constexpr int InvalidArgument = 22;   // no valid path form, name or stamp
 constexpr int ReadOnlyVolume = 30;    // the volume is mounted read-only or its medium write-protected
 constexpr int OutOfRange = 34;        // the time a stamp works out lies beyond what a file time holds
 constexpr int NoMoreFiles = 61;       // a search has no more entries
+constexpr int AddressInUse = 98;      // another instance listens on the channel already
 constexpr int Stale = 116;            // the name no longer is the entry that was listed or stamped
                                       // (replaced since it was shown), or was replaced during an open
 constexpr int NoMedium = 123;         // the drive has no medium

@@ -56,6 +56,9 @@ private:
     std::uint64_t inode_ = 0;
     FileTime accessed_;
     FileTime modified_;
+    // Where the host moves the access time in spite of being asked not to (Wine), closing puts
+    // back the one the look saw.
+    bool putsBackAccessTime_ = false;
 };
 
 }  // namespace platform

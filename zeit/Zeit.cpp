@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <optional>
 
-double ChosenDateTime = 0;
+zeit::ChosenTime ChosenDateTime;
 TForm1* Form1 = nullptr;
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The date and time dialog and the date-time value it leaves for the stamping commands.
 
+#include "ChosenTime.h"
 #include "ui/ModalForm.h"
 
 #include <QDate>
@@ -18,8 +19,8 @@ enum class UDBtnType;
 }  // namespace ui
 
 // The chosen date and time: days since 30 December 1899, the fraction the time of day, local
-// time. 0 means that nothing has been chosen yet. Only the dialog's OK writes it.
-extern double ChosenDateTime;
+// time. It starts as none (0): nothing has been chosen yet. Only the dialog's OK writes it.
+extern zeit::ChosenTime ChosenDateTime;
 
 class TForm1 : public ui::ModalForm {
     Q_OBJECT

@@ -48,3 +48,7 @@ for size in 24 32 48 64 128 256; do
   rsvg-convert -w $size -h $size stempelix_scalable.svg -o "$tmp/hicolor_$size.png"
   convert "$tmp/hicolor_$size.png" -strip "PNG32:hicolor/${size}x${size}.png"
 done
+
+# The Windows program's icon (its resource, the installer's and the shortcuts'): the theme's sizes
+# that Explorer asks for, in one .ico.
+convert hicolor/16x16.png hicolor/24x24.png hicolor/32x32.png hicolor/48x48.png hicolor/256x256.png stempelix.ico

@@ -3,7 +3,7 @@
 
 #include "DateTimeValues.h"
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "WaitFor.h"
 #include "WithoutAccessOverride.h"
@@ -44,21 +44,7 @@ const QString kFailedMove = QStringLiteral("Oops, Senf im Laufwerk ?");
 
 // One run of the program: its own drive C: with the files a case lays out, started in `start`
 // ('/'-separated below the drive's root).
-struct Program {
-    explicit Program(const std::function<void(const std::string& c)>& layOut, const std::string& start)
-    {
-        c = volumes.addDrive('C');
-        layOut(c);
-        volumes.install(FixtureVolumes::join(c, start));
-        app = testing_support::createProgramForms();
-    }
-    ~Program() { ChosenDateTime = 0; }
-
-    FixtureVolumes volumes;
-    std::string c;
-    ui::MessageRecorder messages;
-    std::unique_ptr<ui::Application> app;
-};
+using Program = testing_support::ProgramFixture;
 
 std::string relativeTo(const std::string& base, const std::string& path)
 {

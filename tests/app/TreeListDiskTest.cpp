@@ -590,7 +590,7 @@ TEST(TreeListDisk, NoRefreshRunsInTheMiddleOfAStampingCommand)
     platform::setBetweenLookAndStamp([&] {
         FixtureVolumes::makeFile(fotos, "spaet" + std::to_string(++counts) + ".jpg");
         waitFor([] {
-            const ui::RefreshSchedule& s = HauptForm->Follower()->schedule();
+            const app::RefreshSchedule& s = HauptForm->Follower()->schedule();
             return s.pending(app::DiskFollower::ListView) && !s.settling(app::DiskFollower::ListView);
         });
         seen.push_back(HauptForm->file1->count());

@@ -1,4 +1,4 @@
-#include "ui/RefreshSchedule.h"
+#include "app/RefreshSchedule.h"
 #include "ui/EventGuard.h"
 #include "WaitFor.h"
 
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <gtest/gtest.h>
 
+using app::RefreshSchedule;
 using testing_support::waitFor;
-using ui::RefreshSchedule;
 
 TEST(RefreshSchedule, AReadAskedForDuringAHoldRunsOnceWhenTheLastHoldEnds)
 {

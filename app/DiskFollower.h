@@ -4,6 +4,7 @@
 // and the file list on the same directory. The list and the tree keep pending reads of their
 // own: a change in a neighbour folder never reads the list.
 
+#include "platform/PathForm.h"
 #include "ui/RefreshSchedule.h"
 
 #include <QObject>
@@ -77,7 +78,7 @@ private:
     std::function<void()> highlightListed_;
     QFileSystemWatcher* watcher_;
     ui::RefreshSchedule schedule_;
-    std::unordered_map<std::string, std::string> nodeOfHost_;  // watched host path -> node's spelled path
+    std::unordered_map<std::string, platform::NodeSpelling> nodeOfHost_;  // watched host path -> node's spelling
     std::set<std::string> changed_;                             // tree nodes' host paths noticed since their last read
     bool everything_ = false;                                   // the next read covers every read node
     QSet<QString> unwatchable_;                                 // directories the system would not watch

@@ -69,7 +69,7 @@ protected:
         app = testing_support::createProgramForms();
         HauptForm->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
-        ASSERT_EQ(HauptForm->file1->directory(), "C:\\Baum");
+        ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Baum");
         ChosenDateTime = kChosen;
     }
     void TearDown() override

@@ -1,7 +1,7 @@
 // Files and folders dropped onto the real tree and list as a file manager drops them (text/uri-list):
 // where the list moves, what it selects, which message comes, and when a drop is refused.
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "app/CommandRun.h"
 #include "app/DiskFollower.h"
 #include "app/HauptPrg.h"
@@ -34,11 +34,10 @@ struct DropCase {
     const char* message;   // the one message shown, or ""
 };
 
-class FileDrop : public ::testing::Test {
+class FileDrop : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        c = volumes.addDrive('C');
         start = FixtureVolumes::makeDir(c, "Start");
         FixtureVolumes::makeFile(start, "hier.txt");
         FixtureVolumes::makeFile(start, "dort.txt");
@@ -48,8 +47,7 @@ protected:
         ::mkfifo(FixtureVolumes::join(fotos, "rohr.jpg").c_str(), 0644);
         briefe = FixtureVolumes::makeDir(c, "Briefe");
         FixtureVolumes::makeFile(briefe, "brief.txt");
-        volumes.install(start);
-        application = testing_support::createProgramForms();
+        startIn(start);
     }
 
     std::string expand(std::string text) const
@@ -101,9 +99,7 @@ protected:
         return selected;
     }
 
-    FixtureVolumes volumes;
-    std::string c, start, fotos, briefe;
-    std::unique_ptr<ui::Application> application;
+    std::string start, fotos, briefe;
 };
 
 class FileDropTable : public FileDrop, public ::testing::WithParamInterface<DropCase> {};

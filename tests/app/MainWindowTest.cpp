@@ -1,5 +1,5 @@
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "app/HauptPrg.h"
 #include "app/InfoFenster.h"
 #include "app/Pictures.h"
@@ -29,22 +29,18 @@ using namespace dirtree;
 using testing_support::FixtureVolumes;
 
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        c = volumes.addDrive('C');
         start = FixtureVolumes::makeDir(c, "Start");
         for (const char* n : {"zebra.txt", "Brief.doc", "anlage.PDF", ".versteckt"})
             FixtureVolumes::makeFile(start, n);
         FixtureVolumes::makeDir(start, "Unterordner");
-        volumes.install(start);
-        app = testing_support::createProgramForms();
+        startIn(start);
     }
 
-    FixtureVolumes volumes;
-    std::string c, start;
-    std::unique_ptr<ui::Application> app;
+    std::string start;
 };
 
 TEST_F(MainWindowTest, EveryControlAtItsDesignedPlace)

@@ -1,5 +1,5 @@
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
 #include "dirtree/Tdirtree.h"
@@ -48,11 +48,10 @@ const std::int64_t kStampedNs = utcSeconds(2024, 1, 15, 8, 30, 0) * 1'000'000'00
 
 }  // namespace
 
-class StampUndoTest : public ::testing::Test {
+class StampUndoTest : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        c = volumes.addDrive('C');
         fotos = FixtureVolumes::makeDir(c, "Fotos");
         // Each file with a time of its own, to the nanosecond.
         std::int64_t ns = kOldModificationNs;
@@ -61,13 +60,10 @@ protected:
             setFileTimes(fotos + "/" + n, kOldAccessNs, timeAtStart[n] = ns += 86'400'000'000'123);
         }
         FixtureVolumes::makeDir(c, "Leer");
-        volumes.install(fotos);
-        app = testing_support::createProgramForms();
-        HauptForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
+        startIn(fotos);
+        ASSERT_TRUE(activateMainWindow());
         ChosenDateTime = kChosen;
     }
-    void TearDown() override { ChosenDateTime = 0; }
 
     // Ctrl+Z as the user presses it, the focus in the file list.
     void pressCtrlZ()
@@ -76,12 +72,8 @@ protected:
         QTest::keyClick(HauptForm->file1, Qt::Key_Z, Qt::ControlModifier);
     }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    FixtureVolumes volumes;
-    std::string c, fotos;
+    std::string fotos;
     std::map<std::string, std::int64_t> timeAtStart;  // of the files in Fotos
-    std::unique_ptr<ui::Application> app;
-    ui::MessageRecorder messages;
 };
 
 TEST_F(StampUndoTest, CtrlZGivesEveryFileOfAllFilesItsTimeBackToTheNanosecondAndTouchesNothingElse)

@@ -1,5 +1,5 @@
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
 #include "dirtree/Tdirtree.h"
@@ -52,26 +52,19 @@ std::string shownModification(const std::string& path, bool* summer = nullptr)
 
 }  // namespace
 
-class StampingTest : public ::testing::Test {
+class StampingTest : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        ChosenDateTime = 0;
-        c = volumes.addDrive('C');
         fotos = FixtureVolumes::makeDir(c, "Fotos");
         FixtureVolumes::makeDir(c, "Leer");
         for (const char* n : {"a.jpg", "b.jpg"})
             makeOldFile(fotos, n, "Inhalt");
-        volumes.install(fotos);
-        app = testing_support::createProgramForms();
+        startIn(fotos);
         answer.setSingleShot(true);
         answer.setInterval(0);
     }
-    void TearDown() override
-    {
-        answer.stop();
-        ChosenDateTime = 0;
-    }
+    void TearDown() override { answer.stop(); }
 
     // Clicks a command button; if the dialog opens, it is confirmed with `choice` (or cancelled
     // when choice is 0). Returns whether the dialog was shown, modally.
@@ -101,11 +94,7 @@ protected:
         return entries;
     }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    FixtureVolumes volumes;
-    std::string c, fotos;
-    std::unique_ptr<ui::Application> app;
-    ui::MessageRecorder messages;
+    std::string fotos;
     QTimer answer;
     int messagesBeforeDialog = -1;
 };

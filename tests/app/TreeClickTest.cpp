@@ -2,7 +2,7 @@
 #ifndef _WIN32
 #include "WithoutAccessOverride.h"
 #endif
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "app/HauptPrg.h"
 #include "platform/HostCalls.h"
 #include "dirtree/Tdirtree.h"
@@ -31,11 +31,10 @@ void clickNode(Tdirtree& tree, TTreeNode* node)
 
 }  // namespace
 
-class TreeClickTest : public ::testing::Test {
+class TreeClickTest : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        c = volumes.addDrive('C');
         d = volumes.addDrive('D');
         volumes.addDrive('E', platform::DriveType::Removable, false);
         fotos = FixtureVolumes::makeDir(c, "Fotos");
@@ -51,14 +50,10 @@ protected:
         const std::string twins = FixtureVolumes::makeDir(c, "Zwillinge");
         twinUpper = FixtureVolumes::makeDir(twins, "Foo");
         FixtureVolumes::makeFile(FixtureVolumes::makeDir(twins, "foo"), "von_foo.txt");
-        volumes.install(start);
-        app = testing_support::createProgramForms();
+        startIn(start);
     }
 
-    FixtureVolumes volumes;
-    std::string c, d, fotos, daten, start, locked, gone, twinUpper;
-    std::unique_ptr<ui::Application> app;
-    ui::MessageRecorder messages;
+    std::string d, fotos, daten, start, locked, gone, twinUpper;
 };
 
 TEST_F(TreeClickTest, AClickMovesTheListsAndTheCurrentDirectoryToTheTreesDirectory)

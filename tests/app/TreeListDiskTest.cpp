@@ -3,8 +3,9 @@
 
 #include "DateTimeValues.h"
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
+#include "WaitFor.h"
 #include "WithoutAccessOverride.h"
 #include "app/DiskFollower.h"
 #include "app/HauptPrg.h"
@@ -34,6 +35,8 @@
 
 using namespace dirtree;
 using testing_support::FixtureVolumes;
+using testing_support::waitFor;
+using testing_support::waitForTimeout;
 
 namespace {
 
@@ -41,21 +44,7 @@ const QString kFailedMove = QStringLiteral("Oops, Senf im Laufwerk ?");
 
 // One run of the program: its own drive C: with the files a case lays out, started in `start`
 // ('/'-separated below the drive's root).
-struct Program {
-    explicit Program(const std::function<void(const std::string& c)>& layOut, const std::string& start)
-    {
-        c = volumes.addDrive('C');
-        layOut(c);
-        volumes.install(FixtureVolumes::join(c, start));
-        app = testing_support::createProgramForms();
-    }
-    ~Program() { ChosenDateTime = 0; }
-
-    FixtureVolumes volumes;
-    std::string c;
-    ui::MessageRecorder messages;
-    std::unique_ptr<ui::Application> app;
-};
+using Program = testing_support::ProgramFixture;
 
 std::string relativeTo(const std::string& base, const std::string& path)
 {
@@ -135,14 +124,6 @@ void clickNode(Tdirtree& tree, TTreeNode* node)
 {
     const QRect r = tree.visualRect(tree.Items()->indexOf(node));
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
-}
-
-// Runs the event loop until `done` holds or a few seconds passed.
-bool waitFor(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 100 && !done(); ++i)
-        QTest::qWait(50);
-    return done();
 }
 
 bool listShows(const std::set<std::string>& names)
@@ -286,7 +267,9 @@ TEST(TreeListDisk, FocusArrivingWhileNothingIsHighlightedChoosesNoNode)
             HauptForm->dir->setFocus();
             QTest::keyClick(HauptForm->dir, Qt::Key_Down);
             EXPECT_NE(HauptForm->dir->GetDirectory(), "?") << what;
-            QTest::qWait(THauptForm::kKeyboardMoveDelayMs + 200);
+            QTimer* move = testing_support::childTimer(*HauptForm, THauptForm::kKeyboardMoveDelayMs);
+            ASSERT_NE(move, nullptr);
+            waitFor([move] { return !move->isActive(); });
             expectAgreement(p, observe(p.c), what + ", then Down");
             EXPECT_TRUE(p.messages.messages().empty()) << what;
         }
@@ -481,7 +464,7 @@ TEST(TreeListDisk, WhereNoWatchCanBeAddedTheListedDirectoryIsReadEveryTwoSeconds
     std::vector<int> seen;
     platform::setBetweenLookAndStamp([&] {
         FixtureVolumes::makeFile(fotos, "spaet.jpg");
-        QTest::qWait(app::DiskFollower::kPollMs + 300);
+        waitForTimeout(*testing_support::childTimer(*HauptForm->Follower(), app::DiskFollower::kPollMs));
         seen.push_back(HauptForm->file1->count());
     });
     const std::set<std::string> stamped = stampAll(p.c);

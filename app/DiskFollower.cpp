@@ -6,7 +6,7 @@
 #include "lists/DirectoryList.h"
 #include "ui/Exceptions.h"
 #include "lists/FileListBox.h"
-#include "shell/NameText.h"
+#include "texts/NameText.h"
 
 #include <QFileSystemWatcher>
 #include <QSet>
@@ -20,12 +20,12 @@ namespace {
 
 std::string hostBytes(const QString& path)
 {
-    return shell::nameBytes(path);
+    return texts::nameBytes(path);
 }
 
 QString hostText(const std::string& path)
 {
-    return shell::nameText(path);
+    return texts::nameText(path);
 }
 
 std::function<int(const std::string&)>& watchRefusal()
@@ -54,7 +54,7 @@ DiskFollower::DiskFollower(dirtree::Tdirtree& tree, lists::DirectoryList& direct
       files_(files),
       highlightListed_(std::move(highlightListed)),
       watcher_(new QFileSystemWatcher(this)),
-      schedule_(2, [this](ui::RefreshSchedule::Views views) { refresh(views); }, this),
+      schedule_(2, [this](RefreshSchedule::Views views) { refresh(views); }, this),
       poll_(new QTimer(this))
 {
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &DiskFollower::noticed);
@@ -167,7 +167,7 @@ void DiskFollower::poll()
     const auto* window = files_.window();
     if (!window || !window->isActiveWindow() || schedule_.held() || schedule_.pending(ListView))
         return;
-    schedule_.refreshNow(ui::RefreshSchedule::Views{1} << ListView);
+    schedule_.refreshNow(RefreshSchedule::Views{1} << ListView);
 }
 
 void DiskFollower::moveToNearestAncestor(const std::string& gone)
@@ -186,12 +186,12 @@ void DiskFollower::moveToNearestAncestor(const std::string& gone)
     files_.refresh();  // not even the root is left: a list of what the gone directory still holds, nothing
 }
 
-void DiskFollower::refresh(ui::RefreshSchedule::Views views)
+void DiskFollower::refresh(RefreshSchedule::Views views)
 {
     const auto listedNow = [this] { return platform::nodeSpellingOf(files_.directory()).bytes(); };
     const bool agreed = tree_.GetSpelledDirectory() == listedNow();
-    bool list = views & (ui::RefreshSchedule::Views{1} << ListView);
-    if (views & (ui::RefreshSchedule::Views{1} << TreeView)) {
+    bool list = views & (RefreshSchedule::Views{1} << ListView);
+    if (views & (RefreshSchedule::Views{1} << TreeView)) {
         refreshTree();
         // The tree saw the listed directory go (renamed or removed under an opened node): the
         // list follows it now.

@@ -20,7 +20,7 @@
 #include "ui/Exceptions.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
-#include "ui/RefreshSchedule.h"
+#include "RefreshSchedule.h"
 #include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
@@ -214,8 +214,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     // The time column looks again once a command has changed files; while it reads every time
     // for a sort, the follower waits.
-    file1->setRefreshSchedule(&follower_->schedule());
-    connect(&follower_->schedule(), &ui::RefreshSchedule::holdsEnded, file1,
+    file1->setReadHold([schedule = &follower_->schedule()] {
+        return std::make_shared<RefreshSchedule::Hold>(*schedule);
+    });
+    connect(&follower_->schedule(), &RefreshSchedule::holdsEnded, file1,
             [this] { ui::guarded(file1, [this] { file1->timesMayHaveChanged(); }); });
     SetUpColumns();
 }

@@ -7,7 +7,7 @@
 #include "TreeRules.h"
 #include "platform/LinkCountProbe.h"
 #include "platform/SubdirectorySearch.h"
-#include "ui/NameCollator.h"
+#include "texts/NameCollator.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -158,7 +158,7 @@ public:
     std::int32_t LastIcon() const { return FLastIcon; }
     std::int32_t LastOpenIcon() const { return FLastOpenIcon; }
     // The order of children; the system's locale unless set.
-    void setCollator(const ui::NameCollator& collator) { FCollator = collator; }
+    void setCollator(const texts::NameCollator& collator) { FCollator = collator; }
 
     // Scrolls a node into view, and sideways so that its caption shows.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -269,7 +269,7 @@ private:
     bool FGoBelowRecycleBin = true;
 
     TTreeNodes* FItems;
-    ui::NameCollator FCollator;
+    texts::NameCollator FCollator;
     bool FReadonly = false;
     bool FHideSelection = true;
     bool FWindowCreated = false;

@@ -7,7 +7,7 @@
 #include "platform/PathForm.h"
 #include "shell/Shell.h"
 #include "ui/WaitCursor.h"
-#include "shell/NameText.h"
+#include "texts/NameText.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,7 +40,7 @@ QString fallbackCaption(const std::string& path)
         if (cut != std::string::npos)
             name.erase(0, cut + 1);
     }
-    return shell::nameText(name);
+    return texts::nameText(name);
 }
 
 }  // namespace

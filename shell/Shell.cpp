@@ -3,7 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
 #include "platform/PathForm.h"
-#include "NameText.h"
+#include "texts/NameText.h"
 #ifdef _WIN32
 #include "win32/ShellWin32.h"
 #endif
@@ -46,11 +46,11 @@ QString driveDisplayName(char letter, const platform::Drive& drive)
 #endif
     QString name;
     if (!drive.label.empty())
-        name = nameText(drive.label);
+        name = texts::nameText(drive.label);
     else if (drive.hostRoot == "/")
         name = QStringLiteral("Dateisystem");
     else
-        name = nameText(platform::lastHostName(drive.hostRoot));
+        name = texts::nameText(platform::lastHostName(drive.hostRoot));
     const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
     return name + QStringLiteral(" (") + QLatin1Char(upper) + QStringLiteral(":)");
 }
@@ -94,7 +94,7 @@ ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query)
 {
     ShellFileInfo info;
     if (query & ShellDisplayName)
-        info.displayName = nameText(name);
+        info.displayName = texts::nameText(name);
     if (query & ShellIconIndex)
         info.iconIndex = static_cast<int>(query & ShellOpenIcon ? ShellIcon::OpenFolder : ShellIcon::Folder);
     return info;

@@ -581,7 +581,7 @@ TEST(TreeListDisk, NoRefreshRunsInTheMiddleOfAStampingCommand)
     // refresh's wait, as under a progress window.
     platform::setBetweenLookAndStamp([&] {
         FixtureVolumes::makeFile(fotos, "spaet" + std::to_string(++counts) + ".jpg");
-        QTest::qWait(ui::RefreshSchedule::kLongestWaitMs + 200);
+        QTest::qWait(app::RefreshSchedule::kLongestWaitMs + 200);
         seen.push_back(HauptForm->file1->count());
     });
     const std::set<std::string> stamped = stampAll(p.c);

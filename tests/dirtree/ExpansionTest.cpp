@@ -75,7 +75,7 @@ TEST_F(ExpansionTest, ExpandingReadsSortsAndProbesTheChildren)
 #endif
 
     for (const char* locale : {"C", "de_DE"}) {
-        TTreeNode* root = start([&](Tdirtree& t) { t.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale)))); });
+        TTreeNode* root = start([&](Tdirtree& t) { t.setCollator(texts::NameCollator(QLocale(QString::fromLatin1(locale)))); });
         ASSERT_TRUE(tree->Expand(root));
         TTreeNode* node = childByPath(*tree, root, "C:\\DATEN\\");
         ASSERT_NE(node, nullptr);

@@ -53,7 +53,7 @@ TEST_F(FileListBoxTest, ShowsVisibleRegularFilesSortedWithoutRegardToCaseNothing
 
     for (const char* locale : {"C", "de_DE", "en_US"}) {
         lists::FileListBox list;
-        list.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale))));
+        list.setCollator(texts::NameCollator(QLocale(QString::fromLatin1(locale))));
         list.show();
         EXPECT_EQ(list.directory().bytes(), "C:\\Texte") << locale;
         EXPECT_EQ(listed(list), (std::vector<std::string>{"Alpha.txt", "alpha2.txt", "beta.txt", "delta.txt",
@@ -82,7 +82,7 @@ TEST_F(FileListBoxTest, ALongListingKeepsEachNameWithItsOwnIdentityInCollatedOrd
     FixtureVolumes::makeDir(c, "Ordner");
     volumes.install(c);
 
-    const ui::NameCollator collator(QLocale(QStringLiteral("de_DE")));
+    const texts::NameCollator collator(QLocale(QStringLiteral("de_DE")));
     std::vector<std::string> expected = names;
     collator.sort(expected);
     lists::FileListBox list;

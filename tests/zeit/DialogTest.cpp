@@ -4,10 +4,11 @@
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
 #include "ui/MessageBox.h"
-#include "ui/RegionalSettings.h"
+#include "texts/RegionalSettings.h"
 #include "ui/TrackBar.h"
 #include "ui/UpDown.h"
 #include "platform/LocalTime.h"
+#include "zeit/DateText.h"
 #include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
 
@@ -60,7 +61,7 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::RegionalSettings::setCurrent(ui::RegionalSettings::german());
+        texts::RegionalSettings::setCurrent(texts::RegionalSettings::german());
         ChosenDateTime = 0;
         before = QTime::currentTime();
         form = std::make_unique<TForm1>();
@@ -69,7 +70,7 @@ protected:
     }
     void TearDown() override
     {
-        ui::RegionalSettings::resetToSystem();
+        texts::RegionalSettings::resetToSystem();
         ChosenDateTime = 0;
     }
 
@@ -276,7 +277,7 @@ TEST_F(DialogTest, TypingOverASelectionReplacesItAndOkReadsWhatTheEditShows)
 // Outside German settings OK still reads the dialog's own text; only the caption follows them.
 TEST_F(DialogTest, OkWorksUnderOtherRegionalSettings)
 {
-    ui::RegionalSettings::setCurrent(ui::RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    texts::RegionalSettings::setCurrent(texts::RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
     setDate(*form, 1997, 6, 15);
     setTime(*form, "14", "30", "25");
     showModal(*form, [&] { form->BitBtn1->click(); });

@@ -1,10 +1,10 @@
 #include "RefreshSchedule.h"
 
-#include "EventGuard.h"
+#include "ui/EventGuard.h"
 
 #include <algorithm>
 
-namespace ui {
+namespace app {
 
 RefreshSchedule::RefreshSchedule(std::function<void()> refresh, QObject* parent)
     : RefreshSchedule(1, [refresh = std::move(refresh)](Views) { refresh(); }, parent)
@@ -78,7 +78,7 @@ void RefreshSchedule::run(Views views)
         }
     }
     ++refreshes_;
-    guarded(this, [&] { refresh_(views); });
+    ui::guarded(this, [&] { refresh_(views); });
 }
 
 void RefreshSchedule::release()
@@ -90,4 +90,4 @@ void RefreshSchedule::release()
     emit holdsEnded();
 }
 
-}  // namespace ui
+}  // namespace app

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace ui {
+namespace app {
 
 class RefreshSchedule : public QObject {
     Q_OBJECT
@@ -75,4 +75,4 @@ private:
     int refreshes_ = 0;
 };
 
-}  // namespace ui
+}  // namespace app

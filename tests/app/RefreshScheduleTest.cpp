@@ -1,4 +1,4 @@
-#include "ui/RefreshSchedule.h"
+#include "app/RefreshSchedule.h"
 #include "ui/EventGuard.h"
 
 #include <QCoreApplication>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <gtest/gtest.h>
 
-using ui::RefreshSchedule;
+using app::RefreshSchedule;
 
 TEST(RefreshSchedule, AReadAskedForDuringAHoldRunsOnceWhenTheLastHoldEnds)
 {

@@ -63,13 +63,13 @@ TEST_F(SecondStartTest, FilesOfStartsCloseTogetherAreSelectedTogetherInTheirFold
     startWith({{FixtureVolumes::join(fotos, "a.txt")}, {FixtureVolumes::join(fotos, "c.txt")}});
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedNames() == std::vector<std::string>{"a.txt", "c.txt"}; }, 20000))
         << HauptForm->file1->directory();
-    EXPECT_EQ(HauptForm->file1->hostDirectory(), fotos);
+    EXPECT_EQ(HauptForm->file1->hostDirectory().bytes(), fotos);
     EXPECT_TRUE(messages.texts().empty());
 
     // Files of another folder move the list there.
     startWith({{FixtureVolumes::join(andere, "x.txt")}});
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedNames() == std::vector<std::string>{"x.txt"}; }, 20000));
-    EXPECT_EQ(HauptForm->file1->hostDirectory(), andere);
+    EXPECT_EQ(HauptForm->file1->hostDirectory().bytes(), andere);
 }
 
 TEST_F(SecondStartTest, WhileADialogIsOpenTheNamesWaitForItToClose)
@@ -82,7 +82,7 @@ TEST_F(SecondStartTest, WhileADialogIsOpenTheNamesWaitForItToClose)
     // The names came and their gathering time passed: their delivery waits, asking again soon.
     testing_support::waitFor([this] { return testing_support::childTimer(*names, app::NamesFromLaterStarts::kBusyRetryMs) != nullptr; });
     EXPECT_TRUE(selectedNames().empty());
-    EXPECT_NE(HauptForm->file1->hostDirectory(), fotos);
+    EXPECT_NE(HauptForm->file1->hostDirectory().bytes(), fotos);
     dialog.close();
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedNames() == std::vector<std::string>{"b.txt"}; }, 20000));
 }

@@ -70,7 +70,7 @@ void CommandLine::enterStartDirectory()
     if (directory_.empty())
         return;
     auto& fs = platform::FileSystem::instance();
-    const std::string pathForm = fs.toPathForm(directory_);
+    const platform::PathForm pathForm = fs.toPathForm(platform::HostPath(directory_));
     if (pathForm.empty()) {
         refuseStart(QStringLiteral("Der Ordner %1 liegt auf keinem Laufwerk.").arg(quotedName(directory_)));
         return;
@@ -175,6 +175,29 @@ std::vector<std::string> CommandLine::argumentsOf(int argc, char** argv)
     return arguments;
 }
 
+QString CommandLine::plainLines(const QString& text)
+{
+    QStringList lines;
+    for (const QString& line : text.split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("  "))) {
+            lines << line;
+            continue;
+        }
+        // "  TERM    description" becomes "TERM: description"; a line that only goes on with the
+        // description above joins it.
+        const QString trimmed = line.trimmed();
+        const qsizetype gap = trimmed.indexOf(QStringLiteral("  "));
+        const bool continuation = line.startsWith(QString(8, u' '));
+        if (continuation && !lines.isEmpty())
+            lines.back() += u' ' + trimmed;
+        else if (gap > 0)
+            lines << trimmed.left(gap) + QStringLiteral(": ") + trimmed.mid(gap).trimmed();
+        else
+            lines << trimmed;
+    }
+    return lines.join(u'\n');
+}
+
 void CommandLine::print(const QString& text, bool error)
 {
 #ifdef Q_OS_WIN
@@ -182,7 +205,16 @@ void CommandLine::print(const QString& text, bool error)
     // else to the console it was started from, else shown in a message box.
     const DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
     HANDLE out = GetStdHandle(which);
-    if (out && out != INVALID_HANDLE_VALUE && GetFileType(out) != FILE_TYPE_CHAR && GetFileType(out) != FILE_TYPE_UNKNOWN) {
+    const DWORD type = out && out != INVALID_HANDLE_VALUE ? GetFileType(out) : FILE_TYPE_UNKNOWN;
+    DWORD mode = 0;
+    if (type == FILE_TYPE_CHAR && GetConsoleMode(out, &mode)) {
+        const std::wstring wide = text.toStdWString();
+        DWORD written = 0;
+        WriteConsoleW(out, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    // A file, a pipe, or a terminal that is no Windows console (Wine's from a Unix shell).
+    if (type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR) {
         const QByteArray bytes = text.toUtf8();
         DWORD written = 0;
         WriteFile(out, bytes.constData(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -200,7 +232,8 @@ void CommandLine::print(const QString& text, bool error)
         }
         FreeConsole();
     }
-    const std::wstring wide = text.toStdWString();
+    // A message box's proportional font cannot keep columns: each option on a line of its own.
+    const std::wstring wide = plainLines(text).toStdWString();
     MessageBoxW(nullptr, wide.c_str(), L"Stempelix", error ? MB_ICONERROR | MB_OK : MB_OK);
 #else
     const QByteArray bytes = text.toUtf8();

@@ -51,6 +51,10 @@ public:
     // on an empty screen before it. The command line must live until then.
     void finishStartOnceShown(THauptForm& form) const;
 
+    // The text for a message box: column-aligned lines ("  TERM    what it does") as
+    // "TERM: what it does", their continuation lines joined to them.
+    static QString plainLines(const QString& text);
+
     // Prints text on standard output (Windows: the console the program was started from, else
     // a message box); `error` prints on standard error instead.
     static void print(const QString& text, bool error = false);

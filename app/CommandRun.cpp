@@ -16,7 +16,7 @@ int countFor(std::size_t total)
 
 }  // namespace
 
-CommandRun::CommandRun(QWidget* window, Kind kind, std::size_t total, ui::RefreshSchedule& refreshes)
+CommandRun::CommandRun(QWidget* window, Kind kind, std::size_t total, RefreshSchedule& refreshes)
     : refreshesWait_(refreshes), progress_(window, countFor(total), [kind](int done, int all) {
           if (kind == Kind::Counting)
               return QStringLiteral("Dateien werden gezählt …\n%1 gefunden").arg(filesText(static_cast<std::size_t>(done)));

@@ -4,7 +4,7 @@
 // Whatever must hold for a whole run is held here.
 
 #include "ui/ProgressWindow.h"
-#include "ui/RefreshSchedule.h"
+#include "RefreshSchedule.h"
 #include "ui/WaitCursor.h"
 
 #include <QString>
@@ -15,7 +15,7 @@ class CommandRun {
 public:
     // Counting knows no total: its window tells how many files were found so far.
     enum class Kind { Counting, Stamping, Undo };
-    CommandRun(QWidget* window, Kind kind, std::size_t total, ui::RefreshSchedule& refreshes);
+    CommandRun(QWidget* window, Kind kind, std::size_t total, RefreshSchedule& refreshes);
     ~CommandRun();
     CommandRun(const CommandRun&) = delete;
     CommandRun& operator=(const CommandRun&) = delete;
@@ -29,7 +29,7 @@ public:
     void waitedForUser() { progress_.waitedForUser(); }
 
 private:
-    ui::RefreshSchedule::Hold refreshesWait_;  // first made, last gone: covers the whole run
+    RefreshSchedule::Hold refreshesWait_;  // first made, last gone: covers the whole run
     ui::WaitCursor hourglass_;
     ui::ProgressWindow progress_;
     static inline int running_ = 0;

@@ -4,7 +4,8 @@
 // and the file list on the same directory. The list and the tree keep pending reads of their
 // own: a change in a neighbour folder never reads the list.
 
-#include "ui/RefreshSchedule.h"
+#include "RefreshSchedule.h"
+#include "platform/PathForm.h"
 
 #include <QObject>
 #include <QSet>
@@ -42,7 +43,7 @@ public:
     // The schedule's views.
     enum View { ListView = 0, TreeView = 1 };
     // Refreshes are held back while a command acts on what the list shows.
-    ui::RefreshSchedule& schedule() { return schedule_; }
+    RefreshSchedule& schedule() { return schedule_; }
     // The directories watched now, host paths.
     QStringList watched() const;
     // True while the listed directory is read again on a timer, as no notice can come from it.
@@ -59,7 +60,7 @@ signals:
 
 private:
     void noticed(const QString& hostPath);
-    void refresh(ui::RefreshSchedule::Views views);
+    void refresh(RefreshSchedule::Views views);
     // Reads again the tree's nodes that changed (all read ones after F5).
     void refreshTree();
     // Reads the list's directory again, following it where it went; `agreed`: the tree
@@ -76,8 +77,8 @@ private:
     lists::FileListBox& files_;
     std::function<void()> highlightListed_;
     QFileSystemWatcher* watcher_;
-    ui::RefreshSchedule schedule_;
-    std::unordered_map<std::string, std::string> nodeOfHost_;  // watched host path -> node's spelled path
+    RefreshSchedule schedule_;
+    std::unordered_map<std::string, platform::NodeSpelling> nodeOfHost_;  // watched host path -> node's spelling
     std::set<std::string> changed_;                             // tree nodes' host paths noticed since their last read
     bool everything_ = false;                                   // the next read covers every read node
     QSet<QString> unwatchable_;                                 // directories the system would not watch

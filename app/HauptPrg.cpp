@@ -20,7 +20,7 @@
 #include "ui/Exceptions.h"
 #include "ui/Image.h"
 #include "ui/MessageBox.h"
-#include "ui/RefreshSchedule.h"
+#include "RefreshSchedule.h"
 #include "ui/StatusLine.h"
 #include "platform/FileSystem.h"
 #include "platform/PathForm.h"
@@ -118,7 +118,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     // so that folder is read once before the first frame.
     startReading_ = connect(file1, &lists::FileListBox::listedDirectoryChanged, this, [this] {
         disconnect(startReading_);
-        dir->TakeSubdirectories(platform::withTrailingSeparator(file1->directory()), file1->subdirectories());
+        dir->TakeSubdirectories(file1->directory(), file1->subdirectories());
     });
 
     BitBtn1 = makeButton(this, QStringLiteral("Ausgewählte Datei ändern"), {376, 256, 201, 33},
@@ -214,8 +214,10 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
 
     // The time column looks again once a command has changed files; while it reads every time
     // for a sort, the follower waits.
-    file1->setRefreshSchedule(&follower_->schedule());
-    connect(&follower_->schedule(), &ui::RefreshSchedule::holdsEnded, file1,
+    file1->setReadHold([schedule = &follower_->schedule()] {
+        return std::make_shared<RefreshSchedule::Hold>(*schedule);
+    });
+    connect(&follower_->schedule(), &RefreshSchedule::holdsEnded, file1,
             [this] { ui::guarded(file1, [this] { file1->timesMayHaveChanged(); }); });
     SetUpColumns();
 }
@@ -300,12 +302,12 @@ void THauptForm::dirClick(QObject*, dirtree::TTreeNode* node)
     // A click while nothing is selected is no choice.
     if (!node || !node->Data())
         return;
-    const std::string spelled = node->Data()->Spelling;
+    const platform::NodeSpelling spelled = node->Data()->Spelling;
     try {
         // A node stands for the very directory it was listed from: when that is gone, a case
         // twin of it is not taken instead. The directory list shows the drive box its drive, so
         // a directory on another drive is opened, entered and listed once, as on the same drive.
-        const bool moved = dir2->setDirectory(spelled, platform::NameMatch::Exactly);
+        const bool moved = dir2->setDirectory(spelled);
         // A click on the directory the list shows reads what the window shows again.
         if (!moved)
             follower_->refreshAll();
@@ -325,7 +327,7 @@ void THauptForm::CarryOutPendingMove()
 
 void THauptForm::HighlightListedDirectory()
 {
-    const std::string listed = platform::withTrailingSeparator(file1->directory());
+    const std::string listed = platform::nodeSpellingOf(file1->directory()).bytes();
     dir->SetDirectory(listed);
     if (dir->GetSpelledDirectory() != listed)
         dir->ClearSelected();

@@ -6,7 +6,7 @@
 #include "DiskFollower.h"
 #include "StampTexts.h"
 #include "platform/SubfolderWalk.h"
-#include "shell/NameText.h"
+#include "texts/NameText.h"
 #include "stamping/FolderTimes.h"
 #include "ui/Exceptions.h"
 #include "lists/FileListBox.h"
@@ -115,7 +115,7 @@ bool THauptForm::StampSubfolders(const platform::DirectoryHandle& top, const pla
         for (std::size_t i = 0; i < folders.refused.size() && i < kNamesShown; ++i) {
             const auto& r = folders.refused[i];
             text += QLatin1Char('\n') +
-                    (r.path.empty() ? QStringLiteral("(dieser Ordner)") : shell::nameText(r.path)) +
+                    (r.path.empty() ? QStringLiteral("(dieser Ordner)") : texts::nameText(r.path)) +
                     QStringLiteral(": ") + stampRefusalReason(r.error);
         }
         if (folders.refused.size() > kNamesShown)

@@ -6,10 +6,11 @@
 #include "lists/FileListBox.h"
 #include "platform/LastWriteTime.h"
 #include "platform/LocalTime.h"
-#include "shell/NameText.h"
+#include "texts/NameText.h"
 #include "stamping/TimeSources.h"
 #include "ui/MessageBox.h"
 #include "ui/StatusLine.h"
+#include "zeit/DateText.h"
 #include "zeit/TimeSpanDialog.h"
 #include "zeit/Zeit.h"
 
@@ -27,14 +28,14 @@ bool TakeTimeOfListedFile(const platform::DirectoryHandle& directory, const std:
 {
     platform::FileTime time;
     if (const int error = platform::getLastWriteTime(directory, name, listed, time); error != 0) {
-        ui::showMessage(QStringLiteral("Kann Zeit der Datei nicht lesen !\n") + shell::nameText(name) + QLatin1Char('\n') +
+        ui::showMessage(QStringLiteral("Kann Zeit der Datei nicht lesen !\n") + texts::nameText(name) + QLatin1Char('\n') +
                         stampRefusalReason(error));
         return false;
     }
     const double value = platform::dateTimeValueOfInstant(time.seconds);
     if (dialog.chooseDateTime(value))
         return true;
-    QString text = QStringLiteral("Zeit der Datei liegt nicht zwischen 1980 und 2099 !\n") + shell::nameText(name);
+    QString text = QStringLiteral("Zeit der Datei liegt nicht zwischen 1980 und 2099 !\n") + texts::nameText(name);
     if (zeit::decodeDateTime(value).first.isValid())
         text += QLatin1Char('\n') + zeit::dateTimeText(value);
     ui::showMessage(text);

@@ -4,7 +4,7 @@
 #include "Pictures.h"
 #include "ui/Application.h"
 #include "ui/Fonts.h"
-#include "shell/NameText.h"
+#include "texts/NameText.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -81,7 +81,7 @@ std::vector<std::string> searchedPlaces(const std::string& file, const std::stri
 
 std::string HelpViewer::runningProgram()
 {
-    return shell::nameBytes(QCoreApplication::applicationFilePath());
+    return texts::nameBytes(QCoreApplication::applicationFilePath());
 }
 
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
@@ -121,7 +121,7 @@ bool HelpViewer::showContents(const std::string& file, const std::string& progra
         const std::vector<std::string> places = searchedPlaces(file, programFile);
         QString list;
         for (const std::string& place : places)
-            list += QStringLiteral("<li><tt>%1</tt></li>").arg(shell::nameText(place).toHtmlEscaped());
+            list += QStringLiteral("<li><tt>%1</tt></li>").arg(texts::nameText(place).toHtmlEscaped());
         browser_->setHtml(QStringLiteral("<h2>Hilfe nicht verfügbar</h2><p>Die Hilfedatei kann nicht gelesen werden. "
                                          "Gesucht wurde %1:</p><ul>%2</ul>")
                               .arg(places.size() > 1 ? QStringLiteral("in dieser Reihenfolge: neben dem Programm, "

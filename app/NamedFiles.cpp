@@ -1,13 +1,13 @@
 #include "NamedFiles.h"
 
 #include "platform/CommandLineName.h"
-#include "shell/NameText.h"
+#include "texts/NameText.h"
 
 namespace app {
 
 QString quotedName(const std::string& bytes)
 {
-    return QStringLiteral("„") + shell::nameText(bytes) + QStringLiteral("“");
+    return QStringLiteral("„") + texts::nameText(bytes) + QStringLiteral("“");
 }
 
 QString quotedNames(const std::vector<std::string>& names)

@@ -1,7 +1,7 @@
 #include "StampTexts.h"
 
 #include "platform/Errors.h"
-#include "shell/NameText.h"
+#include "texts/NameText.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -13,7 +13,7 @@ namespace {
 
 QString shownName(const std::string& name)
 {
-    return shell::nameText(name);
+    return texts::nameText(name);
 }
 
 // Clauses such as "geändert", "nicht geändert" with their counts: the first says "Datei" or

@@ -62,7 +62,7 @@ void measureTimeColumn(const std::string& dir, int count)
     std::printf("time column: %d files\n", count);
     lists::FileListBox plain, timed;
     for (lists::FileListBox* list : {&plain, &timed}) {
-        list->setCollator(ui::NameCollator(QLocale(QStringLiteral("de_DE"))));
+        list->setCollator(texts::NameCollator(QLocale(QStringLiteral("de_DE"))));
         list->resize(177, 394);
         list->show();
     }
@@ -113,7 +113,7 @@ void measureMemory(const std::string& dir, int count)
 {
     bench::useAsDriveC(dir);
     lists::FileListBox list;
-    list.setCollator(ui::NameCollator(QLocale(QStringLiteral("de_DE"))));
+    list.setCollator(texts::NameCollator(QLocale(QStringLiteral("de_DE"))));
     malloc_trim(0);
     const std::size_t before = heapInUse();
     list.reread();
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     std::printf("file list: %d files\n", count);
     for (const char* locale : {"C", "de_DE"}) {
         lists::FileListBox list;
-        list.setCollator(ui::NameCollator(QLocale(QString::fromLatin1(locale))));
+        list.setCollator(texts::NameCollator(QLocale(QString::fromLatin1(locale))));
         const std::vector<double> ms =
             bench::alternatingMediansMs({[&] { readdirAndSort(tmp.path()); }, [&] { list.reread(); }});
         const double baseline = ms[0];

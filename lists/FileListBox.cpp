@@ -3,7 +3,6 @@
 #include "ui/CutOffToolTip.h"
 #include "ui/FocusFrame.h"
 #include "ui/ProgressWindow.h"
-#include "ui/RefreshSchedule.h"
 #include "ui/EventGuard.h"
 #include "ui/Exceptions.h"
 #include "ui/WaitCursor.h"
@@ -11,7 +10,7 @@
 #include "platform/LastWriteTime.h"
 #include "platform/LinkTarget.h"
 #include "platform/PathForm.h"
-#include "shell/NameText.h"
+#include "texts/NameText.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -44,7 +43,7 @@ namespace {
 // Takes the names of one reading into a listing, each name's sort key made as it arrives.
 class ListingReader final : public platform::ListedFileSink {
 public:
-    ListingReader(const ui::NameCollator& collator, std::vector<ListedSubdirectory>& subdirectories)
+    ListingReader(const texts::NameCollator& collator, std::vector<ListedSubdirectory>& subdirectories)
         : keys_(collator), subdirectories_(subdirectories)
     {
     }
@@ -81,7 +80,7 @@ public:
 
 private:
     FileListing listing_;
-    ui::NameSortKeys keys_;
+    texts::NameSortKeys keys_;
     std::vector<ListedSubdirectory>& subdirectories_;
     bool full_ = false;
 };
@@ -238,7 +237,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return shell::nameText(listing_.name(row));
+        return texts::nameText(listing_.name(row));
     case Qt::FontRole:
         if (listing_.identity(row).isLink) {
             QFont italic;
@@ -346,10 +345,10 @@ FileListBox::Whereabouts FileListBox::locate()
         return Whereabouts::Gone;
     auto& fs = platform::FileSystem::instance();
     // Entering the held directory asks the host where it lies now.
-    std::string now;
+    platform::PathForm now;
     if (fs.enterHeldDirectory(listed_.handle, now) != 0)
         return Whereabouts::Gone;
-    std::string host;
+    platform::HostPath host;
     if (now.empty() || fs.resolveDirectoryExactly(now, host) != 0)
         return Whereabouts::Gone;
     if (now == listed_.pathForm)
@@ -399,9 +398,7 @@ bool FileListBox::sortModel(FileSortKey key, Qt::SortOrder order)
     readingTimes_ = true;
     bool sorted = false;
     {
-        std::optional<ui::RefreshSchedule::Hold> hold;
-        if (schedule_)
-            hold.emplace(*schedule_);
+        const std::shared_ptr<void> hold = readHold_ ? readHold_() : nullptr;
         WaitCursor hourglass;
         const std::size_t total = model_->listing().readCount();
         ui::ProgressWindow progress(window(), static_cast<int>(std::min<std::size_t>(total, INT_MAX)),
@@ -529,25 +526,25 @@ bool FileListBox::viewportEvent(QEvent* event)
 QString FileListBox::toolTipText(int index) const
 {
     const std::string n = name(index);
-    const QString shown = shell::nameText(n);
+    const QString shown = texts::nameText(n);
     // Read now, so the tip shows what a stamp would change, also after a change behind the list.
     platform::FileTime time;
     if (const int err = platform::getLastWriteTime(listed_.handle, n, time))
         return shown + (err == ENOENT ? QStringLiteral("\nNicht mehr vorhanden") : QStringLiteral("\nGeändert: unbekannt"));
     // A link says where a stamp reaches: the file it leads to now, by its host path.
     if (identity(index).isLink) {
-        const std::string target = platform::linkTargetHostPath(listed_.host, n);
+        const std::string target = platform::linkTargetHostPath(listed_.host.bytes(), n);
         if (!target.empty())
-            return shown + QStringLiteral("\nVerknüpfung auf ") + shell::nameText(target) + QStringLiteral(", geändert ") +
+            return shown + QStringLiteral("\nVerknüpfung auf ") + texts::nameText(target) + QStringLiteral(", geändert ") +
                    listedTimeText(time, true);
     }
     return shown + QStringLiteral("\nGeändert: ") + listedTimeText(time, true);
 }
 
-std::string FileListBox::selectedFilePath() const
+platform::PathForm FileListBox::selectedFilePath() const
 {
     const int i = itemIndex();
-    return i < 0 ? std::string() : platform::joinPathForm(listed_.pathForm, name(i));
+    return i < 0 ? platform::PathForm() : platform::PathForm(platform::joinPathForm(listed_.pathForm.bytes(), name(i)));
 }
 
 int FileListBox::count() const

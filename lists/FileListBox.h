@@ -5,7 +5,7 @@
 
 #include "ListedDirectory.h"
 #include "ListedTimes.h"
-#include "ui/NameCollator.h"
+#include "texts/NameCollator.h"
 #include "platform/DirectoryHandle.h"
 #include "platform/SubdirectorySearch.h"
 
@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,6 @@
 class QHeaderView;
 class QMenu;
 class QStandardItemModel;
-
-namespace ui {
-class RefreshSchedule;
-}
 
 namespace lists {
 
@@ -112,7 +109,7 @@ public:
     explicit FileListBox(QWidget* parent = nullptr);
 
     // The directory whose files the list shows, in path form as the system spells it.
-    const std::string& directory() const { return listed_.pathForm; }
+    const platform::PathForm& directory() const { return listed_.pathForm; }
     // The directory the list shows, held open: its one owner.
     const ListedDirectory& listed() const { return listed_; }
     // Shows the files of a directory already open and entered (the directory list's move).
@@ -130,11 +127,11 @@ public:
     enum class Whereabouts { Same, Moved, Gone };
     Whereabouts locate();
     // The host directory of directory(); empty until the list has read one.
-    const std::string& hostDirectory() const { return listed_.host; }
+    const platform::HostPath& hostDirectory() const { return listed_.host; }
 
     // The directory joined to the first selected name by one backslash, or empty when none is
     // selected.
-    std::string selectedFilePath() const;
+    platform::PathForm selectedFilePath() const;
     int count() const;
     std::string name(int index) const;
     // Which object the name at `index` was when the list read it (a link and its target), so a
@@ -183,10 +180,12 @@ public:
     // Files may have new times (a command changed them): the times shown are looked at again,
     // and a sort by time sorts again.
     void timesMayHaveChanged();
-    // The disk follower's schedule, held while every time is read for a sort.
-    void setRefreshSchedule(ui::RefreshSchedule* schedule) { schedule_ = schedule; }
+    // What holds the disk follower's reads back while every time is read for a sort: called as
+    // the reading begins, it returns a hold that lasts as long as the object it gives.
+    using ReadHold = std::function<std::shared_ptr<void>()>;
+    void setReadHold(ReadHold hold) { readHold_ = std::move(hold); }
 
-    void setCollator(const ui::NameCollator& collator) { collator_ = collator; }
+    void setCollator(const texts::NameCollator& collator) { collator_ = collator; }
     // What the list shows, names and identities in its storage.
     const FileListing& listing() const { return model_->listing(); }
     // The subdirectories (links to directories too) its last reading met, in the order the
@@ -224,7 +223,7 @@ private:
     ListedDirectory listed_;  // before the first reading: only the path form it starts in
     std::vector<ListedSubdirectory> subdirectories_;
     FileListModel* model_;
-    ui::NameCollator collator_;
+    texts::NameCollator collator_;
     bool read_ = false;
     QPointer<QMenu> contextMenu_;
     QHeaderView* header_;
@@ -232,7 +231,7 @@ private:
     bool showTimes_ = false;
     FileSortKey sortKey_ = FileSortKey::Name;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-    ui::RefreshSchedule* schedule_ = nullptr;
+    ReadHold readHold_;
     bool readingTimes_ = false;  // every time is being read for a sort
     int contextMenuIndex_ = -1;
 };

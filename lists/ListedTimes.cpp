@@ -2,8 +2,8 @@
 
 #include "FileListBox.h"
 #include "platform/LastWriteTime.h"
+#include "platform/LocalTime.h"
 
-#include <QDateTime>
 #include <algorithm>
 #include <string>
 
@@ -66,7 +66,16 @@ std::size_t ListedTimes::lookedCount() const
 
 QString listedTimeText(const platform::FileTime& time, bool nanoseconds)
 {
-    QString text = QDateTime::fromSecsSinceEpoch(time.seconds).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    // By the zone rule stamping uses, never Qt's or the C library's own reading of TZ.
+    const platform::StampFields f = platform::localTimeOfInstant(time.seconds);
+    const QChar zero(u'0');
+    QString text = QStringLiteral("%1.%2.%3 %4:%5:%6")
+                       .arg(f.day, 2, 10, zero)
+                       .arg(f.month, 2, 10, zero)
+                       .arg(f.year, 4, 10, zero)
+                       .arg(f.hour, 2, 10, zero)
+                       .arg(f.minute, 2, 10, zero)
+                       .arg(f.second, 2, 10, zero);
     if (nanoseconds)
         text += QStringLiteral(",%1").arg(time.nanoseconds, 9, 10, QLatin1Char('0'));
     return text;

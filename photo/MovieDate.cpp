@@ -1,4 +1,5 @@
 #include "MovieDate.h"
+#include "SharedLibrary.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -8,7 +9,6 @@ extern "C" {
 }
 
 #include <cstdint>
-#include <dlfcn.h>
 #include <string>
 #include <string_view>
 
@@ -17,8 +17,8 @@ namespace photo {
 namespace {
 
 // libavformat is loaded at the first movie, not with the program: it brings libavcodec and some
-// hundred further libraries, which would lengthen every start. The functions are those of the
-// major version the program was built against, so the structures match.
+// hundred further libraries. The functions are those of the major version the program was built
+// against, so the structures match.
 struct AvFormat {
     decltype(&av_log_set_level) logSetLevel = nullptr;
     decltype(&av_find_input_format) findInputFormat = nullptr;
@@ -35,30 +35,19 @@ struct AvFormat {
     bool loaded = false;
 };
 
-template <typename F>
-bool take(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 AvFormat load()
 {
     AvFormat api;
-    const std::string soname = "libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR);
-    void* library = ::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        return api;
-    // Kept loaded for the rest of the process; the symbols of libavutil come through its
-    // dependencies.
-    api.loaded = take(library, "av_log_set_level", api.logSetLevel) &&
-                 take(library, "av_find_input_format", api.findInputFormat) && take(library, "av_malloc", api.malloc) &&
-                 take(library, "av_free", api.free) && take(library, "av_freep", api.freep) &&
-                 take(library, "av_dict_get", api.dictGet) && take(library, "avio_alloc_context", api.ioAllocContext) &&
-                 take(library, "avio_context_free", api.ioContextFree) &&
-                 take(library, "avformat_alloc_context", api.allocContext) &&
-                 take(library, "avformat_open_input", api.openInput) &&
-                 take(library, "avformat_close_input", api.closeInput) && take(library, "avformat_version", api.version);
+    // The symbols of libavutil come through the library's own dependencies.
+    const SharedLibrary library("libavformat.so." + std::to_string(LIBAVFORMAT_VERSION_MAJOR));
+    api.loaded = library.take("av_log_set_level", api.logSetLevel) &&
+                 library.take("av_find_input_format", api.findInputFormat) && library.take("av_malloc", api.malloc) &&
+                 library.take("av_free", api.free) && library.take("av_freep", api.freep) &&
+                 library.take("av_dict_get", api.dictGet) && library.take("avio_alloc_context", api.ioAllocContext) &&
+                 library.take("avio_context_free", api.ioContextFree) &&
+                 library.take("avformat_alloc_context", api.allocContext) &&
+                 library.take("avformat_open_input", api.openInput) &&
+                 library.take("avformat_close_input", api.closeInput) && library.take("avformat_version", api.version);
     if (api.loaded)
         api.logSetLevel(AV_LOG_QUIET);
     return api;

@@ -3,7 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HostPath.h"
 #include "platform/PathForm.h"
-#include "NameText.h"
+#include "texts/NameText.h"
 #ifdef _WIN32
 #include "win32/ShellWin32.h"
 #endif
@@ -46,17 +46,18 @@ QString driveDisplayName(char letter, const platform::Drive& drive)
 #endif
     QString name;
     if (!drive.label.empty())
-        name = nameText(drive.label);
+        name = texts::nameText(drive.label);
     else if (drive.hostRoot == "/")
         name = QStringLiteral("Dateisystem");
     else
-        name = nameText(platform::lastHostName(drive.hostRoot));
+        name = texts::nameText(platform::lastHostName(drive.hostRoot));
     const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
     return name + QStringLiteral(" (") + QLatin1Char(upper) + QStringLiteral(":)");
 }
 
-bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
+bool shellFileInfo(const platform::PathForm& pathForm, unsigned query, ShellFileInfo& info)
 {
+    const std::string& path = pathForm.bytes();
     info = ShellFileInfo();
     platform::FileSystem& fs = platform::FileSystem::instance();
     if (isRootPath(path)) {
@@ -70,13 +71,13 @@ bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
         return true;
     }
     if (query & ShellDisplayName) {
-        std::string host;
-        if (fs.lookUpDirectory(path, host) != 0)
+        platform::HostPath host;
+        if (fs.lookUpDirectory(pathForm, host) != 0)
             return false;
-        info = listedDirectoryInfo(platform::lastHostName(host), query);
+        info = listedDirectoryInfo(platform::lastHostName(host.bytes()), query);
 #ifdef _WIN32
         if (query & ShellDisplayName) {
-            const QString shown = win32::displayName(host);
+            const QString shown = win32::displayName(host.bytes());
             if (!shown.isEmpty())
                 info.displayName = shown;
         }
@@ -93,7 +94,7 @@ ShellFileInfo listedDirectoryInfo(const std::string& name, unsigned query)
 {
     ShellFileInfo info;
     if (query & ShellDisplayName)
-        info.displayName = nameText(name);
+        info.displayName = texts::nameText(name);
     if (query & ShellIconIndex)
         info.iconIndex = static_cast<int>(query & ShellOpenIcon ? ShellIcon::OpenFolder : ShellIcon::Folder);
     return info;

@@ -3,6 +3,7 @@
 // message loop until the main window closes, and then destroys the forms. Qt's own texts
 // (standard buttons, context menus) are German, whatever the system's language.
 
+#include "ApplicationTitle.h"
 #include "EventGuard.h"
 
 #include <QString>
@@ -16,12 +17,6 @@ class QApplication;
 class QTranslator;
 
 namespace ui {
-
-// The application title: the program file's name without directory and without everything from
-// its first dot on, the first letter unchanged and every later one in lower case.
-QString applicationTitleFromPath(const QString& programFile);
-// The title of the running program.
-QString applicationTitle();
 
 // Loads Qt's German translations (qtbase_de) from Qt's translations directory, else from
 // "translations" beside the program, and installs them. Null when neither holds them.

@@ -2,7 +2,7 @@
 
 #include "EventGuard.h"
 #include "Exceptions.h"
-#include "RegionalSettings.h"
+#include "texts/RegionalSettings.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -274,7 +274,7 @@ int CalendarGrid::dayAtCell(int row, int column) const
 
 QString CalendarGrid::dateText() const
 {
-    return RegionalSettings::current().formatDate(date_);
+    return texts::RegionalSettings::current().formatDate(date_);
 }
 
 QString CalendarGrid::spokenDateText() const
@@ -330,7 +330,7 @@ void CalendarGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QPalette& pal = palette();
-    const QStringList& names = RegionalSettings::current().shortDayNames;
+    const QStringList& names = texts::RegionalSettings::current().shortDayNames;
     p.setPen(pal.color(QPalette::Mid));
     for (int i = 1; i < 7; ++i) {
         p.drawLine(i * width() / 7, 0, i * width() / 7, height());

@@ -1,6 +1,6 @@
 #include "MessageBox.h"
 
-#include "Application.h"
+#include "ApplicationTitle.h"
 #include "HeldKey.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "ProgressWindow.h"
 
-#include "Application.h"
+#include "ApplicationTitle.h"
 #include "HeldKey.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "StampedTime.h"
 
-#include "Zeit.h"
+#include "DateText.h"
 #include "platform/FileStamp.h"
 #include "platform/LocalTime.h"
-#include "ui/RegionalSettings.h"
+#include "texts/RegionalSettings.h"
 
 namespace zeit {
 
@@ -15,7 +15,7 @@ QString stampedTimeText(double value)
     const platform::StampFields shown = platform::localTimeOfInstant(platform::instantOfLocalTime(*chosen));
     const QDate date(shown.year, shown.month, shown.day);
     const QTime time(shown.hour, shown.minute, shown.second);
-    const ui::RegionalSettings& regional = ui::RegionalSettings::current();
+    const texts::RegionalSettings& regional = texts::RegionalSettings::current();
     QString text = regional.formatDate(date);
     if (time != QTime(0, 0))
         text += ' ' + regional.formatTime(time);

@@ -10,7 +10,7 @@
 #include "ui/Fonts.h"
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
-#include "ui/RegionalSettings.h"
+#include "texts/RegionalSettings.h"
 #include "ui/TrackBar.h"
 #include "ui/UpDown.h"
 
@@ -215,25 +215,3 @@ void TForm1::BitBtn2Click(QObject*)
 {
     Close();
 }
-
-namespace zeit {
-
-std::pair<QDate, QTime> decodeDateTime(double value)
-{
-    const std::optional<platform::DateTimeFields> f = platform::dateTimeFieldsOf(value);
-    if (!f)
-        return {QDate(), QTime()};
-    return {QDate(f->year, f->month, f->day), QTime(f->hour, f->minute, f->second, f->millisecond)};
-}
-
-QString dateTimeText(double value)
-{
-    const auto [date, time] = decodeDateTime(value);
-    const ui::RegionalSettings& regional = ui::RegionalSettings::current();
-    QString text = regional.formatDate(date);
-    if (time != QTime(0, 0))
-        text += ' ' + regional.formatTime(time);
-    return text;
-}
-
-}  // namespace zeit

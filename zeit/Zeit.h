@@ -66,13 +66,3 @@ private:
 
 // The one dialog instance, created hidden at start.
 extern TForm1* Form1;
-
-namespace zeit {
-
-// A date-time value taken apart into its local date and time of day (to the millisecond); both
-// invalid for a value outside the years 1 to 9999.
-std::pair<QDate, QTime> decodeDateTime(double value);
-// The value as the regional settings write it: the date, and the time unless it is 00:00:00.
-QString dateTimeText(double value);
-
-}  // namespace zeit

@@ -1,7 +1,7 @@
 // The main window's columns: the file list's time column after commands, the borders that the
 // mouse drags, and the window's growth for them.
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
 #include "dirtree/Tdirtree.h"
@@ -27,22 +27,18 @@ using testing_support::ScopedTimeZone;
 using testing_support::setFileTimes;
 using testing_support::utcSeconds;
 
-class ColumnsTest : public ::testing::Test {
+class ColumnsTest : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        c = volumes.addDrive('C');
         fotos = FixtureVolumes::makeDir(c, "Fotos");
         for (const auto& [n, day] : std::initializer_list<std::pair<const char*, int>>{{"a.jpg", 3}, {"b.jpg", 1}, {"c.jpg", 2}}) {
             makeOldFile(fotos, n, std::string("Bild ") + n);
             setFileTimes(fotos + "/" + n, kOldAccessNs, utcSeconds(2023, 3, day, 10, 0, 0) * 1'000'000'000);
         }
-        volumes.install(fotos);
-        app = testing_support::createProgramForms();
-        HauptForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
+        startIn(fotos);
+        ASSERT_TRUE(activateMainWindow());
     }
-    void TearDown() override { ChosenDateTime = 0; }
 
     QString timeOf(const std::string& name) const
     {
@@ -62,10 +58,7 @@ protected:
         QTest::mouseRelease(border, Qt::LeftButton, {}, at(distance));
     }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    FixtureVolumes volumes;
-    std::string c, fotos;
-    std::unique_ptr<ui::Application> app;
+    std::string fotos;
 };
 
 // With "Zeiten anzeigen" on, a stamp shows at once in the column, and so does Ctrl+Z; sorted by

@@ -1,7 +1,7 @@
 // Files and folders dropped onto the real tree and list as a file manager drops them (text/uri-list):
 // where the list moves, what it selects, which message comes, and when a drop is refused.
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "app/CommandRun.h"
 #include "app/DiskFollower.h"
 #include "app/HauptPrg.h"
@@ -34,11 +34,10 @@ struct DropCase {
     const char* message;   // the one message shown, or ""
 };
 
-class FileDrop : public ::testing::Test {
+class FileDrop : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        c = volumes.addDrive('C');
         start = FixtureVolumes::makeDir(c, "Start");
         FixtureVolumes::makeFile(start, "hier.txt");
         FixtureVolumes::makeFile(start, "dort.txt");
@@ -48,8 +47,7 @@ protected:
         ::mkfifo(FixtureVolumes::join(fotos, "rohr.jpg").c_str(), 0644);
         briefe = FixtureVolumes::makeDir(c, "Briefe");
         FixtureVolumes::makeFile(briefe, "brief.txt");
-        volumes.install(start);
-        application = testing_support::createProgramForms();
+        startIn(start);
     }
 
     std::string expand(std::string text) const
@@ -101,9 +99,7 @@ protected:
         return selected;
     }
 
-    FixtureVolumes volumes;
-    std::string c, start, fotos, briefe;
-    std::unique_ptr<ui::Application> application;
+    std::string start, fotos, briefe;
 };
 
 class FileDropTable : public FileDrop, public ::testing::WithParamInterface<DropCase> {};
@@ -125,11 +121,11 @@ TEST_P(FileDropTable, MovesAndSelectsAsTheCommandLineStarts)
     const THauptForm& f = *HauptForm;
     const bool moves = std::string(k.listed) != "C:\\Start";
     const bool settles = QTest::qWaitFor(
-        [&] { return !messages.texts().isEmpty() || (moves ? f.file1->directory() == k.listed : selectedNames() == k.selected); },
+        [&] { return !messages.texts().isEmpty() || (moves ? f.file1->directory().bytes() == k.listed : selectedNames() == k.selected); },
         2000);
     EXPECT_TRUE(settles);
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.file1->directory(), k.listed);
+    EXPECT_EQ(f.file1->directory().bytes(), k.listed);
     EXPECT_EQ(f.dir->GetSpelledDirectory(), std::string(k.listed) + "\\");
     EXPECT_EQ(selectedNames(), k.selected);
     if (*k.message) {
@@ -197,7 +193,7 @@ TEST_F(FileDrop, IsRefusedWhileACommandRuns)
         EXPECT_FALSE(dragAndDrop(viewportOf(Target::List), data, Qt::CopyAction));
         EXPECT_FALSE(dragAndDrop(viewportOf(Target::Tree), data, Qt::CopyAction));
         QCoreApplication::processEvents();
-        EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
+        EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Start");
     }
     {
         // A dialog open over the window (the date and time dialog, a message) holds it too.
@@ -207,7 +203,7 @@ TEST_F(FileDrop, IsRefusedWhileACommandRuns)
         EXPECT_FALSE(dragAndDrop(viewportOf(Target::List), data, Qt::CopyAction));
     }
     EXPECT_TRUE(dragAndDrop(viewportOf(Target::List), data, Qt::CopyAction));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HauptForm->file1->directory() == "C:\\Fotos\\Urlaub"; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HauptForm->file1->directory().bytes() == "C:\\Fotos\\Urlaub"; }, 2000));
     EXPECT_EQ(selectedNames(), "a.jpg");
     EXPECT_TRUE(messages.texts().isEmpty());
 }

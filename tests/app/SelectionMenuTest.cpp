@@ -1,7 +1,7 @@
 // Several files chosen in the file list with the mouse and the keys, and the list's context menu,
 // on the real main window: what is selected, what the menu offers and which files get stamped.
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
 #include "ui/Application.h"
@@ -37,18 +37,15 @@ const char* const kNames[] = {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"};
 
 }  // namespace
 
-class SelectionMenuTest : public ::testing::Test {
+class SelectionMenuTest : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        c = volumes.addDrive('C');
         dir = FixtureVolumes::makeDir(c, "Texte");
         for (const char* n : kNames)
             makeOldFile(dir, n, std::string("Inhalt ") + n);
-        volumes.install(dir);
-        app = testing_support::createProgramForms();
-        HauptForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
+        startIn(dir);
+        ASSERT_TRUE(activateMainWindow());
         list = HauptForm->file1;
         ASSERT_EQ(list->count(), 5);
         ChosenDateTime = kChosen;
@@ -57,7 +54,6 @@ protected:
     {
         if (QMenu* menu = HauptForm->FileMenu; menu->isVisible())
             menu->hide();
-        ChosenDateTime = 0;
     }
 
     QPoint centreOf(int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
@@ -108,12 +104,8 @@ protected:
         return nullptr;
     }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    FixtureVolumes volumes;
-    std::string c, dir;
-    std::unique_ptr<ui::Application> app;
+    std::string dir;
     lists::FileListBox* list = nullptr;
-    ui::MessageRecorder messages;
 };
 
 TEST_F(SelectionMenuTest, CtrlClickOnAAndCThenAusgewaehlteDateiAendernStampsAAndCOnly)

@@ -1,5 +1,5 @@
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
 #include "dirtree/Tdirtree.h"
@@ -48,11 +48,10 @@ const std::int64_t kStampedNs = utcSeconds(2024, 1, 15, 8, 30, 0) * 1'000'000'00
 
 }  // namespace
 
-class StampUndoTest : public ::testing::Test {
+class StampUndoTest : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        c = volumes.addDrive('C');
         fotos = FixtureVolumes::makeDir(c, "Fotos");
         // Each file with a time of its own, to the nanosecond.
         std::int64_t ns = kOldModificationNs;
@@ -61,13 +60,10 @@ protected:
             setFileTimes(fotos + "/" + n, kOldAccessNs, timeAtStart[n] = ns += 86'400'000'000'123);
         }
         FixtureVolumes::makeDir(c, "Leer");
-        volumes.install(fotos);
-        app = testing_support::createProgramForms();
-        HauptForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
+        startIn(fotos);
+        ASSERT_TRUE(activateMainWindow());
         ChosenDateTime = kChosen;
     }
-    void TearDown() override { ChosenDateTime = 0; }
 
     // Ctrl+Z as the user presses it, the focus in the file list.
     void pressCtrlZ()
@@ -76,12 +72,8 @@ protected:
         QTest::keyClick(HauptForm->file1, Qt::Key_Z, Qt::ControlModifier);
     }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    FixtureVolumes volumes;
-    std::string c, fotos;
+    std::string fotos;
     std::map<std::string, std::int64_t> timeAtStart;  // of the files in Fotos
-    std::unique_ptr<ui::Application> app;
-    ui::MessageRecorder messages;
 };
 
 TEST_F(StampUndoTest, CtrlZGivesEveryFileOfAllFilesItsTimeBackToTheNanosecondAndTouchesNothingElse)
@@ -262,11 +254,11 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
         std::function<std::map<std::string, FileSnapshot>()> expected;
     };
     const Case cases[] = {
-        {"the list moved on: Fotos is taken back", [&] { f.dir2->setDirectory("C:\\Leer"); },
+        {"the list moved on: Fotos is taken back", [&] { f.dir2->setDirectory(platform::PathForm("C:\\Leer")); },
          [&] { return original; }},
         {"a stamp in another directory replaces it",
          [&] {
-             f.dir2->setDirectory("C:\\Stapel");
+             f.dir2->setDirectory(platform::PathForm("C:\\Stapel"));
              ChosenDateTime = dateTimeValue({2024, 7, 15, 9, 30, 0});
              f.file1->setItemIndex(1);  // x.txt, taken back
              f.BitBtn1->click();
@@ -274,7 +266,7 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
          [&] { return fotosStamped; }},
         {"a command whose every file was refused has nothing to take back: Fotos is",
          [&] {
-             f.dir2->setDirectory("C:\\Stapel");
+             f.dir2->setDirectory(platform::PathForm("C:\\Stapel"));
              f.file1->setItemIndex(0);  // nur-lesen.txt
              f.BitBtn1->click();
          },
@@ -301,7 +293,7 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         ChosenDateTime = kChosen;
-        f.dir2->setDirectory("C:\\Fotos");
+        f.dir2->setDirectory(platform::PathForm("C:\\Fotos"));
         f.BitBtn2->click();
         ASSERT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, kStampedNs);
         k.then();
@@ -353,12 +345,12 @@ TEST_F(StampUndoTest, TwoCommandsThenTwoCtrlZRestoreTheTimesFromBeforeTheFirstNe
     f.BitBtn2->click();  // Fotos, 8 files
     ASSERT_EQ(status(), "8 Dateien geändert – Strg+Z nimmt zurück");
     const auto afterFirst = filesBelow(c);
-    f.dir2->setDirectory("C:\\Stapel");
+    f.dir2->setDirectory(platform::PathForm("C:\\Stapel"));
     ChosenDateTime = dateTimeValue({2024, 7, 15, 9, 30, 0});
     f.file1->setItemIndex(0);
     f.BitBtn1->click();  // Stapel, 1 file
     ASSERT_EQ(status(), "1 Datei geändert – Strg+Z nimmt zurück");
-    f.dir2->setDirectory("C:\\Leer");
+    f.dir2->setDirectory(platform::PathForm("C:\\Leer"));
 
     pressCtrlZ();
     EXPECT_EQ(filesBelow(c), afterFirst);

@@ -1,5 +1,5 @@
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
 #include "dirtree/Tdirtree.h"
@@ -52,26 +52,19 @@ std::string shownModification(const std::string& path, bool* summer = nullptr)
 
 }  // namespace
 
-class StampingTest : public ::testing::Test {
+class StampingTest : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        ChosenDateTime = 0;
-        c = volumes.addDrive('C');
         fotos = FixtureVolumes::makeDir(c, "Fotos");
         FixtureVolumes::makeDir(c, "Leer");
         for (const char* n : {"a.jpg", "b.jpg"})
             makeOldFile(fotos, n, "Inhalt");
-        volumes.install(fotos);
-        app = testing_support::createProgramForms();
+        startIn(fotos);
         answer.setSingleShot(true);
         answer.setInterval(0);
     }
-    void TearDown() override
-    {
-        answer.stop();
-        ChosenDateTime = 0;
-    }
+    void TearDown() override { answer.stop(); }
 
     // Clicks a command button; if the dialog opens, it is confirmed with `choice` (or cancelled
     // when choice is 0). Returns whether the dialog was shown, modally.
@@ -101,11 +94,7 @@ protected:
         return entries;
     }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    FixtureVolumes volumes;
-    std::string c, fotos;
-    std::unique_ptr<ui::Application> app;
-    ui::MessageRecorder messages;
+    std::string fotos;
     QTimer answer;
     int messagesBeforeDialog = -1;
 };
@@ -221,7 +210,7 @@ TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndOpensNoEntryItStampsOrRef
     const std::string target = makeOldFile(FixtureVolumes::makeDir(c, "Ablage"), "ziel.txt", "Ziel");
     std::filesystem::create_symlink(target, dir + "/09.txt");
     THauptForm& f = *HauptForm;
-    f.dir2->setDirectory("C:\\Stapel");
+    f.dir2->setDirectory(platform::PathForm("C:\\Stapel"));
     ASSERT_EQ(f.file1->count(), 9);
 
     // Changes behind the list's back, after it was read.
@@ -278,7 +267,7 @@ TEST_F(StampingTest, ANameReplacedSinceTheListWasReadIsRefusedAndWhatItNowReache
     const std::string geheim = makeOldFile(ablage, "geheim.txt", "geheim");
     makeOldFile(ablage, "anderes.txt", "anderes");
     THauptForm& f = *HauptForm;
-    f.dir2->setDirectory("C:\\Tausch");
+    f.dir2->setDirectory(platform::PathForm("C:\\Tausch"));
     ASSERT_EQ(f.file1->count(), 3);
 
     std::filesystem::create_symlink(geheim, dir + "/fremd");
@@ -312,7 +301,7 @@ TEST_F(StampingTest, ANameReplacedSinceTheListWasReadIsRefusedAndWhatItNowReache
 TEST_F(StampingTest, EmptyListShowsNothing)
 {
     THauptForm& f = *HauptForm;
-    f.dir2->setDirectory("C:\\Leer");
+    f.dir2->setDirectory(platform::PathForm("C:\\Leer"));
     ASSERT_EQ(f.file1->count(), 0);
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
     EXPECT_FALSE(click(f.BitBtn2));
@@ -322,7 +311,7 @@ TEST_F(StampingTest, EmptyListShowsNothing)
 TEST_F(StampingTest, ARenamedDirectoryNeverRedirectsAStamp)
 {
     THauptForm& f = *HauptForm;
-    ASSERT_EQ(f.file1->directory(), "C:\\Fotos");
+    ASSERT_EQ(f.file1->directory().bytes(), "C:\\Fotos");
     // The listed directory moves away and a new one of the same name, with the same file names,
     // takes its place.
     const std::string moved = c + "/Fotos-alt";
@@ -354,7 +343,7 @@ TEST_F(StampingTest, AFailureNamesTheFileAndAbbrechenStampsNoneOfTheRest)
     for (const char* n : {"a.txt", "b.txt"})
         ::chmod((dir + "/" + n).c_str(), 0444);
     THauptForm& f = *HauptForm;
-    f.dir2->setDirectory("C:\\Gemischt");
+    f.dir2->setDirectory(platform::PathForm("C:\\Gemischt"));
     ASSERT_EQ(f.file1->count(), 3);
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
     const std::int64_t stamped = utcSeconds(2024, 1, 15, 8, 30, 0);
@@ -415,7 +404,7 @@ TEST_F(StampingTest, AKeyboardMoveFollowedAtOnceByAllFilesStampsTheNewlyHighligh
     ASSERT_EQ(tree.GetDirectory(), "C:\\ZIEL\\");
     EXPECT_FALSE(click(f.BitBtn2));
 
-    EXPECT_EQ(f.file1->directory(), "C:\\Ziel");
+    EXPECT_EQ(f.file1->directory().bytes(), "C:\\Ziel");
     EXPECT_EQ(snapshot(ziel), expected);
     EXPECT_EQ(snapshot(fotos), fotosBefore);
     EXPECT_EQ(messages.texts(), QStringList{});

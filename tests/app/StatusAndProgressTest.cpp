@@ -1,5 +1,5 @@
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
 #include "app/StampTexts.h"
@@ -62,16 +62,9 @@ struct PaintCounter : QObject {
 
 }  // namespace
 
-class StatusAndProgressTest : public ::testing::Test {
+class StatusAndProgressTest : public testing_support::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ChosenDateTime = 0;
-        c = volumes.addDrive('C');
-        fotos = FixtureVolumes::makeDir(c, "Fotos");
-        volumes.install(fotos);
-    }
-    void TearDown() override { ChosenDateTime = 0; }
+    void SetUp() override { fotos = FixtureVolumes::makeDir(c, "Fotos"); }
 
     // Files in Fotos, with old times, made before the window reads the list.
     void makeFiles(const std::vector<std::string>& names)
@@ -90,9 +83,8 @@ protected:
     }
     void openWindow()
     {
-        app = testing_support::createProgramForms();
-        HauptForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
+        startIn(fotos);
+        ASSERT_TRUE(activateMainWindow());
     }
     bool stamped(const std::string& name) const
     {
@@ -126,11 +118,7 @@ protected:
         poll.start();
     }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    FixtureVolumes volumes;
-    std::string c, fotos;
-    std::unique_ptr<ui::Application> app;
-    ui::MessageRecorder messages;
+    std::string fotos;
     QTimer poll;
     int looks = 0;  // how often the poll found a progress window
 };
@@ -426,9 +414,8 @@ TEST(StampOutcomeText, CountsInGermanSingularOrPluralWithTheNamesLeftAfterAlleUe
 // a change of that name).
 TEST(StatusLineAccess, IsAStatusBarWhoseNameIsItsWholeText)
 {
-    testing_support::FixtureVolumes volumes;
-    volumes.install(volumes.addDrive('C'));
-    auto application = testing_support::createProgramForms();
+    testing_support::ProgramFixture program;
+    program.startIn(program.c);
     ui::StatusLine& line = *HauptForm->Status;
     const QString text = QStringLiteral("5 Dateien geändert, 1 nicht geändert – Strg+Z nimmt zurück, "
                                         "und noch mehr, als die Zeile fassen kann");

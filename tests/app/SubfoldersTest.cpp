@@ -2,7 +2,7 @@
 // holds everything the command must pass by: hidden entries, links, a read-only file, an
 // unreadable directory and a mounted one.
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "WithoutAccessOverride.h"
 #include "app/HauptPrg.h"
@@ -42,11 +42,10 @@ const char* const kStampedFiles[] = {"Baum/oben.txt", "Baum/A/a.txt", "Baum/A/Ti
 
 }  // namespace
 
-class SubfoldersTest : public ::testing::Test {
+class SubfoldersTest : public testing_support::ProgramTest {
 protected:
     void SetUp() override
     {
-        c = volumes.addDrive('C');
         cKey = std::filesystem::path(c).lexically_relative(volumes.base()).string() + "/";
         baum = FixtureVolumes::makeDir(c, "Baum");
         for (const char* f : {"oben.txt", ".versteckt.txt", ".Geheim/g.txt", "A/a.txt", "A/Tief/t.txt", "Zu/z.txt",
@@ -65,16 +64,13 @@ protected:
         mounted = ::mount(fremd.c_str(), mountPoint.c_str(), nullptr, MS_BIND, nullptr) == 0;
         if (!mounted)
             std::filesystem::remove(mountPoint);
-        volumes.install(baum);
-        app = testing_support::createProgramForms();
-        HauptForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(HauptForm));
-        ASSERT_EQ(HauptForm->file1->directory(), "C:\\Baum");
+        startIn(baum);
+        ASSERT_TRUE(activateMainWindow());
+        ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Baum");
         ChosenDateTime = kChosen;
     }
     void TearDown() override
     {
-        ChosenDateTime = 0;
         platform::setBetweenLookAndStamp({});
         ::chmod((baum + "/Zu").c_str(), 0755);
         if (mounted)
@@ -116,13 +112,9 @@ protected:
     }
     std::string status() const { return HauptForm->Status->fullText().toStdString(); }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    FixtureVolumes volumes;
-    std::string c, baum;
+    std::string baum;
     std::string cKey;  // the drive's directory as the snapshot's keys begin
     bool mounted = false;
-    std::unique_ptr<ui::Application> app;
-    ui::MessageRecorder messages;
 };
 
 TEST_F(SubfoldersTest, StampsTheListedFilesOfEveryDirectoryBelowAndNamesWhatItLeftAlone)

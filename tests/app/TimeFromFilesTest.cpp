@@ -1,5 +1,5 @@
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
 #include "app/HauptPrg.h"
 #include "ui/Application.h"
@@ -49,21 +49,11 @@ constexpr std::int64_t kNs = 1'000'000'000;
 
 }  // namespace
 
-class TimeFromFilesTest : public ::testing::Test {
+class TimeFromFilesTest : public testing_support::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ChosenDateTime = 0;
-        c = volumes.addDrive('C');
-        fotos = FixtureVolumes::makeDir(c, "Fotos");
-    }
-    void TearDown() override { ChosenDateTime = 0; }
+    void SetUp() override { fotos = FixtureVolumes::makeDir(c, "Fotos"); }
 
-    void openWindow()
-    {
-        volumes.install(fotos);
-        app = testing_support::createProgramForms();
-    }
+    void openWindow() { startIn(fotos); }
     int indexOf(const std::string& name) const
     {
         for (int i = 0; i < HauptForm->file1->count(); ++i)
@@ -101,11 +91,7 @@ protected:
                (Form1->MaskEdit1->Text() + ':' + Form1->MaskEdit2->Text() + ':' + Form1->MaskEdit3->Text()).toStdString();
     }
 
-    ScopedTimeZone zone{"Europe/Berlin"};
-    FixtureVolumes volumes;
-    std::string c, fotos;
-    std::unique_ptr<ui::Application> app;
-    ui::MessageRecorder messages;
+    std::string fotos;
 };
 
 // The file's own time becomes the chosen one: the dialog's controls, its caption and the status

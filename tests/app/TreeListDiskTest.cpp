@@ -3,8 +3,9 @@
 
 #include "DateTimeValues.h"
 #include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "StampTestSupport.h"
+#include "WaitFor.h"
 #include "WithoutAccessOverride.h"
 #include "app/DiskFollower.h"
 #include "app/HauptPrg.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,6 +36,8 @@
 
 using namespace dirtree;
 using testing_support::FixtureVolumes;
+using testing_support::waitFor;
+using testing_support::waitForTimeout;
 
 namespace {
 
@@ -41,21 +45,7 @@ const QString kFailedMove = QStringLiteral("Oops, Senf im Laufwerk ?");
 
 // One run of the program: its own drive C: with the files a case lays out, started in `start`
 // ('/'-separated below the drive's root).
-struct Program {
-    explicit Program(const std::function<void(const std::string& c)>& layOut, const std::string& start)
-    {
-        c = volumes.addDrive('C');
-        layOut(c);
-        volumes.install(FixtureVolumes::join(c, start));
-        app = testing_support::createProgramForms();
-    }
-    ~Program() { ChosenDateTime = 0; }
-
-    FixtureVolumes volumes;
-    std::string c;
-    ui::MessageRecorder messages;
-    std::unique_ptr<ui::Application> app;
-};
+using Program = testing_support::ProgramFixture;
 
 std::string relativeTo(const std::string& base, const std::string& path)
 {
@@ -104,7 +94,7 @@ Shown observe(const std::string& c)
 {
     Shown s;
     s.highlighted = HauptForm->dir->GetSpelledDirectory();
-    s.listed = HauptForm->file1->directory();
+    s.listed = HauptForm->file1->directory().bytes();
     s.stamped = stampAll(c);
     return s;
 }
@@ -125,7 +115,7 @@ void expectAgreement(const Program& p, const Shown& s, const std::string& what)
         EXPECT_EQ(s.highlighted, s.listed + (s.listed.size() == 3 ? "" : "\\")) << what << ": " << describe(s);
     }
     std::set<std::string> listedFiles;
-    const std::string host = HauptForm->file1->hostDirectory();
+    const std::string host = HauptForm->file1->hostDirectory().bytes();
     for (int i = 0; i < HauptForm->file1->count(); ++i)
         listedFiles.insert(relativeTo(p.c, FixtureVolumes::join(host, HauptForm->file1->name(i))));
     EXPECT_EQ(s.stamped, listedFiles) << what << ": " << describe(s);
@@ -135,14 +125,6 @@ void clickNode(Tdirtree& tree, TTreeNode* node)
 {
     const QRect r = tree.visualRect(tree.Items()->indexOf(node));
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
-}
-
-// Runs the event loop until `done` holds or a few seconds passed.
-bool waitFor(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 100 && !done(); ++i)
-        QTest::qWait(50);
-    return done();
 }
 
 bool listShows(const std::set<std::string>& names)
@@ -203,7 +185,7 @@ TEST(TreeListDisk, BothCaseTwinsAreNodesAndEachListsItsOwnDirectory)
     ASSERT_TRUE(tree.Expand(t));
     std::vector<std::string> spellings;
     for (TTreeNode* n = t->getFirstChild(); n; n = n->getNextSibling())
-        spellings.push_back(n->Data()->Spelling);
+        spellings.push_back(n->Data()->Spelling.bytes());
     EXPECT_EQ(spellings, (std::vector<std::string>{"C:\\T\\Foo\\", "C:\\T\\foo\\"}));
     struct Case {
         const char* node;
@@ -277,16 +259,18 @@ TEST(TreeListDisk, FocusArrivingWhileNothingIsHighlightedChoosesNoNode)
             HauptForm->ZeitBtn->setFocus();
             p.messages.clear();
             ASSERT_EQ(HauptForm->dir->GetDirectory(), "?") << what;
-            const std::string listed = HauptForm->file1->directory();
+            const std::string listed = HauptForm->file1->directory().bytes();
             a.act();
             EXPECT_EQ(HauptForm->dir->GetDirectory(), "?") << what;
-            EXPECT_EQ(HauptForm->file1->directory(), listed) << what;
+            EXPECT_EQ(HauptForm->file1->directory().bytes(), listed) << what;
             expectAgreement(p, observe(p.c), what);
             // A key then chooses a node, and the lists follow it as after any key.
             HauptForm->dir->setFocus();
             QTest::keyClick(HauptForm->dir, Qt::Key_Down);
             EXPECT_NE(HauptForm->dir->GetDirectory(), "?") << what;
-            QTest::qWait(THauptForm::kKeyboardMoveDelayMs + 200);
+            QTimer* move = testing_support::childTimer(*HauptForm, THauptForm::kKeyboardMoveDelayMs);
+            ASSERT_NE(move, nullptr);
+            waitFor([move] { return !move->isActive(); });
             expectAgreement(p, observe(p.c), what + ", then Down");
             EXPECT_TRUE(p.messages.messages().empty()) << what;
         }
@@ -324,7 +308,7 @@ TEST(TreeListDisk, ADirectoryReplacedUnderTheSameNameIsReadAgainOnAClick)
         Tdirtree& tree = *HauptForm->dir;
         tree.SetDirectory("C:\\Beta\\");
         clickNode(tree, tree.Selected());
-        ASSERT_EQ(HauptForm->file1->directory(), "C:\\Beta") << k.what;
+        ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Beta") << k.what;
         k.replace(p.c);
         clickNode(tree, tree.Selected());
         const Shown s = observe(p.c);
@@ -407,17 +391,17 @@ TEST(TreeListDisk, TheListAndTheOpenedNodesFollowTheDisk)
 
     // The listed directory renamed: its highlight goes with it under the new caption.
     std::filesystem::rename(fotos, FixtureVolumes::join(p.c, "Bilder"));
-    EXPECT_TRUE(waitFor([&] { return list.directory() == "C:\\Bilder"; }));
+    EXPECT_TRUE(waitFor([&] { return list.directory().bytes() == "C:\\Bilder"; }));
     EXPECT_EQ(tree.GetSpelledDirectory(), "C:\\Bilder\\");
     EXPECT_EQ(tree.Selected()->Text(), QStringLiteral("Bilder"));
-    EXPECT_EQ(HauptForm->dir2->directory(), "C:\\Bilder");
+    EXPECT_EQ(HauptForm->dir2->directory().bytes(), "C:\\Bilder");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), FixtureVolumes::join(p.c, "Bilder"));
     EXPECT_EQ(list.name(list.itemIndex()), "b.jpg");
     expectAgreement(p, observe(p.c), "renamed");
 
     // The listed directory removed: list and highlight move to its parent.
     std::filesystem::remove_all(FixtureVolumes::join(p.c, "Bilder"));
-    EXPECT_TRUE(waitFor([&] { return list.directory() == "C:\\"; }));
+    EXPECT_TRUE(waitFor([&] { return list.directory().bytes() == "C:\\"; }));
     EXPECT_EQ(tree.GetSpelledDirectory(), "C:\\");
     EXPECT_TRUE(listShows({"wurzel.txt"}));
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), p.c);
@@ -481,7 +465,7 @@ TEST(TreeListDisk, WhereNoWatchCanBeAddedTheListedDirectoryIsReadEveryTwoSeconds
     std::vector<int> seen;
     platform::setBetweenLookAndStamp([&] {
         FixtureVolumes::makeFile(fotos, "spaet.jpg");
-        QTest::qWait(app::DiskFollower::kPollMs + 300);
+        waitForTimeout(*testing_support::childTimer(*HauptForm->Follower(), app::DiskFollower::kPollMs));
         seen.push_back(HauptForm->file1->count());
     });
     const std::set<std::string> stamped = stampAll(p.c);
@@ -503,7 +487,7 @@ TEST(TreeListDisk, WhereNoWatchCanBeAddedTheListedDirectoryIsReadEveryTwoSeconds
 
     // A directory that can be watched: no timer, and no note.
     clickNode(*HauptForm->dir, HauptForm->dir->FindSpelledNode("C:\\Alt\\"));
-    ASSERT_EQ(HauptForm->file1->directory(), "C:\\Alt");
+    ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Alt");
     EXPECT_FALSE(HauptForm->Follower()->pollsListed());
     EXPECT_TRUE(p.messages.messages().empty());
 }
@@ -564,14 +548,21 @@ TEST(TreeListDisk, AChurningNeighbourFolderReadsTheTreeButNeverTheList)
     Tdirtree& tree = *HauptForm->dir;
     const std::string fotos = FixtureVolumes::join(p.c, "Fotos");
     // The drive's root is an opened node beside the listed folder: files come and go there
-    // without pause, and a subdirectory is made at the end.
+    // without pause (one every tenth of a second, longer than the longest wait for a read), and
+    // a subdirectory is made at the end.
     platform::hostCalls() = platform::HostCalls{};
-    for (int i = 0; i < 12; ++i) {
-        FixtureVolumes::makeFile(p.c, "churn" + std::to_string(i) + ".tmp");
-        if (i > 0)
-            std::filesystem::remove(FixtureVolumes::join(p.c, "churn" + std::to_string(i - 1) + ".tmp"));
-        QTest::qWait(100);
-    }
+    int changes = 0;
+    QTimer churn;
+    churn.setInterval(100);
+    QObject::connect(&churn, &QTimer::timeout, [&] {
+        FixtureVolumes::makeFile(p.c, "churn" + std::to_string(changes) + ".tmp");
+        if (changes > 0)
+            std::filesystem::remove(FixtureVolumes::join(p.c, "churn" + std::to_string(changes - 1) + ".tmp"));
+        if (++changes == 12)
+            churn.stop();
+    });
+    churn.start();
+    waitFor([&] { return changes == 12; });
     FixtureVolumes::makeDir(p.c, "Neu");
     EXPECT_TRUE(waitFor([&] { return tree.FindSpelledNode("C:\\Neu\\") != nullptr; }));
     EXPECT_EQ(platform::hostCalls().listings, 0);
@@ -598,7 +589,10 @@ TEST(TreeListDisk, NoRefreshRunsInTheMiddleOfAStampingCommand)
     // refresh's wait, as under a progress window.
     platform::setBetweenLookAndStamp([&] {
         FixtureVolumes::makeFile(fotos, "spaet" + std::to_string(++counts) + ".jpg");
-        QTest::qWait(ui::RefreshSchedule::kLongestWaitMs + 200);
+        waitFor([] {
+            const app::RefreshSchedule& s = HauptForm->Follower()->schedule();
+            return s.pending(app::DiskFollower::ListView) && !s.settling(app::DiskFollower::ListView);
+        });
         seen.push_back(HauptForm->file1->count());
     });
     const std::set<std::string> stamped = stampAll(p.c);
@@ -616,6 +610,17 @@ TEST(TreeListDisk, CaptionsCannotBeEdited)
     Tdirtree& tree = *HauptForm->dir;
     ASSERT_NE(tree.Selected(), nullptr);
     const QPoint caption = tree.visualRect(tree.currentIndex()).center();
+    // A view opens the editor for a second click once the double-click time has passed, by a
+    // timer of its own: that time is made short here, and a timer of the test started after the
+    // view's, ten times as long, fires after it.
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    const int doubleClickMs = hints.mouseDoubleClickInterval();
+    hints.setMouseDoubleClickInterval(5);
+    struct Restore {
+        QStyleHints& hints;
+        int ms;
+        ~Restore() { hints.setMouseDoubleClickInterval(ms); }
+    } restore{hints, doubleClickMs};
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -626,14 +631,18 @@ TEST(TreeListDisk, CaptionsCannotBeEdited)
              QTest::keyClick(&tree, Qt::Key_F2);
          }},
         {"a slow second click", [&] {
+             // QTest puts more than the double-click time between a release and the next press.
              QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, caption);
-             QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
              QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, caption);
          }},
     };
     for (const Case& k : cases) {
         k.act();
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        QTimer after;
+        after.setSingleShot(true);
+        after.setTimerType(Qt::PreciseTimer);
+        after.start(10 * hints.mouseDoubleClickInterval());
+        waitForTimeout(after);
         EXPECT_TRUE(tree.findChildren<QLineEdit*>().isEmpty()) << k.what;
         EXPECT_EQ(tree.Selected()->Text(), QStringLiteral("Fotos")) << k.what;
     }

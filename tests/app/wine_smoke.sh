@@ -4,7 +4,7 @@
 # "Zeiteinstellung", stamp the selected file, check its time from Linux, Ctrl+Z, check the old time
 # is back, close with the exit picture and expect exit code 0.
 #   wine_smoke.sh ZIP [SCREENSHOT-FOLDER]
-# STEMPELIX_TEST_DISPLAY picks the Xvfb display number (default: the first free from 67).
+# The private Xvfb picks a free display itself (-displayfd).
 set -u
 zip=$1 shots=${2:-}
 for tool in Xvfb xdotool unzip; do
@@ -25,13 +25,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -n "$shots" ] && import -window root "$shots/wine-failure.png" 2>/dev/null; exit 1; }
 
-n=${STEMPELIX_TEST_DISPLAY:-}
-if [ -z "$n" ]; then
-  for n in $(seq 67 119); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-fi
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
-export DISPLAY=":$n"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# shellcheck source=../install/private_xvfb.sh
+. "$(dirname "$0")/../install/private_xvfb.sh"
+start_private_xvfb 1024x768x24 || fail "no display"
 
 # A fresh prefix, made without a display so that wineboot shows no window.
 DISPLAY= "$wine" wineboot --init </dev/null >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -3 "$work/wineboot.log")"

@@ -2,6 +2,7 @@
 // directories while the tree rests; at rest the tree is the same as one that read every probe.
 #include "FixtureVolumes.h"
 #include "TreeTestSupport.h"
+#include "WaitFor.h"
 #include "WithoutAccessOverride.h"
 
 #include <QTest>
@@ -16,6 +17,7 @@
 using namespace dirtree;
 using namespace tree_testing;
 using testing_support::FixtureVolumes;
+using testing_support::waitFor;
 using testing_support::WithoutAccessOverride;
 
 namespace {
@@ -148,8 +150,7 @@ TEST_F(LinkCountTest, ALeafByItsCountIsReadOnlyOnceTheTreeRests)
     EXPECT_EQ(mark(childByPath(*t, root, "C:\\VOLL\\")), " ");
 
     // Resting, the tree reads them in slices of its own.
-    for (int i = 0; i < 300 && !log.read(c + "/nurverweis"); ++i)
-        QTest::qWait(10);
+    waitFor([&] { return log.read(c + "/nurverweis"); }, std::chrono::seconds(3));
     EXPECT_TRUE(log.read(c + "/leer"));
     EXPECT_EQ(mark(nurverweis), " ");
     EXPECT_EQ(mark(childByPath(*t, root, "C:\\KAPUTT\\")), "");
@@ -177,8 +178,7 @@ TEST_F(LinkCountTest, BigFlatLeavesAreReadInSlicesAndStillShowALinkToADirectoryA
     ASSERT_NE(without, nullptr);
     EXPECT_EQ(mark(with), "");
     EXPECT_TRUE(t->LinkChecksPending());
-    for (int i = 0; i < 500 && t->LinkChecksPending(); ++i)
-        QTest::qWait(10);
+    waitFor([&] { return !t->LinkChecksPending(); });
     EXPECT_FALSE(t->LinkChecksPending());
     EXPECT_EQ(mark(with), " ");
     EXPECT_EQ(mark(without), "");

@@ -1,11 +1,11 @@
 # Sourced by the tests that need a display: starts a private Xvfb that picks its own free display
 # number and says which (-displayfd), exports DISPLAY for it and stops it when the shell exits.
-# Needs $work, a directory of the test's own.
+# Needs $work, a directory of the test's own. Optional argument: the screen's size (WxHxD).
 start_private_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; return 1; }
   local fifo=$work/xvfb-display
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 & xvfb=$!
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 & xvfb=$!
   local n
   read -r n < "$fifo" || n=""
   rm -f "$fifo"

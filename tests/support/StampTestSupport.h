@@ -4,6 +4,7 @@
 
 #include "DateTimeValues.h"
 #include "FixtureVolumes.h"
+#include "ScopedTimeZone.h"
 
 #include <chrono>
 #include <cstdint>
@@ -23,31 +24,6 @@
 #include <vector>
 
 namespace testing_support {
-
-// Sets TZ for as long as it lives; the previous zone comes back afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            saved_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (saved_)
-            ::setenv("TZ", saved_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> saved_;
-};
 
 // A time as one number of nanoseconds, for comparing; past the year 2262 it wraps (computed
 // unsigned, so a time that far out still compares equal to itself and unequal to its neighbours).

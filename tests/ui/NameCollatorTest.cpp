@@ -1,5 +1,5 @@
-#include "ui/NameCollator.h"
-#include "shell/NameText.h"
+#include "texts/NameCollator.h"
+#include "texts/NameText.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -43,14 +43,14 @@ TEST(NameCollator, SortsAsTheLocaleCollatesWithoutRegardToCase)
     for (const auto& [localeName, collatedAs] : locales) {
         QCollator reference{QLocale(QString::fromLatin1(collatedAs))};
         reference.setCaseSensitivity(Qt::CaseInsensitive);
-        const ui::NameCollator collator{QLocale(QString::fromLatin1(localeName))};
+        const texts::NameCollator collator{QLocale(QString::fromLatin1(localeName))};
         for (bool umlauts : {false, true}) {
             // Long enough for the sort by ASCII ranks, which only long lists use.
             std::vector<std::string> names = randomNames(rng, 1500, umlauts);
             std::vector<std::string> expected = names;
             std::sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
-                const int c = reference.compare(shell::nameText(a),
-                                                shell::nameText(b));
+                const int c = reference.compare(texts::nameText(a),
+                                                texts::nameText(b));
                 return c != 0 ? c < 0 : a < b;
             });
             collator.sort(names);
@@ -65,7 +65,7 @@ TEST(NameCollator, CAndPosixLocalesCollateAsGerman)
 {
     for (const QLocale& locale : {QLocale::c(), QLocale(QStringLiteral("POSIX"))}) {
         SCOPED_TRACE(locale.name().toStdString());
-        const ui::NameCollator collator(locale);
+        const texts::NameCollator collator(locale);
         std::vector<std::string> names = {"Zebra", "beta", "\xc3\x84pfel", "_x", "9", "Alpha", "alpha", "0", "apfel",
                                           "\xc3\xa4rger", "Ast"};
         collator.sort(names);
@@ -80,7 +80,7 @@ TEST(NameCollator, CAndPosixLocalesCollateAsGerman)
 // short list and in one long enough for the ranks.
 TEST(NameCollator, ContractionsOfAsciiLettersAreCollatedByTheLocale)
 {
-    const ui::NameCollator collator{QLocale(QStringLiteral("cs_CZ"))};
+    const texts::NameCollator collator{QLocale(QStringLiteral("cs_CZ"))};
     const std::vector<std::string> words = {"chata", "hrad", "cesta", "ihned", "CHyba"};
     const std::vector<std::string> expected = {"cesta", "hrad", "chata", "CHyba", "ihned"};
     for (int fillers : {0, 1200}) {

@@ -1,7 +1,7 @@
 #include "ui/CalendarGrid.h"
 #include "ui/Exceptions.h"
 #include "ui/MaskEdit.h"
-#include "ui/RegionalSettings.h"
+#include "texts/RegionalSettings.h"
 #include "ui/TrackBar.h"
 #include "ui/UpDown.h"
 
@@ -52,7 +52,7 @@ TEST(CalendarGrid, WritesIgnoreOutOfRangeValuesAndFailOnDatesThatDoNotExist)
 
 TEST(CalendarGrid, LeapDayAndGridCells)
 {
-    ui::RegionalSettings::setCurrent(ui::RegionalSettings::german());
+    texts::RegionalSettings::setCurrent(texts::RegionalSettings::german());
     ui::CalendarGrid cal;
     cal.resize(201, 137);
     cal.setDay(1);
@@ -79,17 +79,17 @@ TEST(CalendarGrid, LeapDayAndGridCells)
     QTest::keyClick(&cal, Qt::Key_Up);  // would leave the month
     EXPECT_EQ(cal.Day(), 3);
     EXPECT_EQ(changes.count(), 2);
-    ui::RegionalSettings::resetToSystem();
+    texts::RegionalSettings::resetToSystem();
 }
 
 TEST(CalendarGrid, HeaderNamesComeFromTheRegionalSettingsMondayFirst)
 {
-    EXPECT_EQ(ui::RegionalSettings::german().shortDayNames,
+    EXPECT_EQ(texts::RegionalSettings::german().shortDayNames,
               QStringList({"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"}));
-    const ui::RegionalSettings us = ui::RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const texts::RegionalSettings us = texts::RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(us.shortDayNames.front(), QStringLiteral("Mon"));
-    EXPECT_EQ(ui::RegionalSettings::fromLocale(QLocale::c()).shortDateFormat, QStringLiteral("dd.MM.yyyy"));
-    EXPECT_EQ(ui::RegionalSettings::fromLocale(QLocale::c()).longTimeFormat, QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(texts::RegionalSettings::fromLocale(QLocale::c()).shortDateFormat, QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(texts::RegionalSettings::fromLocale(QLocale::c()).longTimeFormat, QStringLiteral("HH:mm:ss"));
 }
 
 TEST(TrackBar, CodeClampsSilentlyAndEveryUserMoveReports)

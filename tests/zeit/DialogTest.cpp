@@ -4,12 +4,14 @@
 #include "ui/Label.h"
 #include "ui/MaskEdit.h"
 #include "ui/MessageBox.h"
-#include "ui/RegionalSettings.h"
+#include "texts/RegionalSettings.h"
 #include "ui/TrackBar.h"
 #include "ui/UpDown.h"
 #include "platform/LocalTime.h"
+#include "zeit/DateText.h"
 #include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
+#include "WaitFor.h"
 
 #include <QAccessible>
 #include <QStyleOptionSlider>
@@ -60,7 +62,7 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::RegionalSettings::setCurrent(ui::RegionalSettings::german());
+        texts::RegionalSettings::setCurrent(texts::RegionalSettings::german());
         ChosenDateTime = 0;
         before = QTime::currentTime();
         form = std::make_unique<TForm1>();
@@ -69,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        ui::RegionalSettings::resetToSystem();
+        texts::RegionalSettings::resetToSystem();
         ChosenDateTime = 0;
     }
 
@@ -276,7 +278,7 @@ TEST_F(DialogTest, TypingOverASelectionReplacesItAndOkReadsWhatTheEditShows)
 // Outside German settings OK still reads the dialog's own text; only the caption follows them.
 TEST_F(DialogTest, OkWorksUnderOtherRegionalSettings)
 {
-    ui::RegionalSettings::setCurrent(ui::RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
+    texts::RegionalSettings::setCurrent(texts::RegionalSettings::fromLocale(QLocale(QLocale::English, QLocale::UnitedStates)));
     setDate(*form, 1997, 6, 15);
     setTime(*form, "14", "30", "25");
     showModal(*form, [&] { form->BitBtn1->click(); });
@@ -397,6 +399,15 @@ QRect thumbRect(const ui::TrackBar& bar)
     return bar.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &bar);
 }
 
+// The action a held click on the bar repeats; QAbstractSlider keeps it to its subclasses.
+QAbstractSlider::SliderAction repeatActionOf(const QAbstractSlider& bar)
+{
+    struct Peek : QAbstractSlider {
+        using QAbstractSlider::repeatAction;
+    };
+    return (bar.*&Peek::repeatAction)();
+}
+
 void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
 {
     QMouseEvent event(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
@@ -425,7 +436,8 @@ TEST_F(DialogTest, ARefusedYearIsOneStepOneReportAndTheYearThatStandsEverywhere)
          [](ui::TrackBar& bar) {
              const QPoint groove(thumbRect(bar).center().x(), bar.height() - 4);
              sendMouse(&bar, QEvent::MouseButtonPress, groove, Qt::LeftButton);
-             QTest::qWait(900);
+             // Held for as long as the bar repeats the click: a repeat left running steps on.
+             testing_support::waitFor([&bar] { return repeatActionOf(bar) == QAbstractSlider::SliderNoAction; });
              sendMouse(&bar, QEvent::MouseButtonRelease, groove, Qt::NoButton);
          }},
         {"a held arrow key",

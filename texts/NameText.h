@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace texts {
 
 inline QString nameText(std::string_view name)
 {
@@ -25,4 +25,4 @@ inline std::string nameBytes(const QString& text)
     return text.toUtf8().toStdString();
 }
 
-}  // namespace shell
+}  // namespace texts

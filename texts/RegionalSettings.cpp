@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace ui {
+namespace texts {
 
 namespace {
 
@@ -85,4 +85,4 @@ QString RegionalSettings::formatTime(const QTime& time) const
     return locale.toString(time, longTimeFormat);
 }
 
-}  // namespace ui
+}  // namespace texts

@@ -1,5 +1,5 @@
 #include "NameCollator.h"
-#include "shell/NameText.h"
+#include "NameText.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -8,13 +8,13 @@
 #include <map>
 #include <numeric>
 
-namespace ui {
+namespace texts {
 
 namespace {
 
 QString decode(std::string_view name)
 {
-    return shell::nameText(name);
+    return texts::nameText(name);
 }
 
 // The locale whose collation orders the names: the C and POSIX locales have none of their own
@@ -307,4 +307,4 @@ std::vector<std::uint32_t> NameSortKeys::sortedOrder(const std::function<std::st
     return order;
 }
 
-}  // namespace ui
+}  // namespace texts

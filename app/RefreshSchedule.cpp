@@ -1,10 +1,10 @@
 #include "RefreshSchedule.h"
 
-#include "EventGuard.h"
+#include "ui/EventGuard.h"
 
 #include <algorithm>
 
-namespace ui {
+namespace app {
 
 RefreshSchedule::RefreshSchedule(std::function<void()> refresh, QObject* parent)
     : RefreshSchedule(1, [refresh = std::move(refresh)](Views) { refresh(); }, parent)
@@ -60,6 +60,11 @@ bool RefreshSchedule::pending(int view) const
     return views_[view]->settle.isActive() || (due_ & (Views{1} << view));
 }
 
+bool RefreshSchedule::settling(int view) const
+{
+    return views_[view]->settle.isActive();
+}
+
 void RefreshSchedule::run(Views views)
 {
     if (holds_ > 0) {
@@ -78,7 +83,7 @@ void RefreshSchedule::run(Views views)
         }
     }
     ++refreshes_;
-    guarded(this, [&] { refresh_(views); });
+    ui::guarded(this, [&] { refresh_(views); });
 }
 
 void RefreshSchedule::release()
@@ -90,4 +95,4 @@ void RefreshSchedule::release()
     emit holdsEnded();
 }
 
-}  // namespace ui
+}  // namespace app

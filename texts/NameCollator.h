@@ -13,7 +13,7 @@
 class QCollator;
 class QCollatorSortKey;
 
-namespace ui {
+namespace texts {
 
 class NameCollator {
 public:
@@ -100,4 +100,4 @@ private:
     std::vector<CollatorKey> collatorKeys_;
 };
 
-}  // namespace ui
+}  // namespace texts

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTime>
 
-namespace ui {
+namespace texts {
 
 struct RegionalSettings {
     QChar dateSeparator = '.';
@@ -32,4 +32,4 @@ struct RegionalSettings {
     QString formatTime(const QTime& time) const;
 };
 
-}  // namespace ui
+}  // namespace texts

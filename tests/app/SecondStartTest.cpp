@@ -61,13 +61,13 @@ TEST_F(SecondStartTest, FilesOfStartsCloseTogetherAreSelectedTogetherInTheirFold
     startWith({{FixtureVolumes::join(fotos, "a.txt")}, {FixtureVolumes::join(fotos, "c.txt")}});
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedNames() == std::vector<std::string>{"a.txt", "c.txt"}; }, 20000))
         << HauptForm->file1->directory();
-    EXPECT_EQ(HauptForm->file1->hostDirectory(), fotos);
+    EXPECT_EQ(HauptForm->file1->hostDirectory().bytes(), fotos);
     EXPECT_TRUE(messages.texts().empty());
 
     // Files of another folder move the list there.
     startWith({{FixtureVolumes::join(andere, "x.txt")}});
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedNames() == std::vector<std::string>{"x.txt"}; }, 20000));
-    EXPECT_EQ(HauptForm->file1->hostDirectory(), andere);
+    EXPECT_EQ(HauptForm->file1->hostDirectory().bytes(), andere);
 }
 
 TEST_F(SecondStartTest, WhileADialogIsOpenTheNamesWaitForItToClose)
@@ -79,7 +79,7 @@ TEST_F(SecondStartTest, WhileADialogIsOpenTheNamesWaitForItToClose)
     startWith({{FixtureVolumes::join(fotos, "b.txt")}});
     QTest::qWait(3 * app::NamesFromLaterStarts::kGatherMs);
     EXPECT_TRUE(selectedNames().empty());
-    EXPECT_NE(HauptForm->file1->hostDirectory(), fotos);
+    EXPECT_NE(HauptForm->file1->hostDirectory().bytes(), fotos);
     dialog.close();
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedNames() == std::vector<std::string>{"b.txt"}; }, 20000));
 }

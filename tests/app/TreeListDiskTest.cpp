@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -547,14 +548,21 @@ TEST(TreeListDisk, AChurningNeighbourFolderReadsTheTreeButNeverTheList)
     Tdirtree& tree = *HauptForm->dir;
     const std::string fotos = FixtureVolumes::join(p.c, "Fotos");
     // The drive's root is an opened node beside the listed folder: files come and go there
-    // without pause, and a subdirectory is made at the end.
+    // without pause (one every tenth of a second, longer than the longest wait for a read), and
+    // a subdirectory is made at the end.
     platform::hostCalls() = platform::HostCalls{};
-    for (int i = 0; i < 12; ++i) {
-        FixtureVolumes::makeFile(p.c, "churn" + std::to_string(i) + ".tmp");
-        if (i > 0)
-            std::filesystem::remove(FixtureVolumes::join(p.c, "churn" + std::to_string(i - 1) + ".tmp"));
-        QTest::qWait(100);
-    }
+    int changes = 0;
+    QTimer churn;
+    churn.setInterval(100);
+    QObject::connect(&churn, &QTimer::timeout, [&] {
+        FixtureVolumes::makeFile(p.c, "churn" + std::to_string(changes) + ".tmp");
+        if (changes > 0)
+            std::filesystem::remove(FixtureVolumes::join(p.c, "churn" + std::to_string(changes - 1) + ".tmp"));
+        if (++changes == 12)
+            churn.stop();
+    });
+    churn.start();
+    waitFor([&] { return changes == 12; });
     FixtureVolumes::makeDir(p.c, "Neu");
     EXPECT_TRUE(waitFor([&] { return tree.FindSpelledNode("C:\\Neu\\") != nullptr; }));
     EXPECT_EQ(platform::hostCalls().listings, 0);
@@ -581,7 +589,10 @@ TEST(TreeListDisk, NoRefreshRunsInTheMiddleOfAStampingCommand)
     // refresh's wait, as under a progress window.
     platform::setBetweenLookAndStamp([&] {
         FixtureVolumes::makeFile(fotos, "spaet" + std::to_string(++counts) + ".jpg");
-        QTest::qWait(app::RefreshSchedule::kLongestWaitMs + 200);
+        waitFor([] {
+            const app::RefreshSchedule& s = HauptForm->Follower()->schedule();
+            return s.pending(app::DiskFollower::ListView) && !s.settling(app::DiskFollower::ListView);
+        });
         seen.push_back(HauptForm->file1->count());
     });
     const std::set<std::string> stamped = stampAll(p.c);
@@ -599,6 +610,17 @@ TEST(TreeListDisk, CaptionsCannotBeEdited)
     Tdirtree& tree = *HauptForm->dir;
     ASSERT_NE(tree.Selected(), nullptr);
     const QPoint caption = tree.visualRect(tree.currentIndex()).center();
+    // A view opens the editor for a second click once the double-click time has passed, by a
+    // timer of its own: that time is made short here, and a timer of the test started after the
+    // view's, ten times as long, fires after it.
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    const int doubleClickMs = hints.mouseDoubleClickInterval();
+    hints.setMouseDoubleClickInterval(5);
+    struct Restore {
+        QStyleHints& hints;
+        int ms;
+        ~Restore() { hints.setMouseDoubleClickInterval(ms); }
+    } restore{hints, doubleClickMs};
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -609,14 +631,18 @@ TEST(TreeListDisk, CaptionsCannotBeEdited)
              QTest::keyClick(&tree, Qt::Key_F2);
          }},
         {"a slow second click", [&] {
+             // QTest puts more than the double-click time between a release and the next press.
              QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, caption);
-             QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
              QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, caption);
          }},
     };
     for (const Case& k : cases) {
         k.act();
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        QTimer after;
+        after.setSingleShot(true);
+        after.setTimerType(Qt::PreciseTimer);
+        after.start(10 * hints.mouseDoubleClickInterval());
+        waitForTimeout(after);
         EXPECT_TRUE(tree.findChildren<QLineEdit*>().isEmpty()) << k.what;
         EXPECT_EQ(tree.Selected()->Text(), QStringLiteral("Fotos")) << k.what;
     }

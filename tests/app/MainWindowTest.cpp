@@ -153,8 +153,8 @@ TEST_F(MainWindowTest, TabOrderAndLeftControlsFollowTheHeight)
 TEST_F(MainWindowTest, StartsWithTheStartDirectoryListedAndTheOtherFormsHidden)
 {
     THauptForm& f = *HauptForm;
-    EXPECT_EQ(f.file1->directory(), "C:\\Start");
-    EXPECT_EQ(f.dir2->directory(), "C:\\Start");
+    EXPECT_EQ(f.file1->directory().bytes(), "C:\\Start");
+    EXPECT_EQ(f.dir2->directory().bytes(), "C:\\Start");
     EXPECT_EQ(f.drive->drive(), 'C');
     ASSERT_EQ(f.file1->count(), 3);
     EXPECT_EQ(f.file1->name(0), "anlage.PDF");

@@ -94,7 +94,7 @@ Shown observe(const std::string& c)
 {
     Shown s;
     s.highlighted = HauptForm->dir->GetSpelledDirectory();
-    s.listed = HauptForm->file1->directory();
+    s.listed = HauptForm->file1->directory().bytes();
     s.stamped = stampAll(c);
     return s;
 }
@@ -115,7 +115,7 @@ void expectAgreement(const Program& p, const Shown& s, const std::string& what)
         EXPECT_EQ(s.highlighted, s.listed + (s.listed.size() == 3 ? "" : "\\")) << what << ": " << describe(s);
     }
     std::set<std::string> listedFiles;
-    const std::string host = HauptForm->file1->hostDirectory();
+    const std::string host = HauptForm->file1->hostDirectory().bytes();
     for (int i = 0; i < HauptForm->file1->count(); ++i)
         listedFiles.insert(relativeTo(p.c, FixtureVolumes::join(host, HauptForm->file1->name(i))));
     EXPECT_EQ(s.stamped, listedFiles) << what << ": " << describe(s);
@@ -185,7 +185,7 @@ TEST(TreeListDisk, BothCaseTwinsAreNodesAndEachListsItsOwnDirectory)
     ASSERT_TRUE(tree.Expand(t));
     std::vector<std::string> spellings;
     for (TTreeNode* n = t->getFirstChild(); n; n = n->getNextSibling())
-        spellings.push_back(n->Data()->Spelling);
+        spellings.push_back(n->Data()->Spelling.bytes());
     EXPECT_EQ(spellings, (std::vector<std::string>{"C:\\T\\Foo\\", "C:\\T\\foo\\"}));
     struct Case {
         const char* node;
@@ -259,10 +259,10 @@ TEST(TreeListDisk, FocusArrivingWhileNothingIsHighlightedChoosesNoNode)
             HauptForm->ZeitBtn->setFocus();
             p.messages.clear();
             ASSERT_EQ(HauptForm->dir->GetDirectory(), "?") << what;
-            const std::string listed = HauptForm->file1->directory();
+            const std::string listed = HauptForm->file1->directory().bytes();
             a.act();
             EXPECT_EQ(HauptForm->dir->GetDirectory(), "?") << what;
-            EXPECT_EQ(HauptForm->file1->directory(), listed) << what;
+            EXPECT_EQ(HauptForm->file1->directory().bytes(), listed) << what;
             expectAgreement(p, observe(p.c), what);
             // A key then chooses a node, and the lists follow it as after any key.
             HauptForm->dir->setFocus();
@@ -308,7 +308,7 @@ TEST(TreeListDisk, ADirectoryReplacedUnderTheSameNameIsReadAgainOnAClick)
         Tdirtree& tree = *HauptForm->dir;
         tree.SetDirectory("C:\\Beta\\");
         clickNode(tree, tree.Selected());
-        ASSERT_EQ(HauptForm->file1->directory(), "C:\\Beta") << k.what;
+        ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Beta") << k.what;
         k.replace(p.c);
         clickNode(tree, tree.Selected());
         const Shown s = observe(p.c);
@@ -391,17 +391,17 @@ TEST(TreeListDisk, TheListAndTheOpenedNodesFollowTheDisk)
 
     // The listed directory renamed: its highlight goes with it under the new caption.
     std::filesystem::rename(fotos, FixtureVolumes::join(p.c, "Bilder"));
-    EXPECT_TRUE(waitFor([&] { return list.directory() == "C:\\Bilder"; }));
+    EXPECT_TRUE(waitFor([&] { return list.directory().bytes() == "C:\\Bilder"; }));
     EXPECT_EQ(tree.GetSpelledDirectory(), "C:\\Bilder\\");
     EXPECT_EQ(tree.Selected()->Text(), QStringLiteral("Bilder"));
-    EXPECT_EQ(HauptForm->dir2->directory(), "C:\\Bilder");
+    EXPECT_EQ(HauptForm->dir2->directory().bytes(), "C:\\Bilder");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), FixtureVolumes::join(p.c, "Bilder"));
     EXPECT_EQ(list.name(list.itemIndex()), "b.jpg");
     expectAgreement(p, observe(p.c), "renamed");
 
     // The listed directory removed: list and highlight move to its parent.
     std::filesystem::remove_all(FixtureVolumes::join(p.c, "Bilder"));
-    EXPECT_TRUE(waitFor([&] { return list.directory() == "C:\\"; }));
+    EXPECT_TRUE(waitFor([&] { return list.directory().bytes() == "C:\\"; }));
     EXPECT_EQ(tree.GetSpelledDirectory(), "C:\\");
     EXPECT_TRUE(listShows({"wurzel.txt"}));
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), p.c);
@@ -487,7 +487,7 @@ TEST(TreeListDisk, WhereNoWatchCanBeAddedTheListedDirectoryIsReadEveryTwoSeconds
 
     // A directory that can be watched: no timer, and no note.
     clickNode(*HauptForm->dir, HauptForm->dir->FindSpelledNode("C:\\Alt\\"));
-    ASSERT_EQ(HauptForm->file1->directory(), "C:\\Alt");
+    ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Alt");
     EXPECT_FALSE(HauptForm->Follower()->pollsListed());
     EXPECT_TRUE(p.messages.messages().empty());
 }

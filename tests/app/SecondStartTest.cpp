@@ -2,6 +2,7 @@
 // moving the list to their folder, and held back while a dialog or a command runs.
 #include "FixtureVolumes.h"
 #include "ProgramFixture.h"
+#include "WaitFor.h"
 #include "app/HauptPrg.h"
 #include "app/SecondStart.h"
 #include "lists/FileListBox.h"
@@ -40,7 +41,7 @@ protected:
                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
         auto channel = std::make_unique<platform::InstanceChannel>();
         ASSERT_EQ(channel->listen(name), 0);
-        new app::NamesFromLaterStarts(*HauptForm, std::move(channel));
+        names = new app::NamesFromLaterStarts(*HauptForm, std::move(channel));
     }
 
     // Later starts, one after another, each with its names, as the verb starts them.
@@ -54,6 +55,7 @@ protected:
     }
 
     std::string fotos, andere, name;
+    app::NamesFromLaterStarts* names = nullptr;  // owned by the main window
 };
 
 TEST_F(SecondStartTest, FilesOfStartsCloseTogetherAreSelectedTogetherInTheirFolder)
@@ -61,13 +63,13 @@ TEST_F(SecondStartTest, FilesOfStartsCloseTogetherAreSelectedTogetherInTheirFold
     startWith({{FixtureVolumes::join(fotos, "a.txt")}, {FixtureVolumes::join(fotos, "c.txt")}});
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedNames() == std::vector<std::string>{"a.txt", "c.txt"}; }, 20000))
         << HauptForm->file1->directory();
-    EXPECT_EQ(HauptForm->file1->hostDirectory(), fotos);
+    EXPECT_EQ(HauptForm->file1->hostDirectory().bytes(), fotos);
     EXPECT_TRUE(messages.texts().empty());
 
     // Files of another folder move the list there.
     startWith({{FixtureVolumes::join(andere, "x.txt")}});
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedNames() == std::vector<std::string>{"x.txt"}; }, 20000));
-    EXPECT_EQ(HauptForm->file1->hostDirectory(), andere);
+    EXPECT_EQ(HauptForm->file1->hostDirectory().bytes(), andere);
 }
 
 TEST_F(SecondStartTest, WhileADialogIsOpenTheNamesWaitForItToClose)
@@ -77,9 +79,10 @@ TEST_F(SecondStartTest, WhileADialogIsOpenTheNamesWaitForItToClose)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == &dialog; }, 5000));
     startWith({{FixtureVolumes::join(fotos, "b.txt")}});
-    QTest::qWait(3 * app::NamesFromLaterStarts::kGatherMs);
+    // The names came and their gathering time passed: their delivery waits, asking again soon.
+    testing_support::waitFor([this] { return testing_support::childTimer(*names, app::NamesFromLaterStarts::kBusyRetryMs) != nullptr; });
     EXPECT_TRUE(selectedNames().empty());
-    EXPECT_NE(HauptForm->file1->hostDirectory(), fotos);
+    EXPECT_NE(HauptForm->file1->hostDirectory().bytes(), fotos);
     dialog.close();
     ASSERT_TRUE(QTest::qWaitFor([] { return selectedNames() == std::vector<std::string>{"b.txt"}; }, 20000));
 }

@@ -2,12 +2,23 @@
 #include "platform/Errors.h"
 
 #include <filesystem>
-
-using platform::HostPath;
-using platform::PathForm;
+#include <type_traits>
 
 using platform::FileSystem;
+using platform::HostPath;
+using platform::NodeSpelling;
+using platform::PathForm;
 using testing_support::FixtureVolumes;
+
+// The kinds of path never stand in for one another, nor do raw bytes for any of them.
+static_assert(!std::is_convertible_v<HostPath, PathForm> && !std::is_convertible_v<PathForm, HostPath>);
+static_assert(!std::is_convertible_v<NodeSpelling, PathForm> && !std::is_convertible_v<PathForm, NodeSpelling>);
+static_assert(!std::is_convertible_v<std::string, PathForm> && !std::is_convertible_v<PathForm, std::string>);
+static_assert(std::is_invocable_v<decltype(&FileSystem::toPathForm), const FileSystem&, const HostPath&>);
+static_assert(!std::is_invocable_v<decltype(&FileSystem::toPathForm), const FileSystem&, const PathForm&>);
+static_assert(!std::is_invocable_v<decltype(&FileSystem::resolveDirectory), FileSystem&, const HostPath&, HostPath&>);
+static_assert(!std::is_invocable_v<decltype(&FileSystem::resolveDirectory), FileSystem&, const PathForm&, PathForm&>);
+static_assert(!std::is_invocable_v<decltype(&FileSystem::spelledHostPath), const FileSystem&, const PathForm&>);
 
 TEST_F(FileSystemTest, UpperCasePathFormReachesMixedCaseHostDirectory)
 {

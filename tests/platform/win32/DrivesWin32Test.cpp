@@ -36,7 +36,7 @@ TEST(DrivesWin32Test, EachRealDriveRemembersItsDirectoryAndHostPathsMapBack)
     fs.installDriveTable(platform::hostDriveTable());
     const std::string windows = fs.absolutePath(PathForm("C:\\WINDOWS")).bytes();
     ASSERT_EQ(fs.setCurrentDirectory(PathForm("c:\\windows\\system32")), 0);
-    EXPECT_EQ(fs.driveType("C:\\"), DriveType::Fixed);
+    EXPECT_EQ(fs.driveType(PathForm("C:\\")), DriveType::Fixed);
     EXPECT_EQ(fs.toPathForm(HostPath("C:\\windows")).bytes(), "C:\\windows");
     EXPECT_EQ(fs.toPathForm(HostPath("c:\\windows")).bytes(), "C:\\windows");  // Windows roots match in any case
 

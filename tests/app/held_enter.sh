@@ -17,6 +17,8 @@ for i in $(seq -w 1 12); do
   touch -m -d "2002-03-04 05:06:07.123456789" "$work/fotos/bild$i.jpg"
 done
 times() { stat -c '%n %y' "$work"/fotos/*; }
+# Runs the command given until it succeeds, at most about five seconds.
+wait_until() { for _ in $(seq 50); do "$@" && return 0; sleep 0.1; done; "$@"; }
 before=$(times)
 ( cd "$work/fotos" && exec ${STRACE:-} "$exe" ) & app=$!
 win=""
@@ -26,7 +28,6 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$win" ] || { echo "the main window did not come"; exit 1; }
-sleep 0.5
 xdotool windowfocus --sync "$win"
 # "Zeit und Datum für Dateien ändern" opens the dialog; Enter takes the time it shows.
 xdotool mousemove --window "$win" 476 232 click 1
@@ -38,7 +39,8 @@ for _ in $(seq 50); do
 done
 [ -n "$dialog" ] || { echo "the date and time dialog did not come"; exit 1; }
 xdotool windowfocus --sync "$dialog" key Return
-sleep 0.5
+dialog_gone() { ! xdotool search --onlyvisible --name "Zeiteinstellung|[0-9][0-9]\.[0-9][0-9]\.[0-9]{4}" 2>/dev/null | grep -qv "^$win$"; }
+wait_until dialog_gone
 xdotool windowfocus --sync "$win"
 # The focus moves from the time button along the tab order to "Alle Dateien ändern".
 xdotool key Tab Tab Tab Tab
@@ -46,11 +48,13 @@ sleep 0.3
 xdotool keydown Return
 sleep 2
 xdotool keyup Return
-sleep 1
+changed() { [ "$(times)" != "$before" ]; }
+wait_until changed
 stamped=$(times)
 [ "$stamped" != "$before" ] || { echo "Enter on the focused button stamped nothing"; exit 1; }
 xdotool key ctrl+z
-sleep 1
+back() { [ "$(times)" = "$before" ]; }
+wait_until back
 after=$(times)
 if [ "$after" != "$before" ]; then
   echo "one Ctrl+Z did not give the files their times back: the held key ran the command more than once"

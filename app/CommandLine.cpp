@@ -70,7 +70,7 @@ void CommandLine::enterStartDirectory()
     if (directory_.empty())
         return;
     auto& fs = platform::FileSystem::instance();
-    const std::string pathForm = fs.toPathForm(directory_);
+    const platform::PathForm pathForm = fs.toPathForm(platform::HostPath(directory_));
     if (pathForm.empty()) {
         refuseStart(QStringLiteral("Der Ordner %1 liegt auf keinem Laufwerk.").arg(quotedName(directory_)));
         return;

@@ -34,7 +34,7 @@ std::function<int(const std::string&)>& watchRefusal()
     return refusal;
 }
 
-void collectRead(dirtree::TTreeNode* node, std::vector<std::string>& spelled)
+void collectRead(dirtree::TTreeNode* node, std::vector<platform::NodeSpelling>& spelled)
 {
     for (; node; node = node->getNextSibling()) {
         if (!node->Data() || !node->Data()->Loaded)
@@ -70,7 +70,7 @@ void DiskFollower::setWatchRefusal(std::function<int(const std::string& hostPath
 void DiskFollower::noticed(const QString& hostPath)
 {
     const std::string host = hostBytes(hostPath);
-    if (host == files_.hostDirectory())
+    if (host == files_.hostDirectory().bytes())
         schedule_.notice(ListView);
     if (nodeOfHost_.count(host)) {
         changed_.insert(host);
@@ -93,11 +93,11 @@ QStringList DiskFollower::watched() const
 void DiskFollower::watchShown()
 {
     auto& fs = platform::FileSystem::instance();
-    std::vector<std::string> spelled;
+    std::vector<platform::NodeSpelling> spelled;
     collectRead(tree_.Items()->GetFirstNode(), spelled);
-    std::unordered_map<std::string, std::string> nodeOfHost;
-    for (const std::string& s : spelled) {
-        const std::string host = fs.spelledHostPath(s);
+    std::unordered_map<std::string, platform::NodeSpelling> nodeOfHost;
+    for (const platform::NodeSpelling& s : spelled) {
+        std::string host = fs.spelledHostPath(s).bytes();
         if (!host.empty())
             nodeOfHost.emplace(host, s);
     }
@@ -105,7 +105,7 @@ void DiskFollower::watchShown()
     for (const auto& [host, s] : nodeOfHost)
         wanted.push_back(hostText(host));
     if (!files_.hostDirectory().empty())
-        wanted.push_back(hostText(files_.hostDirectory()));
+        wanted.push_back(hostText(files_.hostDirectory().bytes()));
     wanted.removeDuplicates();
     const QStringList now = watcher_->directories();
     // Sets, so that a tree of many opened directories is compared in one pass each.
@@ -140,7 +140,7 @@ void DiskFollower::watchShown()
 
 void DiskFollower::pollListedIfUnnoticed()
 {
-    const std::string& listed = files_.hostDirectory();
+    const std::string& listed = files_.hostDirectory().bytes();
     // No notice comes where the watch could not be added (the system's limit, a file system it
     // cannot watch) nor, for changes made elsewhere, from network and FUSE volumes.
     const bool unnoticed = !listed.empty() && files_.directoryHandle().isOpen() &&
@@ -177,7 +177,7 @@ void DiskFollower::moveToNearestAncestor(const std::string& gone)
         const std::size_t cut = path.rfind('\\');
         path.erase(cut == 2 ? 3 : cut);
         try {
-            directories_.setDirectory(path, platform::NameMatch::Exactly);
+            directories_.setDirectory(platform::PathForm(path), platform::NameMatch::Exactly);
             return;
         } catch (const ui::EInOutError&) {
             // gone too: one further up
@@ -188,14 +188,14 @@ void DiskFollower::moveToNearestAncestor(const std::string& gone)
 
 void DiskFollower::refresh(RefreshSchedule::Views views)
 {
-    const auto listedNow = [this] { return platform::withTrailingSeparator(files_.directory()); };
-    const bool agreed = tree_.GetSpelledDirectory() == listedNow();
+    const auto listedNow = [this] { return platform::nodeSpellingOf(files_.directory()); };
+    const bool agreed = tree_.Highlights(listedNow());
     bool list = views & (RefreshSchedule::Views{1} << ListView);
     if (views & (RefreshSchedule::Views{1} << TreeView)) {
         refreshTree();
         // The tree saw the listed directory go (renamed or removed under an opened node): the
         // list follows it now.
-        if (agreed && tree_.GetSpelledDirectory() != listedNow())
+        if (agreed && !tree_.Highlights(listedNow()))
             list = true;
     }
     if (list)
@@ -205,7 +205,7 @@ void DiskFollower::refresh(RefreshSchedule::Views views)
 
 void DiskFollower::refreshTree()
 {
-    std::vector<std::string> nodes;
+    std::vector<platform::NodeSpelling> nodes;
     if (everything_) {
         collectRead(tree_.Items()->GetFirstNode(), nodes);
     } else {
@@ -217,8 +217,8 @@ void DiskFollower::refreshTree()
     }
     everything_ = false;
     changed_.clear();
-    for (const std::string& spelled : nodes)
-        tree_.RereadChildren(tree_.FindSpelledNode(spelled));
+    for (const platform::NodeSpelling& spelled : nodes)
+        tree_.RereadChildren(tree_.FindSpelledNode(spelled.bytes()));
 }
 
 void DiskFollower::refreshList(bool agreed)
@@ -226,11 +226,11 @@ void DiskFollower::refreshList(bool agreed)
     // A list that never read a directory (a failed move at start) has nothing to follow.
     if (!files_.directoryHandle().isOpen())
         return;
-    const std::string listedBefore = files_.directory();
+    const std::string listedBefore = files_.directory().bytes();
     const lists::FileListBox::Whereabouts where = files_.locate();
     if (where != lists::FileListBox::Whereabouts::Same) {
         // The listed directory's old and new parents, whether or not their notices came.
-        for (const std::string& p : {listedBefore, files_.directory()}) {
+        for (const std::string& p : {listedBefore, files_.directory().bytes()}) {
             const std::string trimmed = platform::withoutTrailingSeparator(p);
             const std::size_t cut = trimmed.rfind('\\');
             if (cut != std::string::npos && trimmed.size() > 3)
@@ -249,7 +249,7 @@ void DiskFollower::refreshList(bool agreed)
         break;
     }
     if ((agreed || where == lists::FileListBox::Whereabouts::Gone) &&
-        tree_.GetSpelledDirectory() != platform::withTrailingSeparator(files_.directory()))
+        !tree_.Highlights(platform::nodeSpellingOf(files_.directory())))
         highlightListed_();
 }
 

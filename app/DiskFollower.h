@@ -5,6 +5,7 @@
 // own: a change in a neighbour folder never reads the list.
 
 #include "RefreshSchedule.h"
+#include "platform/PathForm.h"
 
 #include <QObject>
 #include <QSet>
@@ -77,7 +78,7 @@ private:
     std::function<void()> highlightListed_;
     QFileSystemWatcher* watcher_;
     RefreshSchedule schedule_;
-    std::unordered_map<std::string, std::string> nodeOfHost_;  // watched host path -> node's spelled path
+    std::unordered_map<std::string, platform::NodeSpelling> nodeOfHost_;  // watched host path -> node's spelling
     std::set<std::string> changed_;                             // tree nodes' host paths noticed since their last read
     bool everything_ = false;                                   // the next read covers every read node
     QSet<QString> unwatchable_;                                 // directories the system would not watch

@@ -118,7 +118,7 @@ THauptForm::THauptForm(QWidget* parent) : QWidget(parent)
     // so that folder is read once before the first frame.
     startReading_ = connect(file1, &lists::FileListBox::listedDirectoryChanged, this, [this] {
         disconnect(startReading_);
-        dir->TakeSubdirectories(platform::withTrailingSeparator(file1->directory()), file1->subdirectories());
+        dir->TakeSubdirectories(file1->directory(), file1->subdirectories());
     });
 
     BitBtn1 = makeButton(this, QStringLiteral("Ausgewählte Datei ändern"), {376, 256, 201, 33},
@@ -302,12 +302,12 @@ void THauptForm::dirClick(QObject*, dirtree::TTreeNode* node)
     // A click while nothing is selected is no choice.
     if (!node || !node->Data())
         return;
-    const std::string spelled = node->Data()->Spelling;
+    const platform::NodeSpelling spelled = node->Data()->Spelling;
     try {
         // A node stands for the very directory it was listed from: when that is gone, a case
         // twin of it is not taken instead. The directory list shows the drive box its drive, so
         // a directory on another drive is opened, entered and listed once, as on the same drive.
-        const bool moved = dir2->setDirectory(spelled, platform::NameMatch::Exactly);
+        const bool moved = dir2->setDirectory(spelled);
         // A click on the directory the list shows reads what the window shows again.
         if (!moved)
             follower_->refreshAll();
@@ -327,9 +327,9 @@ void THauptForm::CarryOutPendingMove()
 
 void THauptForm::HighlightListedDirectory()
 {
-    const std::string listed = platform::withTrailingSeparator(file1->directory());
-    dir->SetDirectory(listed);
-    if (dir->GetSpelledDirectory() != listed)
+    const platform::NodeSpelling listed = platform::nodeSpellingOf(file1->directory());
+    dir->SetDirectory(listed.bytes());
+    if (!dir->Highlights(listed))
         dir->ClearSelected();
 }
 

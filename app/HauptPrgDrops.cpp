@@ -19,7 +19,7 @@ void THauptForm::OpenNamedFiles(const NamedFiles& named)
     }
     if (named.directory.empty())
         return;
-    const std::string pathForm = platform::FileSystem::instance().toPathForm(named.directory);
+    const platform::PathForm pathForm = platform::FileSystem::instance().toPathForm(platform::HostPath(named.directory));
     if (pathForm.empty()) {
         ui::showMessage(QStringLiteral("Der Ordner %1 liegt auf keinem Laufwerk.").arg(quotedName(named.directory)));
         return;

@@ -12,33 +12,11 @@
 #include "zeit/Zeit.h"
 
 #include <QApplication>
-#include <QPalette>
-#include <QToolTip>
 #include <cstdio>
 #include <ctime>
 #include <string>
 
 namespace app {
-
-namespace {
-
-// Tool tips in the palette's own tool-tip colours whatever state their window is in: Wine's
-// palette has grey text for inactive windows, which a tip over an inactive window took.
-void useToolTipColours()
-{
-    QPalette tips = QToolTip::palette();
-    const QColor base = tips.color(QPalette::Active, QPalette::ToolTipBase);
-    const QColor text = tips.color(QPalette::Active, QPalette::ToolTipText);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        tips.setColor(group, QPalette::ToolTipBase, base);
-        tips.setColor(group, QPalette::Window, base);
-        tips.setColor(group, QPalette::ToolTipText, text);
-        tips.setColor(group, QPalette::WindowText, text);
-    }
-    QToolTip::setPalette(tips);
-}
-
-}  // namespace
 
 int runStempelix(int argc, char** argv)
 {
@@ -82,7 +60,6 @@ int runStempelix(int argc, char** argv)
     // Qt sees the program's name only: the names given are the program's, never Qt's options.
     static int qtArgc = 1;
     ui::Application application(qtArgc, argv);
-    useToolTipColours();
     // The desktop's menu entry and the window belong together by this name (Wayland's app id),
     // and by the window class on X11, which Qt takes from the application's name: "Stempelix"
     // also when the program was started as "stempelix" or through another link.

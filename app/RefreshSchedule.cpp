@@ -60,6 +60,11 @@ bool RefreshSchedule::pending(int view) const
     return views_[view]->settle.isActive() || (due_ & (Views{1} << view));
 }
 
+bool RefreshSchedule::settling(int view) const
+{
+    return views_[view]->settle.isActive();
+}
+
 void RefreshSchedule::run(Views views)
 {
     if (holds_ > 0) {

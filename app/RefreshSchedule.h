@@ -36,6 +36,8 @@ public:
     // A read is waiting: for notices to settle, or for the holds to end.
     bool pending() const;
     bool pending(int view) const;
+    // A notice's read for `view` waits for the notices to rest (its timer runs).
+    bool settling(int view = 0) const;
     bool held() const { return holds_ > 0; }
     // Reads done so far.
     int refreshes() const { return refreshes_; }

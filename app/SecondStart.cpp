@@ -91,6 +91,7 @@ std::unique_ptr<platform::InstanceChannel> SecondStart::serving()
 NamesFromLaterStarts::NamesFromLaterStarts(THauptForm& form, std::unique_ptr<platform::InstanceChannel> channel)
     : QObject(&form), form_(form), channel_(std::move(channel))
 {
+    gather_.setParent(this);  // among the object's children, as its other timers and notifiers
     gather_.setSingleShot(true);
     connect(&gather_, &QTimer::timeout, this, [this] { deliver(); });
 #ifdef Q_OS_WIN
@@ -124,7 +125,7 @@ void NamesFromLaterStarts::deliver()
         return;
     // While a command, its undo or a dialog runs, the names wait for it to end.
     if (FileDrop::windowBusy()) {
-        gather_.start(100);
+        gather_.start(kBusyRetryMs);
         return;
     }
     const std::vector<std::string> names = std::exchange(pending_, {});

@@ -48,6 +48,8 @@ public:
 
     // How long names of several starts are gathered into one selection.
     static constexpr int kGatherMs = 300;
+    // How soon names held back by a busy window are offered again.
+    static constexpr int kBusyRetryMs = 100;
 
 private:
     void receive();

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     std::vector<double> small, big, smallAll, bigAll;
     for (int round = 0; round < 4; ++round) {
         for (const bool large : {false, true}) {
-            form.dir2->setDirectory(large ? "C:\\GROSS\\" : "C:\\KLEIN\\");
+            form.dir2->setDirectory(platform::PathForm(large ? "C:\\GROSS\\" : "C:\\KLEIN\\"));
             std::vector<double> ms = clickTimes(list, 8);
             (large ? big : small).insert((large ? big : small).end(), ms.begin(), ms.end());
             ms = clickTimes(list, 3, true);

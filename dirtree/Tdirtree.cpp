@@ -82,7 +82,7 @@ Tdirtree::Tdirtree(QWidget* parent)
     // images; a failure skips the rest of this step and is otherwise ignored.
     try {
         const std::string current =
-            platform::withTrailingSeparator(platform::upperAscii(platform::FileSystem::instance().currentDirectory()));
+            platform::withTrailingSeparator(platform::upperAscii(platform::FileSystem::instance().currentDirectory().bytes()));
         if (current.empty())
             throw std::runtime_error("no current directory");
         FDriveDirs.at(static_cast<std::size_t>(platform::driveIndex(current[0]))) = current;
@@ -166,7 +166,13 @@ std::string Tdirtree::GetDirectory() const
 std::string Tdirtree::GetSpelledDirectory() const
 {
     const TTreeNode* node = HandleAllocated() ? Selected() : nullptr;
-    return node && node->Data() ? node->Data()->Spelling : std::string("?");
+    return node && node->Data() ? node->Data()->Spelling.bytes() : std::string("?");
+}
+
+bool Tdirtree::Highlights(const platform::NodeSpelling& Spelling) const
+{
+    const TTreeNode* node = HandleAllocated() ? Selected() : nullptr;
+    return node && node->Data() && node->Data()->Spelling == Spelling;
 }
 
 void Tdirtree::ClearSelected()
@@ -205,7 +211,7 @@ void Tdirtree::SetDirectory(const std::string& Value)
         if (path.empty())
             return;
         const std::uint32_t attributes =
-            platform::FileSystem::instance().fileAttributes(path.substr(0, path.size() - 1));
+            platform::FileSystem::instance().fileAttributes(platform::PathForm(path.substr(0, path.size() - 1)));
         if (attributes == platform::attr::Invalid || !(attributes & platform::attr::Directory))
             return;
     }
@@ -237,7 +243,7 @@ TTreeNode* Tdirtree::FindSpelledChild(TTreeNode* Parent, const std::string& Spel
         const tdirname* d = n->Data();
         if (!d || d->Path != wanted)
             continue;
-        if (d->Spelling == Spelled)
+        if (d->Spelling.bytes() == Spelled)
             return n;
         if (!Exactly && (!byCase || d->Spelling < byCase->Data()->Spelling))
             byCase = n;

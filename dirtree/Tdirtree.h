@@ -53,6 +53,8 @@ public:
     // The selected directory with each name as the disk spelt it when it was listed; "?" while
     // nothing is selected.
     std::string GetSpelledDirectory() const;
+    // True when the selected node is the one of this spelling.
+    bool Highlights(const platform::NodeSpelling& Spelling) const;
     // Selects no node.
     void ClearSelected();
     // The selected directory's drive letter, upper case; '?' while nothing is selected.
@@ -91,7 +93,7 @@ public:
     // found just now: its subdirectories, links to directories among them. Probes and reads of
     // that node take them instead of reading the directory again until an empty path forgets
     // them (the owner keeps them only for a moment, such as the start).
-    void TakeSubdirectories(const std::string& Spelled, std::vector<platform::DirEntry> Subdirectories);
+    void TakeSubdirectories(const platform::PathForm& Spelled, std::vector<platform::DirEntry> Subdirectories);
     // The attributes a listed directory may carry.
     tDirType DirType() const { return FDirType; }
     void SetDirType(tDirType value);
@@ -194,7 +196,7 @@ private:
     // its name as listed, without resolving its path again.
     struct ProbeParent {
         platform::DirectoryHandle handle;
-        std::string host;
+        platform::HostPath host;
     };
     // The state of one directory scan.
     struct TDirRec {
@@ -234,13 +236,13 @@ private:
     void Select(TTreeNode* Node);
     std::unique_ptr<TTreeNode> NewNode(std::string Path, bool Root);
     // The path a node's subdirectories are read through.
-    static std::string ReadPath(const TTreeNode* Node);
+    static platform::PathForm ReadPath(const TTreeNode* Node);
     // Reads a node's acceptable subdirectories, sorted, into FSubDirs (and FTwinNames).
     void ReadSubDirs(TTreeNode* Node);
     // A child node for one of FSubDirs.
     std::unique_ptr<TTreeNode> NewChildNode(TTreeNode* Parent, const std::string& Name);
     // A node for a subdirectory that a listing of its parent just gave, by its name on disk.
-    std::unique_ptr<TTreeNode> NewListedNode(const std::string& ParentSpelling, const std::string& Name);
+    std::unique_ptr<TTreeNode> NewListedNode(const platform::NodeSpelling& ParentSpelling, const std::string& Name);
     bool AllowEditing(TTreeNode* Node);
     void Toggle(TTreeNode* Node);
     TTreeNode* ExpandButtonAt(const QPoint& pos) const;
@@ -287,7 +289,7 @@ private:
     // The check being read in slices: its node (none: no reading open) and its open search.
     const TTreeNode* FLinkCheckNode = nullptr;
     platform::SubdirectorySearch FLinkCheckSearch;
-    std::string FKnownSpelling;  // TakeSubdirectories: the directory, empty for none
+    platform::NodeSpelling FKnownSpelling;  // TakeSubdirectories: the directory, empty for none
     std::vector<platform::DirEntry> FKnownSubdirectories;
 };
 

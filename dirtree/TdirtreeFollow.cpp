@@ -14,8 +14,8 @@ namespace {
 // A child's own name: its spelling after the parent's.
 std::string nameOf(const TTreeNode* parent, const TTreeNode* child)
 {
-    const std::string& spelling = child->Data()->Spelling;
-    const std::size_t stem = parent->Data()->Spelling.size();
+    const std::string& spelling = child->Data()->Spelling.bytes();
+    const std::size_t stem = parent->Data()->Spelling.bytes().size();
     return spelling.substr(stem, spelling.size() - stem - 1);
 }
 

@@ -50,15 +50,15 @@ std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
     Path = platform::withTrailingSeparator(std::move(Path));
     shell::ShellFileInfo info;
     const bool answered =
-        shell::shellFileInfo(Path, shell::ShellDisplayName | shell::ShellIconIndex, info);
+        shell::shellFileInfo(platform::PathForm(Path), shell::ShellDisplayName | shell::ShellIconIndex, info);
     auto node = std::make_unique<TTreeNode>(answered ? info.displayName : fallbackCaption(Path));
-    node->setData(std::make_unique<tdirname>(platform::upperAscii(Path), false, Path));
+    node->setData(std::make_unique<tdirname>(platform::upperAscii(Path), false, platform::NodeSpelling(Path)));
     node->ImageIndex = info.iconIndex;
     if (Root && node->ImageIndex == FLastIcon) {
         node->SelectedIndex = FLastOpenIcon;
     } else {
         shell::ShellFileInfo open;
-        shell::shellFileInfo(Path, shell::ShellIconIndex | shell::ShellOpenIcon, open);
+        shell::shellFileInfo(platform::PathForm(Path), shell::ShellIconIndex | shell::ShellOpenIcon, open);
         node->SelectedIndex = open.iconIndex;
         if (Root && Path.size() > 3) {
             FLastIcon = node->ImageIndex;
@@ -68,18 +68,20 @@ std::unique_ptr<TTreeNode> Tdirtree::NewNode(std::string Path, bool Root)
     return node;
 }
 
-std::unique_ptr<TTreeNode> Tdirtree::NewListedNode(const std::string& ParentSpelling, const std::string& Name)
+std::unique_ptr<TTreeNode> Tdirtree::NewListedNode(const platform::NodeSpelling& Parent, const std::string& Name)
 {
     // The listing gave the name as the disk spells it, which is all the shell would look up.
     const shell::ShellFileInfo info =
         shell::listedDirectoryInfo(Name, shell::ShellDisplayName | shell::ShellIconIndex);
+    const std::string& ParentSpelling = Parent.bytes();
     std::string spelling;
     spelling.reserve(ParentSpelling.size() + Name.size() + 1);
     spelling.append(ParentSpelling).append(Name).push_back('\\');
     auto node = std::make_unique<TTreeNode>(info.displayName);
     node->ImageIndex = info.iconIndex;
     node->SelectedIndex = shell::listedDirectoryInfo(Name, shell::ShellIconIndex | shell::ShellOpenIcon).iconIndex;
-    node->setData(std::make_unique<tdirname>(platform::upperAscii(spelling), false, std::move(spelling)));
+    std::string path = platform::upperAscii(spelling);
+    node->setData(std::make_unique<tdirname>(std::move(path), false, platform::NodeSpelling(std::move(spelling))));
     return node;
 }
 
@@ -119,7 +121,7 @@ void Tdirtree::BuildRoots()
         if (!(drives & (1u << i)))
             continue;
         const std::string root{static_cast<char>('A' + i), ':', '\\'};
-        const platform::DriveType type = fs.driveType(root);
+        const platform::DriveType type = fs.driveType(platform::PathForm(root));
         if (!FAllowNetwork && type == platform::DriveType::Remote)
             continue;
         if (!CanAddDir(root))
@@ -137,9 +139,9 @@ void Tdirtree::BuildRoots()
     }
 }
 
-std::string Tdirtree::ReadPath(const TTreeNode* Node)
+platform::PathForm Tdirtree::ReadPath(const TTreeNode* Node)
 {
-    return Node->Data()->BySpelling ? Node->Data()->Spelling : Node->Data()->Path;
+    return platform::PathForm(Node->Data()->BySpelling ? Node->Data()->Spelling.bytes() : Node->Data()->Path);
 }
 
 void Tdirtree::ReadSubDirs(TTreeNode* Node)
@@ -154,7 +156,7 @@ void Tdirtree::ReadSubDirs(TTreeNode* Node)
                 FSubDirs.push_back(e.name);
     } else {
         TDirRec rec;
-        if (FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Whole) == 0) {
+        if (FindFirstDir(ReadPath(Node).bytes() + "*.*", rec, Reading::Whole) == 0) {
             do {
                 if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name)) {
                     if (CanAddDir(P + rec.Name + "\\") && MatchesDirType(rec.Attr))
@@ -217,9 +219,9 @@ std::string lastName(const std::string& path)
 
 }  // namespace
 
-void Tdirtree::TakeSubdirectories(const std::string& Spelled, std::vector<platform::DirEntry> Subdirectories)
+void Tdirtree::TakeSubdirectories(const platform::PathForm& Spelled, std::vector<platform::DirEntry> Subdirectories)
 {
-    FKnownSpelling = Spelled.empty() ? std::string() : platform::withTrailingSeparator(Spelled);
+    FKnownSpelling = platform::nodeSpellingOf(Spelled);
     FKnownSubdirectories = std::move(Subdirectories);
 }
 
@@ -252,7 +254,7 @@ void Tdirtree::ProbeNode(TTreeNode* Node, platform::LinkCountProbe& counts, cons
     // A leaf by its link count shows no button at once; only a link to a directory could still
     // give it one, and that is looked for later.
     if (FProbeByLinkCount &&
-        (Parent ? counts.holdsNoSubdirectory(Parent->handle, Parent->host, lastName(Node->Data()->Spelling))
+        (Parent ? counts.holdsNoSubdirectory(Parent->handle, Parent->host, lastName(Node->Data()->Spelling.bytes()))
                 : counts.holdsNoSubdirectory(ReadPath(Node)))) {
         DeferLinkCheck(Node);
         return;
@@ -268,8 +270,8 @@ void Tdirtree::ProbeByReading(TTreeNode* Node, const ProbeParent* Parent)
     // Loading lists every case twin, so the scan can stop at the first directory that passes.
     // A child just listed is reached by its name on disk through its parent, held open.
     TDirRec rec;
-    const int found = Parent ? FindFirstChildDir(*Parent, lastName(Node->Data()->Spelling), rec)
-                             : FindFirstDir(ReadPath(Node) + "*.*", rec, Reading::Streaming);
+    const int found = Parent ? FindFirstChildDir(*Parent, lastName(Node->Data()->Spelling.bytes()), rec)
+                             : FindFirstDir(ReadPath(Node).bytes() + "*.*", rec, Reading::Streaming);
     if (found == 0) {
         do {
             if ((rec.Attr & platform::attr::Directory) && !isDotOrDotDot(rec.Name) &&
@@ -384,7 +386,7 @@ void Tdirtree::RunLinkCheckSlice()
             if (!FLinkChecks.count(node))
                 continue;  // gone, or checked on the way
             if (!node->Data() || node->Data()->Loaded || node->HasChildren() ||
-                FLinkCheckSearch.open(ReadPath(node) + "*.*") != 0) {
+                FLinkCheckSearch.open(ReadPath(node).bytes() + "*.*") != 0) {
                 FLinkChecks.erase(node);
                 continue;
             }

@@ -3,6 +3,8 @@
 // children and its data; every deletion goes through the collection, which tells its deletion
 // handler about each node before the node goes.
 
+#include "platform/PathForm.h"
+
 #include <QAbstractItemModel>
 #include <QString>
 #include <functional>
@@ -18,7 +20,7 @@ class TImageList;
 class tdirname {
 public:
     tdirname(std::string path, bool loaded) : Path(path), Loaded(loaded), Spelling(std::move(path)) {}
-    tdirname(std::string path, bool loaded, std::string spelling)
+    tdirname(std::string path, bool loaded, platform::NodeSpelling spelling)
         : Path(std::move(path)), Loaded(loaded), Spelling(std::move(spelling))
     {
     }
@@ -27,7 +29,7 @@ public:
     bool Loaded;       // the node's children have been read from disk
     // The same path with each name as the disk spelt it when the node was listed: of case twins,
     // the very directory the node stands for (C:\Windows\System\).
-    std::string Spelling;
+    platform::NodeSpelling Spelling;
     // The upper-case Path could reach another directory (this one or an ancestor has a case
     // twin), so the disk is read through Spelling.
     bool BySpelling = false;

@@ -10,14 +10,14 @@ DirectoryList::DirectoryList(FileListBox& files, QObject* parent) : QObject(pare
     connect(&files_, &FileListBox::listedDirectoryChanged, this, &DirectoryList::directoryChanged);
 }
 
-const std::string& DirectoryList::directory() const
+const platform::PathForm& DirectoryList::directory() const
 {
     return files_.directory();
 }
 
 char DirectoryList::drive() const
 {
-    return directory().empty() ? 0 : directory()[0];
+    return directory().empty() ? 0 : directory().bytes()[0];
 }
 
 void DirectoryList::changeDrive(char letter)
@@ -26,13 +26,13 @@ void DirectoryList::changeDrive(char letter)
     ListedDirectory listed;
     int err = ListedDirectory::open(fs.driveDirectory(letter), platform::NameMatch::ByRule, listed);
     if (err != 0)
-        err = ListedDirectory::open(std::string(1, letter) + ":\\", platform::NameMatch::ByRule, listed);
+        err = ListedDirectory::open(platform::PathForm(std::string(1, letter) + ":\\"), platform::NameMatch::ByRule, listed);
     if (err != 0)
         throw ui::EInOutError(err);
     moveTo(std::move(listed));
 }
 
-bool DirectoryList::setDirectory(const std::string& path, platform::NameMatch match)
+bool DirectoryList::setDirectory(const platform::PathForm& path, platform::NameMatch match)
 {
     if (path.empty())
         return false;
@@ -44,6 +44,11 @@ bool DirectoryList::setDirectory(const std::string& path, platform::NameMatch ma
         return false;
     moveTo(std::move(listed));
     return true;
+}
+
+bool DirectoryList::setDirectory(const platform::NodeSpelling& spelling)
+{
+    return setDirectory(platform::PathForm(spelling.bytes()), platform::NameMatch::Exactly);
 }
 
 void DirectoryList::moveTo(ListedDirectory listed)

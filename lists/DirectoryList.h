@@ -18,12 +18,14 @@ public:
     explicit DirectoryList(FileListBox& files, QObject* parent = nullptr);
 
     // The list's directory in path form, as the system spells it: the file list's.
-    const std::string& directory() const;
+    const platform::PathForm& directory() const;
     // Moves to a directory (and so the file list there): opens it once, enters it and hands it
     // to the file list; true when it moved. Empty or the very directory the file list holds (by
     // identity, not by name) does nothing. Throws EInOutError when it cannot be opened or
     // entered, nothing having moved.
-    bool setDirectory(const std::string& path, platform::NameMatch match = platform::NameMatch::ByRule);
+    bool setDirectory(const platform::PathForm& path, platform::NameMatch match = platform::NameMatch::ByRule);
+    // Moves to the very directory a tree node stands for: every name exactly as the node spells it.
+    bool setDirectory(const platform::NodeSpelling& spelling);
     // The list's drive letter.
     char drive() const;
     // Enters a drive's own current directory (its root when that is gone) and takes it.

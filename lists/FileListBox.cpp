@@ -285,10 +285,10 @@ FileListBox::Whereabouts FileListBox::locate()
         return Whereabouts::Gone;
     auto& fs = platform::FileSystem::instance();
     // Entering the held directory asks the host where it lies now.
-    std::string now;
+    platform::PathForm now;
     if (fs.enterHeldDirectory(listed_.handle, now) != 0)
         return Whereabouts::Gone;
-    std::string host;
+    platform::HostPath host;
     if (now.empty() || fs.resolveDirectoryExactly(now, host) != 0)
         return Whereabouts::Gone;
     if (now == listed_.pathForm)
@@ -473,7 +473,7 @@ QString FileListBox::toolTipText(int index) const
         return shown + (err == ENOENT ? QStringLiteral("\nNicht mehr vorhanden") : QStringLiteral("\nGeändert: unbekannt"));
     // A link says where a stamp reaches: the file it leads to now, by its host path.
     if (identity(index).isLink) {
-        const std::string target = platform::linkTargetHostPath(listed_.host, n);
+        const std::string target = platform::linkTargetHostPath(listed_.host.bytes(), n);
         if (!target.empty())
             return shown + QStringLiteral("\nVerknüpfung auf ") + texts::nameText(target) + QStringLiteral(", geändert ") +
                    listedTimeText(time, true);
@@ -481,10 +481,10 @@ QString FileListBox::toolTipText(int index) const
     return shown + QStringLiteral("\nGeändert: ") + listedTimeText(time, true);
 }
 
-std::string FileListBox::selectedFilePath() const
+platform::PathForm FileListBox::selectedFilePath() const
 {
     const int i = itemIndex();
-    return i < 0 ? std::string() : platform::joinPathForm(listed_.pathForm, name(i));
+    return i < 0 ? platform::PathForm() : platform::PathForm(platform::joinPathForm(listed_.pathForm.bytes(), name(i)));
 }
 
 int FileListBox::count() const

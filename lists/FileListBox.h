@@ -68,7 +68,7 @@ public:
     explicit FileListBox(QWidget* parent = nullptr);
 
     // The directory whose files the list shows, in path form as the system spells it.
-    const std::string& directory() const { return listed_.pathForm; }
+    const platform::PathForm& directory() const { return listed_.pathForm; }
     // The directory the list shows, held open: its one owner.
     const ListedDirectory& listed() const { return listed_; }
     // Shows the files of a directory already open and entered (the directory list's move).
@@ -86,11 +86,11 @@ public:
     enum class Whereabouts { Same, Moved, Gone };
     Whereabouts locate();
     // The host directory of directory(); empty until the list has read one.
-    const std::string& hostDirectory() const { return listed_.host; }
+    const platform::HostPath& hostDirectory() const { return listed_.host; }
 
     // The directory joined to the first selected name by one backslash, or empty when none is
     // selected.
-    std::string selectedFilePath() const;
+    platform::PathForm selectedFilePath() const;
     int count() const;
     std::string name(int index) const;
     // Which object the name at `index` was when the list read it (a link and its target), so a

@@ -4,7 +4,7 @@
 
 namespace lists {
 
-int ListedDirectory::open(const std::string& path, platform::NameMatch match, ListedDirectory& listed)
+int ListedDirectory::open(const platform::PathForm& path, platform::NameMatch match, ListedDirectory& listed)
 {
     auto& fs = platform::FileSystem::instance();
     ListedDirectory opened;

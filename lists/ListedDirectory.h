@@ -12,8 +12,8 @@ namespace lists {
 
 struct ListedDirectory {
     platform::DirectoryHandle handle;
-    std::string pathForm;
-    std::string host;
+    platform::PathForm pathForm;
+    platform::HostPath host;
     platform::DirectoryIdentity identity;
 
     bool isOpen() const { return handle.isOpen(); }
@@ -26,7 +26,7 @@ struct ListedDirectory {
     // Opens the directory a path form names, as FileSystem::openDirectory does, and learns its
     // path form as the system spells it (once) and its identity. 0 or an error code; NotFound
     // where no drive holds what was opened.
-    static int open(const std::string& path, platform::NameMatch match, ListedDirectory& listed);
+    static int open(const platform::PathForm& path, platform::NameMatch match, ListedDirectory& listed);
 };
 
 }  // namespace lists

@@ -70,22 +70,27 @@ void FileSystem::installDriveTable(DriveTable table)
     listings_.clear();
     directories_.clear();
     for (int i = 0; i < 26; ++i)
-        driveDirs_[i] = std::string(1, static_cast<char>('A' + i)) + ":\\";
-    const std::string current = currentDirectory();
+        driveDirs_[i] = PathForm(std::string(1, static_cast<char>('A' + i)) + ":\\");
+    const PathForm current = currentDirectory();
     if (!current.empty())
-        driveDirs_[driveIndex(current[0])] = current;
+        driveDirs_[driveIndex(current.bytes()[0])] = current;
 }
 
-DriveType FileSystem::driveType(const std::string& rootPath) const
+DriveType FileSystem::driveType(const PathForm& rootPath) const
 {
-    const auto parts = parsePathForm(rootPath);
+    const auto parts = parsePathForm(rootPath.bytes());
     if (!parts || !parts->drive || !parts->components.empty())
         return DriveType::NoRootDir;
     const Drive* d = drives_.find(parts->drive);
     return d ? d->type : DriveType::NoRootDir;
 }
 
-std::string FileSystem::absolutePath(const std::string& pathForm) const
+PathForm FileSystem::absolutePath(const PathForm& pathForm) const
+{
+    return PathForm(absoluteBytes(pathForm.bytes()));
+}
+
+std::string FileSystem::absoluteBytes(const std::string& pathForm) const
 {
     const auto parts = parsePathForm(pathForm);
     if (!parts)
@@ -94,17 +99,17 @@ std::string FileSystem::absolutePath(const std::string& pathForm) const
     char drive = parts->drive;
     if (!parts->rooted) {
         // Relative: to the current directory, or to the named drive's remembered directory.
-        const std::string base = drive ? driveDirectory(drive) : currentDirectory();
-        const auto baseParts = parsePathForm(base);
+        const PathForm base = drive ? driveDirectory(drive) : currentDirectory();
+        const auto baseParts = parsePathForm(base.bytes());
         if (!baseParts || !baseParts->drive)
             return {};
         drive = baseParts->drive;
         components = baseParts->components;
     } else if (!drive) {
-        const std::string current = currentDirectory();
+        const PathForm current = currentDirectory();
         if (current.empty())
             return {};
-        drive = current[0];
+        drive = current.bytes()[0];
     }
     components.insert(components.end(), parts->components.begin(), parts->components.end());
     return composePathForm(drive, resolveDots(components));
@@ -140,11 +145,13 @@ void FileSystem::rememberListing(const std::string& hostDir, const std::vector<s
     listings_[hostDir] = std::move(listing);
 }
 
-void FileSystem::rememberSubdirectories(const std::string& pathForm, const std::string& hostDir,
+void FileSystem::rememberSubdirectories(const PathForm& directory, const HostPath& hostDirectory,
                                         const std::vector<std::string>& subdirectories)
 {
+    const std::string& pathForm = directory.bytes();
+    const std::string& hostDir = hostDirectory.bytes();
     rememberListing(hostDir, subdirectories);
-    const std::string absolute = isPlainAbsolute(pathForm) ? withoutTrailingSeparator(pathForm) : absolutePath(pathForm);
+    const std::string absolute = isPlainAbsolute(pathForm) ? withoutTrailingSeparator(pathForm) : absoluteBytes(pathForm);
     // The path rule picks, for a name in upper case, the twin that sorts first by bytes; the scan
     // gave exactly those. For a name in mixed case it would pick the exact one, so such a
     // directory's children are not remembered under upper-case path forms.
@@ -165,11 +172,12 @@ void FileSystem::rememberSubdirectories(const std::string& pathForm, const std::
     }
 }
 
-bool FileSystem::rememberedDirectory(const std::string& pathForm, std::string& hostPath) const
+bool FileSystem::rememberedDirectory(const PathForm& directory, HostPath& hostPath) const
 {
     if (directories_.empty())
         return false;
-    const std::string absolute = isPlainAbsolute(pathForm) ? withoutTrailingSeparator(pathForm) : absolutePath(pathForm);
+    const std::string& pathForm = directory.bytes();
+    const std::string absolute = isPlainAbsolute(pathForm) ? withoutTrailingSeparator(pathForm) : absoluteBytes(pathForm);
     if (absolute.size() <= 3)
         return false;  // roots are never remembered: the drive table knows them
     const auto hit = directories_.find(upperAscii(absolute));
@@ -199,13 +207,14 @@ bool FileSystem::rememberedDirectory(const std::string& pathForm, std::string& h
     }
     if (h != rootLength)
         return false;
-    hostPath = host;
+    hostPath = HostPath(host);
     return true;
 }
 
-void FileSystem::forgetDirectory(const std::string& pathForm)
+void FileSystem::forgetDirectory(const PathForm& directory)
 {
-    const std::string absolute = isPlainAbsolute(pathForm) ? withoutTrailingSeparator(pathForm) : absolutePath(pathForm);
+    const std::string& pathForm = directory.bytes();
+    const std::string absolute = isPlainAbsolute(pathForm) ? withoutTrailingSeparator(pathForm) : absoluteBytes(pathForm);
     directories_.erase(upperAscii(absolute));
 }
 
@@ -262,7 +271,7 @@ HostCalls& hostCalls()
     return calls;
 }
 
-int FileSystem::lookUpDirectory(const std::string& pathForm, std::string& hostPath)
+int FileSystem::lookUpDirectory(const PathForm& pathForm, HostPath& hostPath)
 {
     if (rememberedDirectory(pathForm, hostPath)) {
         ++hostCalls().lookups;
@@ -271,16 +280,16 @@ int FileSystem::lookUpDirectory(const std::string& pathForm, std::string& hostPa
     return resolveDirectory(pathForm, hostPath);
 }
 
-int FileSystem::openDirectory(const std::string& pathForm, DirectoryHandle& handle, std::string& hostPath,
+int FileSystem::openDirectory(const PathForm& pathForm, DirectoryHandle& handle, HostPath& hostPath,
                               NameMatch match, DirectoryHandle::Use how)
 {
-    std::string host;
+    HostPath host;
     int err = 0;
     if (match == NameMatch::Exactly) {
         err = resolveDirectoryExactly(pathForm, host);
     } else if (rememberedDirectory(pathForm, host)) {
         ++hostCalls().lookups;
-        err = handle.open(host, how);
+        err = handle.open(host.bytes(), how);
         if (err == 0) {
             hostPath = std::move(host);
             return 0;
@@ -293,51 +302,55 @@ int FileSystem::openDirectory(const std::string& pathForm, DirectoryHandle& hand
         err = resolveDirectory(pathForm, host);
     }
     if (err == 0)
-        err = handle.open(host, how);
+        err = handle.open(host.bytes(), how);
     if (err == 0)
         hostPath = std::move(host);
     return err;
 }
 
-int FileSystem::enterDirectory(const DirectoryHandle& handle, const std::string& pathForm)
+int FileSystem::enterDirectory(const DirectoryHandle& handle, const PathForm& pathForm)
 {
     if (const int err = handle.enter())
         return err;
-    const int slot = pathForm.empty() ? -1 : driveIndex(pathForm[0]);
+    const int slot = pathForm.empty() ? -1 : driveIndex(pathForm.bytes()[0]);
     if (slot >= 0)
         driveDirs_[slot] = pathForm;
     return 0;
 }
 
-int FileSystem::enterHeldDirectory(const DirectoryHandle& handle, std::string& pathForm)
+int FileSystem::enterHeldDirectory(const DirectoryHandle& handle, PathForm& pathForm)
 {
     if (const int err = handle.enter())
         return err;
     pathForm = currentDirectory();
     if (!pathForm.empty())
-        driveDirs_[driveIndex(pathForm[0])] = pathForm;
+        driveDirs_[driveIndex(pathForm.bytes()[0])] = pathForm;
     return 0;
 }
 
-std::optional<PathFormParts> FileSystem::lookupParts(const std::string& pathForm) const
+std::optional<PathFormParts> FileSystem::lookupParts(const PathForm& pathForm) const
 {
     // Every resolution starts here, so this is where lookups are counted.
     ++hostCalls().lookups;
-    const std::string absolute = absolutePath(pathForm);
+    const std::string absolute = absoluteBytes(pathForm.bytes());
     if (absolute.empty())
         return std::nullopt;
     return parsePathForm(absolute);
 }
 
-int FileSystem::resolveDirectory(const std::string& pathForm, std::string& hostPath)
+int FileSystem::resolveDirectory(const PathForm& pathForm, HostPath& hostPath)
 {
     const auto parts = lookupParts(pathForm);
     if (!parts)
         return error::InvalidArgument;
-    return resolveParts(parts->drive, parts->components, parts->components.size(), hostPath);
+    std::string host;
+    if (const int err = resolveParts(parts->drive, parts->components, parts->components.size(), host))
+        return err;
+    hostPath = HostPath(std::move(host));
+    return 0;
 }
 
-int FileSystem::resolveDirectoryExactly(const std::string& pathForm, std::string& hostPath)
+int FileSystem::resolveDirectoryExactly(const PathForm& pathForm, HostPath& hostPath)
 {
     const auto parts = lookupParts(pathForm);
     if (!parts)
@@ -351,11 +364,11 @@ int FileSystem::resolveDirectoryExactly(const std::string& pathForm, std::string
             return error::NotFound;
         host = joinHost(host, name);
     }
-    hostPath = std::move(host);
+    hostPath = HostPath(std::move(host));
     return 0;
 }
 
-int FileSystem::resolveFile(const std::string& pathForm, std::string& hostPath)
+int FileSystem::resolveFile(const PathForm& pathForm, HostPath& hostPath)
 {
     const auto parts = lookupParts(pathForm);
     if (!parts)
@@ -365,13 +378,13 @@ int FileSystem::resolveFile(const std::string& pathForm, std::string& hostPath)
     std::string dir;
     if (const int err = resolveParts(parts->drive, parts->components, parts->components.size() - 1, dir))
         return err;
-    hostPath = joinHost(dir, parts->components.back());
+    hostPath = HostPath(joinHost(dir, parts->components.back()));
     return 0;
 }
 
-std::string FileSystem::toPathForm(const std::string& hostPath) const
+PathForm FileSystem::toPathForm(const HostPath& hostPath) const
 {
-    const std::string host = normaliseHostPath(hostPath);
+    const std::string host = normaliseHostPath(hostPath.bytes());
     const std::optional<char> letter = drives_.driveOf(host);
     if (!letter)
         return {};
@@ -383,46 +396,46 @@ std::string FileSystem::toPathForm(const std::string& hostPath) const
     for (char& c : rest)
         if (c == separator)
             c = '\\';
-    return std::string(1, *letter) + ":\\" + rest;
+    return PathForm(std::string(1, *letter) + ":\\" + rest);
 }
 
-int FileSystem::setCurrentDirectory(const std::string& pathForm)
+int FileSystem::setCurrentDirectory(const PathForm& pathForm)
 {
-    std::string target = pathForm;
-    std::string host;
-    const auto parts = parsePathForm(pathForm);
+    PathForm target = pathForm;
+    HostPath host;
+    const auto parts = parsePathForm(pathForm.bytes());
     if (parts && parts->drive && !parts->rooted && parts->components.empty()) {
         // A bare "X:": the drive's remembered directory, or its root when that is gone.
         target = driveDirectory(parts->drive);
         if (resolveDirectory(target, host) != 0)
-            target = std::string(1, parts->drive) + ":\\";
+            target = PathForm(std::string(1, parts->drive) + ":\\");
     }
     if (const int err = resolveDirectory(target, host))
         return err;
     ++hostCalls().enters;
-    if (const int err = host::changeDirectory(host))
+    if (const int err = host::changeDirectory(host.bytes()))
         return err;
-    const std::string current = currentDirectory();
+    const PathForm current = currentDirectory();
     if (!current.empty())
-        driveDirs_[driveIndex(current[0])] = current;
+        driveDirs_[driveIndex(current.bytes()[0])] = current;
     return 0;
 }
 
-std::string FileSystem::currentDirectory() const
+PathForm FileSystem::currentDirectory() const
 {
-    const std::string host = host::currentDirectory();
-    return host.empty() ? std::string() : toPathForm(host);
+    std::string host = host::currentDirectory();
+    return host.empty() ? PathForm() : toPathForm(HostPath(std::move(host)));
 }
 
-std::string FileSystem::driveDirectory(char letter) const
+PathForm FileSystem::driveDirectory(char letter) const
 {
     const int i = driveIndex(letter);
-    return i < 0 ? std::string() : driveDirs_[i];
+    return i < 0 ? PathForm() : driveDirs_[i];
 }
 
-std::string FileSystem::spelledHostPath(const std::string& pathForm) const
+HostPath FileSystem::spelledHostPath(const NodeSpelling& spelling) const
 {
-    const auto parts = parsePathForm(pathForm);
+    const auto parts = parsePathForm(spelling.bytes());
     const Drive* drive = parts && parts->drive ? drives_.find(parts->drive) : nullptr;
     if (!drive || !parts->rooted)
         return {};
@@ -432,15 +445,15 @@ std::string FileSystem::spelledHostPath(const std::string& pathForm) const
             return {};
         host = joinHost(host, name);
     }
-    return host;
+    return HostPath(std::move(host));
 }
 
-std::uint32_t FileSystem::fileAttributes(const std::string& pathForm)
+std::uint32_t FileSystem::fileAttributes(const PathForm& pathForm)
 {
-    std::string host;
+    HostPath host;
     if (resolveDirectory(pathForm, host) != 0 && resolveFile(pathForm, host) != 0)
         return attr::Invalid;
-    return host::attributes(host);
+    return host::attributes(host.bytes());
 }
 
 }  // namespace platform

@@ -2,9 +2,14 @@
 // Small helpers on host paths: absolute paths in the host's own form, separated by its separator
 // ('/' on POSIX, '\' on Windows), as bytes (UTF-8 on Windows).
 
+#include "PathText.h"
+
 #include <string>
 
 namespace platform {
+
+// An absolute path as the host writes it ("/home/anna", "C:\Users\anna"), as bytes.
+using HostPath = PathText<struct HostPathKind>;
 
 // The host's path separator.
 char hostSeparator();

@@ -8,21 +8,21 @@
 
 namespace platform {
 
-bool LinkCountProbe::holdsNoSubdirectory(const std::string& pathForm)
+bool LinkCountProbe::holdsNoSubdirectory(const PathForm& pathForm)
 {
-    std::string host;
+    HostPath host;
     if (FileSystem::instance().lookUpDirectory(pathForm, host) != 0)
         return false;
     std::uint64_t device = 0, links = 0;
-    return host::directoryLinks(host, device, links) == 0 && links == 2 && countsOn(device, host);
+    return host::directoryLinks(host.bytes(), device, links) == 0 && links == 2 && countsOn(device, host.bytes());
 }
 
-bool LinkCountProbe::holdsNoSubdirectory(const DirectoryHandle& parent, const std::string& parentHost,
+bool LinkCountProbe::holdsNoSubdirectory(const DirectoryHandle& parent, const HostPath& parentHost,
                                          const std::string& name)
 {
     std::uint64_t device = 0, links = 0;
     return parent.isOpen() && host::subdirectoryLinks(parent.native(), name, device, links) == 0 && links == 2 &&
-           countsOn(device, joinHost(parentHost, name));
+           countsOn(device, joinHost(parentHost.bytes(), name));
 }
 
 bool LinkCountProbe::countsOn(std::uint64_t device, const std::string& hostPath)

@@ -5,6 +5,8 @@
 // read what this calls empty of subdirectories, only not at once.
 
 #include "DirectoryHandle.h"
+#include "HostPath.h"
+#include "PathForm.h"
 
 #include <cstdint>
 #include <string>
@@ -16,11 +18,11 @@ class LinkCountProbe {
 public:
     // True when the directory a path form names certainly holds no real subdirectory; false when
     // its count says it may, its file system keeps no such count, or anything fails.
-    bool holdsNoSubdirectory(const std::string& pathForm);
+    bool holdsNoSubdirectory(const PathForm& pathForm);
 
     // The same for the subdirectory `name`, exactly as spelt, of an open directory whose host
     // path is `parentHost`.
-    bool holdsNoSubdirectory(const DirectoryHandle& parent, const std::string& parentHost, const std::string& name);
+    bool holdsNoSubdirectory(const DirectoryHandle& parent, const HostPath& parentHost, const std::string& name);
 
 private:
     bool countsOn(std::uint64_t device, const std::string& hostPath);

@@ -86,6 +86,11 @@ std::string withTrailingSeparator(std::string path)
     return path;
 }
 
+NodeSpelling nodeSpellingOf(const PathForm& spelled)
+{
+    return NodeSpelling(withTrailingSeparator(spelled.bytes()));
+}
+
 std::string withoutTrailingSeparator(const std::string& path)
 {
     if (path.size() > 3 && path.back() == '\\')

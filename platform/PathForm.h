@@ -1,11 +1,19 @@
 #pragma once
 // The program's own path form: drive letter, colon, backslash-separated names, as bytes.
 
+#include "PathText.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// A path in the program's own form: "C:\A\B" (drive, colon, backslashes), as bytes.
+using PathForm = PathText<struct PathFormKind>;
+// A directory's path form with every name as the disk spelt it when it was listed and a trailing
+// backslash ("C:\Windows\System\"), as a tree node keeps it: of case twins, the very one meant.
+using NodeSpelling = PathText<struct NodeSpellingKind>;
 
 // A path form taken apart. Components are the names between backslashes, empty ones dropped.
 struct PathFormParts {
@@ -28,5 +36,8 @@ std::string joinPathForm(const std::string& directory, const std::string& name);
 std::string withoutTrailingSeparator(const std::string& path);
 // Adds a trailing backslash, as node paths end ("C:\A\B\"), unless the path is empty or ends in one.
 std::string withTrailingSeparator(std::string path);
+// The spelling a tree node of a directory has, from the directory's path form as the system
+// spells it ("C:\Windows" -> "C:\Windows\"); empty for an empty path.
+NodeSpelling nodeSpellingOf(const PathForm& spelled);
 
 }  // namespace platform

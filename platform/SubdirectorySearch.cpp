@@ -50,14 +50,14 @@ void SubdirectorySearch::close()
     state_.reset();
 }
 
-int SubdirectorySearch::openPattern(const std::string& pattern, std::string& directory, std::string& host)
+int SubdirectorySearch::openPattern(const std::string& pattern, PathForm& directory, HostPath& host)
 {
     close();
     const std::size_t cut = pattern.rfind('\\');
     const std::string mask = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
     if (mask != "*.*" && mask != "*")
         return error::InvalidArgument;
-    directory = cut == std::string::npos ? std::string(".") : pattern.substr(0, cut + 1);
+    directory = PathForm(cut == std::string::npos ? std::string(".") : pattern.substr(0, cut + 1));
 
     DirectoryHandle handle;
     if (const int err = FileSystem::instance().openDirectory(directory, handle, host, NameMatch::ByRule,
@@ -67,14 +67,15 @@ int SubdirectorySearch::openPattern(const std::string& pattern, std::string& dir
     if (const int err = state->reader.open(handle.release()))
         return err;
     if (readObserver())
-        readObserver()(host);
+        readObserver()(host.bytes());
     state_ = std::move(state);
     return 0;
 }
 
 int SubdirectorySearch::open(const std::string& pattern)
 {
-    std::string directory, host;
+    PathForm directory;
+    HostPath host;
     return openPattern(pattern, directory, host);
 }
 
@@ -89,7 +90,8 @@ int SubdirectorySearch::next(DirEntry& entry, std::size_t& budget)
 
 int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Reading reading)
 {
-    std::string directory, host;
+    PathForm directory;
+    HostPath host;
     int err = openPattern(pattern, directory, host);
     if (err)
         return err;
@@ -130,18 +132,18 @@ int SubdirectorySearch::first(const std::string& pattern, DirEntry& entry, Readi
     return 0;
 }
 
-int SubdirectorySearch::first(const DirectoryHandle& parent, const std::string& parentHost, const std::string& name,
+int SubdirectorySearch::first(const DirectoryHandle& parent, const HostPath& parentHost, const std::string& name,
                               DirEntry& entry)
 {
     close();
     DirectoryHandle handle;
-    if (const int err = parent.openSubdirectory(parentHost, name, handle, DirectoryHandle::Use::Read))
+    if (const int err = parent.openSubdirectory(parentHost.bytes(), name, handle, DirectoryHandle::Use::Read))
         return err;
     auto state = std::make_unique<State>();
     if (const int err = state->reader.open(handle.release()))
         return err;
     if (readObserver())
-        readObserver()(joinHost(parentHost, name));
+        readObserver()(joinHost(parentHost.bytes(), name));
     state_ = std::move(state);
     const int err = next(entry);
     if (err != 0) {

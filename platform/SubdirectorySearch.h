@@ -4,6 +4,8 @@
 // scans, and entries that the directory itself reports as no directory cost no status call.
 
 #include "DirectoryHandle.h"
+#include "HostPath.h"
+#include "PathForm.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,7 +45,7 @@ public:
     int first(const std::string& pattern, DirEntry& entry, Reading reading);
     // Starts a streaming search on the subdirectory `name`, exactly as spelt, of an open directory
     // whose host path is `parentHost`, reached through that handle: no path form is resolved.
-    int first(const DirectoryHandle& parent, const std::string& parentHost, const std::string& name, DirEntry& entry);
+    int first(const DirectoryHandle& parent, const HostPath& parentHost, const std::string& name, DirEntry& entry);
     // The next subdirectory; 0, noMoreFilesError() at the end, or an error code.
     int next(DirEntry& entry);
     // Opens a streaming search as first() does, giving no entry yet. 0 or an error code.
@@ -60,7 +62,7 @@ public:
 
 private:
     // Opens the directory of a pattern for reading; `directory` and `host` learn which it is.
-    int openPattern(const std::string& pattern, std::string& directory, std::string& host);
+    int openPattern(const std::string& pattern, PathForm& directory, HostPath& host);
 
     struct State;
     std::unique_ptr<State> state_;

@@ -55,8 +55,9 @@ QString driveDisplayName(char letter, const platform::Drive& drive)
     return name + QStringLiteral(" (") + QLatin1Char(upper) + QStringLiteral(":)");
 }
 
-bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
+bool shellFileInfo(const platform::PathForm& pathForm, unsigned query, ShellFileInfo& info)
 {
+    const std::string& path = pathForm.bytes();
     info = ShellFileInfo();
     platform::FileSystem& fs = platform::FileSystem::instance();
     if (isRootPath(path)) {
@@ -70,13 +71,13 @@ bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info)
         return true;
     }
     if (query & ShellDisplayName) {
-        std::string host;
-        if (fs.lookUpDirectory(path, host) != 0)
+        platform::HostPath host;
+        if (fs.lookUpDirectory(pathForm, host) != 0)
             return false;
-        info = listedDirectoryInfo(platform::lastHostName(host), query);
+        info = listedDirectoryInfo(platform::lastHostName(host.bytes()), query);
 #ifdef _WIN32
         if (query & ShellDisplayName) {
-            const QString shown = win32::displayName(host);
+            const QString shown = win32::displayName(host.bytes());
             if (!shown.isEmpty())
                 info.displayName = shown;
         }

@@ -2,6 +2,7 @@
 // What the shell tells about a drive root or a directory: its display name and its small icons.
 
 #include "platform/DriveTable.h"
+#include "platform/PathForm.h"
 #include "ShellIconList.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ struct ShellFileInfo {
 // drive table alone, so a network volume is never touched; a directory's name is the one the disk
 // stores, found through the remembered directories before any resolution. False, with `info`
 // cleared, when neither a drive nor a directory answers to the path.
-bool shellFileInfo(const std::string& path, unsigned query, ShellFileInfo& info);
+bool shellFileInfo(const platform::PathForm& path, unsigned query, ShellFileInfo& info);
 
 // What shellFileInfo answers for a subdirectory that a listing of its parent has just given by
 // its name on disk: the same caption and icons, without looking the directory up again.

@@ -71,7 +71,7 @@ TEST_P(CommandLineStart, StartsWhereTheArgumentsSay)
     commandLine.finishStart(*HauptForm);
 
     const THauptForm& f = *HauptForm;
-    EXPECT_EQ(f.file1->directory(), k.listed);
+    EXPECT_EQ(f.file1->directory().bytes(), k.listed);
     // The tree highlights the listed directory, as at a start in the current directory.
     EXPECT_EQ(f.dir->GetSpelledDirectory(), std::string(k.listed) + "\\");
     std::string selected;

@@ -1,8 +1,7 @@
 // The manual pages and the help describe what the window offers: every button, every command of
 // the file list's menu, the keys, and the file managers' menu entry. A command added without its
 // description fails here, naming the page that lacks it.
-#include "FixtureVolumes.h"
-#include "ProgramForms.h"
+#include "ProgramFixture.h"
 #include "app/HauptPrg.h"
 #include "ui/BitBtn.h"
 
@@ -11,7 +10,6 @@
 #include <QMenu>
 #include <gtest/gtest.h>
 
-using testing_support::FixtureVolumes;
 
 namespace {
 
@@ -26,10 +24,8 @@ QString sourceText(const char* relative)
 
 TEST(Documentation, NamesEveryButtonMenuCommandKeyAndFileManagerEntry)
 {
-    FixtureVolumes volumes;
-    const std::string c = volumes.addDrive('C');
-    volumes.install(c);
-    auto application = testing_support::createProgramForms();
+    testing_support::ProgramFixture program;
+    program.startIn(program.c);
 
     QStringList offered;
     for (const ui::BitBtn* button : {HauptForm->ZeitBtn, HauptForm->BitBtn1, HauptForm->BitBtn2})

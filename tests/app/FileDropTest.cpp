@@ -121,11 +121,11 @@ TEST_P(FileDropTable, MovesAndSelectsAsTheCommandLineStarts)
     const THauptForm& f = *HauptForm;
     const bool moves = std::string(k.listed) != "C:\\Start";
     const bool settles = QTest::qWaitFor(
-        [&] { return !messages.texts().isEmpty() || (moves ? f.file1->directory() == k.listed : selectedNames() == k.selected); },
+        [&] { return !messages.texts().isEmpty() || (moves ? f.file1->directory().bytes() == k.listed : selectedNames() == k.selected); },
         2000);
     EXPECT_TRUE(settles);
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.file1->directory(), k.listed);
+    EXPECT_EQ(f.file1->directory().bytes(), k.listed);
     EXPECT_EQ(f.dir->GetSpelledDirectory(), std::string(k.listed) + "\\");
     EXPECT_EQ(selectedNames(), k.selected);
     if (*k.message) {
@@ -193,7 +193,7 @@ TEST_F(FileDrop, IsRefusedWhileACommandRuns)
         EXPECT_FALSE(dragAndDrop(viewportOf(Target::List), data, Qt::CopyAction));
         EXPECT_FALSE(dragAndDrop(viewportOf(Target::Tree), data, Qt::CopyAction));
         QCoreApplication::processEvents();
-        EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
+        EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Start");
     }
     {
         // A dialog open over the window (the date and time dialog, a message) holds it too.
@@ -203,7 +203,7 @@ TEST_F(FileDrop, IsRefusedWhileACommandRuns)
         EXPECT_FALSE(dragAndDrop(viewportOf(Target::List), data, Qt::CopyAction));
     }
     EXPECT_TRUE(dragAndDrop(viewportOf(Target::List), data, Qt::CopyAction));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return HauptForm->file1->directory() == "C:\\Fotos\\Urlaub"; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HauptForm->file1->directory().bytes() == "C:\\Fotos\\Urlaub"; }, 2000));
     EXPECT_EQ(selectedNames(), "a.jpg");
     EXPECT_TRUE(messages.texts().isEmpty());
 }

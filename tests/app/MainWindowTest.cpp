@@ -153,8 +153,8 @@ TEST_F(MainWindowTest, TabOrderAndLeftControlsFollowTheHeight)
 TEST_F(MainWindowTest, StartsWithTheStartDirectoryListedAndTheOtherFormsHidden)
 {
     THauptForm& f = *HauptForm;
-    EXPECT_EQ(f.file1->directory(), "C:\\Start");
-    EXPECT_EQ(f.dir2->directory(), "C:\\Start");
+    EXPECT_EQ(f.file1->directory().bytes(), "C:\\Start");
+    EXPECT_EQ(f.dir2->directory().bytes(), "C:\\Start");
     EXPECT_EQ(f.drive->drive(), 'C');
     ASSERT_EQ(f.file1->count(), 3);
     EXPECT_EQ(f.file1->name(0), "anlage.PDF");
@@ -252,8 +252,8 @@ TEST(Pictures, EachIsItsPngDecoded)
 // in view above it, the parent's column not scrolled off sideways; a click moves nothing sideways.
 TEST(MainWindowStart, TheTreeShowsTheStartDirectorysParentAndEarlierSiblings)
 {
-    FixtureVolumes volumes;
-    const std::string c = volumes.addDrive('C');
+    testing_support::ProgramFixture program;
+    const std::string& c = program.c;
     const std::string parent = FixtureVolumes::makeDir(c, "Archiv_der_Fotografien/Jahrgang_zweitausendvierundzwanzig");
     for (int i = 0; i < 8; ++i)
         FixtureVolumes::makeDir(parent, "Album_" + std::to_string(10 + i));
@@ -261,8 +261,7 @@ TEST(MainWindowStart, TheTreeShowsTheStartDirectorysParentAndEarlierSiblings)
         FixtureVolumes::makeDir(parent, "Zwischenablage_" + std::to_string(10 + i));
     const std::string start = FixtureVolumes::makeDir(parent, "Zuletzt_bearbeitete_Aufnahmen_im_Sommer");
     FixtureVolumes::makeFile(start, "bild.jpg");
-    volumes.install(start);
-    auto app = testing_support::createProgramForms();
+    program.startIn(start);
     THauptForm& f = *HauptForm;
     QApplication::processEvents();
     Tdirtree& tree = *f.dir;

@@ -1,5 +1,6 @@
 #include "app/RefreshSchedule.h"
 #include "ui/EventGuard.h"
+#include "WaitFor.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using app::RefreshSchedule;
+using testing_support::waitFor;
 
 TEST(RefreshSchedule, AReadAskedForDuringAHoldRunsOnceWhenTheLastHoldEnds)
 {
@@ -22,7 +24,7 @@ TEST(RefreshSchedule, AReadAskedForDuringAHoldRunsOnceWhenTheLastHoldEnds)
         {"notices settling", [&] {
              schedule.notice();
              schedule.notice();
-             QTest::qWait(RefreshSchedule::kLongestWaitMs + 200);
+             waitFor([&] { return !schedule.settling(); });
          }},
     };
     for (const Case& k : cases) {
@@ -39,7 +41,7 @@ TEST(RefreshSchedule, AReadAskedForDuringAHoldRunsOnceWhenTheLastHoldEnds)
             EXPECT_TRUE(schedule.pending()) << k.what;
         }
         EXPECT_EQ(reads, 0) << k.what;  // from the event loop, not inside the command's end
-        QTest::qWait(20);
+        waitFor([&] { return !schedule.pending(); });
         EXPECT_EQ(reads, 1) << k.what;
         EXPECT_FALSE(schedule.pending()) << k.what;
     }

@@ -254,11 +254,11 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
         std::function<std::map<std::string, FileSnapshot>()> expected;
     };
     const Case cases[] = {
-        {"the list moved on: Fotos is taken back", [&] { f.dir2->setDirectory("C:\\Leer"); },
+        {"the list moved on: Fotos is taken back", [&] { f.dir2->setDirectory(platform::PathForm("C:\\Leer")); },
          [&] { return original; }},
         {"a stamp in another directory replaces it",
          [&] {
-             f.dir2->setDirectory("C:\\Stapel");
+             f.dir2->setDirectory(platform::PathForm("C:\\Stapel"));
              ChosenDateTime = dateTimeValue({2024, 7, 15, 9, 30, 0});
              f.file1->setItemIndex(1);  // x.txt, taken back
              f.BitBtn1->click();
@@ -266,7 +266,7 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
          [&] { return fotosStamped; }},
         {"a command whose every file was refused has nothing to take back: Fotos is",
          [&] {
-             f.dir2->setDirectory("C:\\Stapel");
+             f.dir2->setDirectory(platform::PathForm("C:\\Stapel"));
              f.file1->setItemIndex(0);  // nur-lesen.txt
              f.BitBtn1->click();
          },
@@ -293,7 +293,7 @@ TEST_F(StampUndoTest, TheLastCommandThatStampedIsTakenBackInItsOwnDirectoryWhere
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         ChosenDateTime = kChosen;
-        f.dir2->setDirectory("C:\\Fotos");
+        f.dir2->setDirectory(platform::PathForm("C:\\Fotos"));
         f.BitBtn2->click();
         ASSERT_EQ(FileSnapshot::of(fotos + "/a.jpg").modificationNs, kStampedNs);
         k.then();
@@ -345,12 +345,12 @@ TEST_F(StampUndoTest, TwoCommandsThenTwoCtrlZRestoreTheTimesFromBeforeTheFirstNe
     f.BitBtn2->click();  // Fotos, 8 files
     ASSERT_EQ(status(), "8 Dateien geändert – Strg+Z nimmt zurück");
     const auto afterFirst = filesBelow(c);
-    f.dir2->setDirectory("C:\\Stapel");
+    f.dir2->setDirectory(platform::PathForm("C:\\Stapel"));
     ChosenDateTime = dateTimeValue({2024, 7, 15, 9, 30, 0});
     f.file1->setItemIndex(0);
     f.BitBtn1->click();  // Stapel, 1 file
     ASSERT_EQ(status(), "1 Datei geändert – Strg+Z nimmt zurück");
-    f.dir2->setDirectory("C:\\Leer");
+    f.dir2->setDirectory(platform::PathForm("C:\\Leer"));
 
     pressCtrlZ();
     EXPECT_EQ(filesBelow(c), afterFirst);

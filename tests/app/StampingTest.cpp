@@ -210,7 +210,7 @@ TEST_F(StampingTest, AllFilesGoesOnAfterEveryFailureAndOpensNoEntryItStampsOrRef
     const std::string target = makeOldFile(FixtureVolumes::makeDir(c, "Ablage"), "ziel.txt", "Ziel");
     std::filesystem::create_symlink(target, dir + "/09.txt");
     THauptForm& f = *HauptForm;
-    f.dir2->setDirectory("C:\\Stapel");
+    f.dir2->setDirectory(platform::PathForm("C:\\Stapel"));
     ASSERT_EQ(f.file1->count(), 9);
 
     // Changes behind the list's back, after it was read.
@@ -267,7 +267,7 @@ TEST_F(StampingTest, ANameReplacedSinceTheListWasReadIsRefusedAndWhatItNowReache
     const std::string geheim = makeOldFile(ablage, "geheim.txt", "geheim");
     makeOldFile(ablage, "anderes.txt", "anderes");
     THauptForm& f = *HauptForm;
-    f.dir2->setDirectory("C:\\Tausch");
+    f.dir2->setDirectory(platform::PathForm("C:\\Tausch"));
     ASSERT_EQ(f.file1->count(), 3);
 
     std::filesystem::create_symlink(geheim, dir + "/fremd");
@@ -301,7 +301,7 @@ TEST_F(StampingTest, ANameReplacedSinceTheListWasReadIsRefusedAndWhatItNowReache
 TEST_F(StampingTest, EmptyListShowsNothing)
 {
     THauptForm& f = *HauptForm;
-    f.dir2->setDirectory("C:\\Leer");
+    f.dir2->setDirectory(platform::PathForm("C:\\Leer"));
     ASSERT_EQ(f.file1->count(), 0);
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
     EXPECT_FALSE(click(f.BitBtn2));
@@ -311,7 +311,7 @@ TEST_F(StampingTest, EmptyListShowsNothing)
 TEST_F(StampingTest, ARenamedDirectoryNeverRedirectsAStamp)
 {
     THauptForm& f = *HauptForm;
-    ASSERT_EQ(f.file1->directory(), "C:\\Fotos");
+    ASSERT_EQ(f.file1->directory().bytes(), "C:\\Fotos");
     // The listed directory moves away and a new one of the same name, with the same file names,
     // takes its place.
     const std::string moved = c + "/Fotos-alt";
@@ -343,7 +343,7 @@ TEST_F(StampingTest, AFailureNamesTheFileAndAbbrechenStampsNoneOfTheRest)
     for (const char* n : {"a.txt", "b.txt"})
         ::chmod((dir + "/" + n).c_str(), 0444);
     THauptForm& f = *HauptForm;
-    f.dir2->setDirectory("C:\\Gemischt");
+    f.dir2->setDirectory(platform::PathForm("C:\\Gemischt"));
     ASSERT_EQ(f.file1->count(), 3);
     ChosenDateTime = dateTimeValue({2024, 1, 15, 9, 30, 0});
     const std::int64_t stamped = utcSeconds(2024, 1, 15, 8, 30, 0);
@@ -404,7 +404,7 @@ TEST_F(StampingTest, AKeyboardMoveFollowedAtOnceByAllFilesStampsTheNewlyHighligh
     ASSERT_EQ(tree.GetDirectory(), "C:\\ZIEL\\");
     EXPECT_FALSE(click(f.BitBtn2));
 
-    EXPECT_EQ(f.file1->directory(), "C:\\Ziel");
+    EXPECT_EQ(f.file1->directory().bytes(), "C:\\Ziel");
     EXPECT_EQ(snapshot(ziel), expected);
     EXPECT_EQ(snapshot(fotos), fotosBefore);
     EXPECT_EQ(messages.texts(), QStringList{});

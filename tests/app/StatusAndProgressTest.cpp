@@ -414,9 +414,8 @@ TEST(StampOutcomeText, CountsInGermanSingularOrPluralWithTheNamesLeftAfterAlleUe
 // a change of that name).
 TEST(StatusLineAccess, IsAStatusBarWhoseNameIsItsWholeText)
 {
-    testing_support::FixtureVolumes volumes;
-    volumes.install(volumes.addDrive('C'));
-    auto application = testing_support::createProgramForms();
+    testing_support::ProgramFixture program;
+    program.startIn(program.c);
     ui::StatusLine& line = *HauptForm->Status;
     const QString text = QStringLiteral("5 Dateien geändert, 1 nicht geändert – Strg+Z nimmt zurück, "
                                         "und noch mehr, als die Zeile fassen kann");

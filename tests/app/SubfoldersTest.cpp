@@ -66,7 +66,7 @@ protected:
             std::filesystem::remove(mountPoint);
         startIn(baum);
         ASSERT_TRUE(activateMainWindow());
-        ASSERT_EQ(HauptForm->file1->directory(), "C:\\Baum");
+        ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Baum");
         ChosenDateTime = kChosen;
     }
     void TearDown() override

@@ -74,8 +74,8 @@ TEST_F(TreeClickTest, AClickMovesTheListsAndTheCurrentDirectoryToTheTreesDirecto
         tree.SetDirectory(s.select);
         clickNode(tree, tree.Selected());
         EXPECT_EQ(HauptForm->drive->drive(), s.listed[0]) << s.select;
-        EXPECT_EQ(HauptForm->dir2->directory(), s.listed) << s.select;
-        EXPECT_EQ(HauptForm->file1->directory(), s.listed) << s.select;
+        EXPECT_EQ(HauptForm->dir2->directory().bytes(), s.listed) << s.select;
+        EXPECT_EQ(HauptForm->file1->directory().bytes(), s.listed) << s.select;
         EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), s.host) << s.select;
     }
     tree.SetDirectory("C:\\FOTOS\\");
@@ -100,7 +100,7 @@ TEST_F(TreeClickTest, AClickWithNothingSelectedChangesAndShowsNothing)
     EXPECT_NE(tree.IsExpanded(root), wasExpanded);
     EXPECT_EQ(tree.GetDirectory(), "?");
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
+    EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Start");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), start);
 }
 
@@ -112,7 +112,7 @@ TEST_F(TreeClickTest, ADriveWithoutMediumReportsThroughTheGuardAndTheListsStay)
     clickNode(tree, tree.Selected());
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].text, QStringLiteral("Oops, Senf im Laufwerk ?"));
-    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
+    EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Start");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), start);
 }
 
@@ -121,27 +121,27 @@ TEST_F(TreeClickTest, KeyboardMovesTheListsOnceTheKeysRestOrAtOnceOnEnter)
     Tdirtree& tree = *HauptForm->dir;
     tree.SetDirectory("C:\\");
     clickNode(tree, tree.Selected());
-    ASSERT_EQ(HauptForm->file1->directory(), "C:\\");
+    ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\");
     // C:\ holds Fotos and Start; each Down moves the highlight one node on.
     QTest::keyClick(&tree, Qt::Key_Down);
     QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(tree.GetDirectory(), "C:\\START\\");
     EXPECT_EQ(tree.DriveDir('C'), "C:\\START\\");
-    EXPECT_EQ(HauptForm->file1->directory(), "C:\\");  // the keys have not rested yet
+    EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\");  // the keys have not rested yet
     // Once the keys rest the move runs; a busy machine may take longer than the delay to get there.
-    (void)QTest::qWaitFor([] { return HauptForm->file1->directory() == "C:\\Start"; },
+    (void)QTest::qWaitFor([] { return HauptForm->file1->directory().bytes() == "C:\\Start"; },
                           THauptForm::kKeyboardMoveDelayMs + 5000);
-    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
+    EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Start");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), start);
 
     QTest::keyClick(&tree, Qt::Key_Up);
     QTest::keyClick(&tree, Qt::Key_Return);
-    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Fotos");
+    EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Fotos");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), fotos);
     // The focus leaving the tree carries out a waiting move.
     QTest::keyClick(&tree, Qt::Key_Down);
     HauptForm->file1->setFocus();
-    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Start");
+    EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Start");
     EXPECT_TRUE(messages.messages().empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(TreeClickTest, RightMiddleAndEmptySpaceClicksLeaveSelectionHighlightAndLi
         EXPECT_EQ(tree.GetDirectory(), "C:\\FOTOS\\") << k.what;
         EXPECT_TRUE(tree.selectionModel()->isSelected(tree.currentIndex())) << k.what;
         EXPECT_EQ(tree.selectionModel()->selectedIndexes().size(), 1) << k.what;
-        EXPECT_EQ(HauptForm->file1->directory(), "C:\\Fotos") << k.what;
+        EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Fotos") << k.what;
     }
     // A left click with Ctrl on the highlighted node cannot take the highlight off it either.
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::ControlModifier,
@@ -203,7 +203,7 @@ TEST_F(TreeClickTest, ADirectoryThatCanBeEnteredButNotListedShowsAnEmptyListWith
     ASSERT_EQ(tree.GetDirectory(), "C:\\TRESOR\\");
     clickNode(tree, tree.Selected());
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(HauptForm->file1->directory(), "C:\\Tresor");
+    EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Tresor");
     EXPECT_EQ(HauptForm->file1->count(), 0);
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), locked);
     EXPECT_EQ(tree.GetDirectory(), "C:\\TRESOR\\");
@@ -227,7 +227,7 @@ TEST_F(TreeClickTest, AfterEveryFailedMoveTheTreeHighlightsWhatTheListShows)
     for (const Case& k : cases) {
         tree.SetDirectory("C:\\FOTOS\\");
         clickNode(tree, tree.Selected());
-        ASSERT_EQ(HauptForm->file1->directory(), "C:\\Fotos") << k.what;
+        ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Fotos") << k.what;
         tree.SetDirectory(k.node);
         ASSERT_EQ(tree.GetDirectory(), k.node) << k.what;
         if (std::string(k.node) == "C:\\ZWILLINGE\\FOO\\") {
@@ -239,7 +239,7 @@ TEST_F(TreeClickTest, AfterEveryFailedMoveTheTreeHighlightsWhatTheListShows)
         clickNode(tree, tree.Selected());
 
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Oops, Senf im Laufwerk ?")}) << k.what;
-        EXPECT_EQ(HauptForm->file1->directory(), "C:\\Fotos") << k.what;
+        EXPECT_EQ(HauptForm->file1->directory().bytes(), "C:\\Fotos") << k.what;
         EXPECT_EQ(HauptForm->file1->count(), 1) << k.what;
         EXPECT_EQ(tree.GetSpelledDirectory(), "C:\\Fotos\\") << k.what;
         EXPECT_TRUE(tree.selectionModel()->isSelected(tree.currentIndex())) << k.what;
@@ -267,7 +267,7 @@ TEST_F(TreeClickTest, OneClickOnADirectoryOfTheSameDriveOrAnotherLooksItUpOpensA
         platform::hostCalls() = platform::HostCalls{};
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
         const platform::HostCalls calls = platform::hostCalls();
-        EXPECT_EQ(HauptForm->file1->directory(), k.listed) << k.node;
+        EXPECT_EQ(HauptForm->file1->directory().bytes(), k.listed) << k.node;
         EXPECT_EQ(HauptForm->drive->drive(), k.listed[0]) << k.node;
         EXPECT_EQ(calls.lookups, 1) << k.node;
         EXPECT_EQ(calls.opens, 1) << k.node;

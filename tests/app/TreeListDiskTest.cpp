@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -93,7 +94,7 @@ Shown observe(const std::string& c)
 {
     Shown s;
     s.highlighted = HauptForm->dir->GetSpelledDirectory();
-    s.listed = HauptForm->file1->directory();
+    s.listed = HauptForm->file1->directory().bytes();
     s.stamped = stampAll(c);
     return s;
 }
@@ -114,7 +115,7 @@ void expectAgreement(const Program& p, const Shown& s, const std::string& what)
         EXPECT_EQ(s.highlighted, s.listed + (s.listed.size() == 3 ? "" : "\\")) << what << ": " << describe(s);
     }
     std::set<std::string> listedFiles;
-    const std::string host = HauptForm->file1->hostDirectory();
+    const std::string host = HauptForm->file1->hostDirectory().bytes();
     for (int i = 0; i < HauptForm->file1->count(); ++i)
         listedFiles.insert(relativeTo(p.c, FixtureVolumes::join(host, HauptForm->file1->name(i))));
     EXPECT_EQ(s.stamped, listedFiles) << what << ": " << describe(s);
@@ -184,7 +185,7 @@ TEST(TreeListDisk, BothCaseTwinsAreNodesAndEachListsItsOwnDirectory)
     ASSERT_TRUE(tree.Expand(t));
     std::vector<std::string> spellings;
     for (TTreeNode* n = t->getFirstChild(); n; n = n->getNextSibling())
-        spellings.push_back(n->Data()->Spelling);
+        spellings.push_back(n->Data()->Spelling.bytes());
     EXPECT_EQ(spellings, (std::vector<std::string>{"C:\\T\\Foo\\", "C:\\T\\foo\\"}));
     struct Case {
         const char* node;
@@ -258,10 +259,10 @@ TEST(TreeListDisk, FocusArrivingWhileNothingIsHighlightedChoosesNoNode)
             HauptForm->ZeitBtn->setFocus();
             p.messages.clear();
             ASSERT_EQ(HauptForm->dir->GetDirectory(), "?") << what;
-            const std::string listed = HauptForm->file1->directory();
+            const std::string listed = HauptForm->file1->directory().bytes();
             a.act();
             EXPECT_EQ(HauptForm->dir->GetDirectory(), "?") << what;
-            EXPECT_EQ(HauptForm->file1->directory(), listed) << what;
+            EXPECT_EQ(HauptForm->file1->directory().bytes(), listed) << what;
             expectAgreement(p, observe(p.c), what);
             // A key then chooses a node, and the lists follow it as after any key.
             HauptForm->dir->setFocus();
@@ -307,7 +308,7 @@ TEST(TreeListDisk, ADirectoryReplacedUnderTheSameNameIsReadAgainOnAClick)
         Tdirtree& tree = *HauptForm->dir;
         tree.SetDirectory("C:\\Beta\\");
         clickNode(tree, tree.Selected());
-        ASSERT_EQ(HauptForm->file1->directory(), "C:\\Beta") << k.what;
+        ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Beta") << k.what;
         k.replace(p.c);
         clickNode(tree, tree.Selected());
         const Shown s = observe(p.c);
@@ -390,17 +391,17 @@ TEST(TreeListDisk, TheListAndTheOpenedNodesFollowTheDisk)
 
     // The listed directory renamed: its highlight goes with it under the new caption.
     std::filesystem::rename(fotos, FixtureVolumes::join(p.c, "Bilder"));
-    EXPECT_TRUE(waitFor([&] { return list.directory() == "C:\\Bilder"; }));
+    EXPECT_TRUE(waitFor([&] { return list.directory().bytes() == "C:\\Bilder"; }));
     EXPECT_EQ(tree.GetSpelledDirectory(), "C:\\Bilder\\");
     EXPECT_EQ(tree.Selected()->Text(), QStringLiteral("Bilder"));
-    EXPECT_EQ(HauptForm->dir2->directory(), "C:\\Bilder");
+    EXPECT_EQ(HauptForm->dir2->directory().bytes(), "C:\\Bilder");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), FixtureVolumes::join(p.c, "Bilder"));
     EXPECT_EQ(list.name(list.itemIndex()), "b.jpg");
     expectAgreement(p, observe(p.c), "renamed");
 
     // The listed directory removed: list and highlight move to its parent.
     std::filesystem::remove_all(FixtureVolumes::join(p.c, "Bilder"));
-    EXPECT_TRUE(waitFor([&] { return list.directory() == "C:\\"; }));
+    EXPECT_TRUE(waitFor([&] { return list.directory().bytes() == "C:\\"; }));
     EXPECT_EQ(tree.GetSpelledDirectory(), "C:\\");
     EXPECT_TRUE(listShows({"wurzel.txt"}));
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), p.c);
@@ -486,7 +487,7 @@ TEST(TreeListDisk, WhereNoWatchCanBeAddedTheListedDirectoryIsReadEveryTwoSeconds
 
     // A directory that can be watched: no timer, and no note.
     clickNode(*HauptForm->dir, HauptForm->dir->FindSpelledNode("C:\\Alt\\"));
-    ASSERT_EQ(HauptForm->file1->directory(), "C:\\Alt");
+    ASSERT_EQ(HauptForm->file1->directory().bytes(), "C:\\Alt");
     EXPECT_FALSE(HauptForm->Follower()->pollsListed());
     EXPECT_TRUE(p.messages.messages().empty());
 }
@@ -547,14 +548,21 @@ TEST(TreeListDisk, AChurningNeighbourFolderReadsTheTreeButNeverTheList)
     Tdirtree& tree = *HauptForm->dir;
     const std::string fotos = FixtureVolumes::join(p.c, "Fotos");
     // The drive's root is an opened node beside the listed folder: files come and go there
-    // without pause, and a subdirectory is made at the end.
+    // without pause (one every tenth of a second, longer than the longest wait for a read), and
+    // a subdirectory is made at the end.
     platform::hostCalls() = platform::HostCalls{};
-    for (int i = 0; i < 12; ++i) {
-        FixtureVolumes::makeFile(p.c, "churn" + std::to_string(i) + ".tmp");
-        if (i > 0)
-            std::filesystem::remove(FixtureVolumes::join(p.c, "churn" + std::to_string(i - 1) + ".tmp"));
-        QTest::qWait(100);
-    }
+    int changes = 0;
+    QTimer churn;
+    churn.setInterval(100);
+    QObject::connect(&churn, &QTimer::timeout, [&] {
+        FixtureVolumes::makeFile(p.c, "churn" + std::to_string(changes) + ".tmp");
+        if (changes > 0)
+            std::filesystem::remove(FixtureVolumes::join(p.c, "churn" + std::to_string(changes - 1) + ".tmp"));
+        if (++changes == 12)
+            churn.stop();
+    });
+    churn.start();
+    waitFor([&] { return changes == 12; });
     FixtureVolumes::makeDir(p.c, "Neu");
     EXPECT_TRUE(waitFor([&] { return tree.FindSpelledNode("C:\\Neu\\") != nullptr; }));
     EXPECT_EQ(platform::hostCalls().listings, 0);
@@ -581,7 +589,10 @@ TEST(TreeListDisk, NoRefreshRunsInTheMiddleOfAStampingCommand)
     // refresh's wait, as under a progress window.
     platform::setBetweenLookAndStamp([&] {
         FixtureVolumes::makeFile(fotos, "spaet" + std::to_string(++counts) + ".jpg");
-        QTest::qWait(app::RefreshSchedule::kLongestWaitMs + 200);
+        waitFor([] {
+            const app::RefreshSchedule& s = HauptForm->Follower()->schedule();
+            return s.pending(app::DiskFollower::ListView) && !s.settling(app::DiskFollower::ListView);
+        });
         seen.push_back(HauptForm->file1->count());
     });
     const std::set<std::string> stamped = stampAll(p.c);
@@ -599,6 +610,17 @@ TEST(TreeListDisk, CaptionsCannotBeEdited)
     Tdirtree& tree = *HauptForm->dir;
     ASSERT_NE(tree.Selected(), nullptr);
     const QPoint caption = tree.visualRect(tree.currentIndex()).center();
+    // A view opens the editor for a second click once the double-click time has passed, by a
+    // timer of its own: that time is made short here, and a timer of the test started after the
+    // view's, ten times as long, fires after it.
+    QStyleHints& hints = *QGuiApplication::styleHints();
+    const int doubleClickMs = hints.mouseDoubleClickInterval();
+    hints.setMouseDoubleClickInterval(5);
+    struct Restore {
+        QStyleHints& hints;
+        int ms;
+        ~Restore() { hints.setMouseDoubleClickInterval(ms); }
+    } restore{hints, doubleClickMs};
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -609,14 +631,18 @@ TEST(TreeListDisk, CaptionsCannotBeEdited)
              QTest::keyClick(&tree, Qt::Key_F2);
          }},
         {"a slow second click", [&] {
+             // QTest puts more than the double-click time between a release and the next press.
              QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, caption);
-             QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
              QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, caption);
          }},
     };
     for (const Case& k : cases) {
         k.act();
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        QTimer after;
+        after.setSingleShot(true);
+        after.setTimerType(Qt::PreciseTimer);
+        after.start(10 * hints.mouseDoubleClickInterval());
+        waitForTimeout(after);
         EXPECT_TRUE(tree.findChildren<QLineEdit*>().isEmpty()) << k.what;
         EXPECT_EQ(tree.Selected()->Text(), QStringLiteral("Fotos")) << k.what;
     }

@@ -308,9 +308,9 @@ TEST_F(ExpansionTest, EveryCaseTwinIsListedAndStandsForItsOwnDirectory)
     ASSERT_TRUE(tree->Expand(root));
     EXPECT_EQ(captions(*tree, root), (std::vector<std::string>{"Daten", "daten", "Eltern", "FOTO", "Foto", "foto"}));
     for (TTreeNode* child = root->getFirstChild(); child; child = child->getNextSibling()) {
-        std::string host;
-        ASSERT_EQ(platform::FileSystem::instance().resolveDirectoryExactly(child->Data()->Spelling, host), 0);
-        EXPECT_EQ(host, c + "/" + text(child));
+        platform::HostPath host;
+        ASSERT_EQ(platform::FileSystem::instance().resolveDirectoryExactly(platform::PathForm(child->Data()->Spelling.bytes()), host), 0);
+        EXPECT_EQ(host.bytes(), c + "/" + text(child));
     }
     // Below each twin its own children, probed and read through its own spelling.
     TTreeNode* eltern = childByCaption(*tree, root, "Eltern");

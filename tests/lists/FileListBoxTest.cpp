@@ -55,12 +55,12 @@ TEST_F(FileListBoxTest, ShowsVisibleRegularFilesSortedWithoutRegardToCaseNothing
         lists::FileListBox list;
         list.setCollator(texts::NameCollator(QLocale(QString::fromLatin1(locale))));
         list.show();
-        EXPECT_EQ(list.directory(), "C:\\Texte") << locale;
+        EXPECT_EQ(list.directory().bytes(), "C:\\Texte") << locale;
         EXPECT_EQ(listed(list), (std::vector<std::string>{"Alpha.txt", "alpha2.txt", "beta.txt", "delta.txt",
                                                           "GAMMA.txt", "Zeta"}))
             << locale;
         EXPECT_EQ(list.itemIndex(), -1) << locale;
-        EXPECT_EQ(list.selectedFilePath(), "") << locale;
+        EXPECT_EQ(list.selectedFilePath().bytes(), "") << locale;
     }
 }
 
@@ -120,13 +120,13 @@ TEST_F(FileListBoxTest, SelectedFilePathHasOneBackslashAlsoInADriveRoot)
     list.show();
     ASSERT_EQ(list.count(), 1);
     list.setItemIndex(0);
-    EXPECT_EQ(list.selectedFilePath(), "A:\\BRIEF.TXT");
-    directories.setDirectory("A:\\TEXTE\\");
+    EXPECT_EQ(list.selectedFilePath().bytes(), "A:\\BRIEF.TXT");
+    directories.setDirectory(platform::PathForm("A:\\TEXTE\\"));
     EXPECT_EQ(list.itemIndex(), -1);
     list.setItemIndex(0);
-    EXPECT_EQ(list.selectedFilePath(), "A:\\TEXTE\\BRIEF.TXT");
+    EXPECT_EQ(list.selectedFilePath().bytes(), "A:\\TEXTE\\BRIEF.TXT");
     list.setItemIndex(-1);
-    EXPECT_EQ(list.selectedFilePath(), "");
+    EXPECT_EQ(list.selectedFilePath().bytes(), "");
 }
 
 TEST_F(FileListBoxTest, ClickSelectsOneNameOnly)
@@ -141,7 +141,7 @@ TEST_F(FileListBoxTest, ClickSelectsOneNameOnly)
     list.setItemIndex(0);
     list.setItemIndex(2);
     EXPECT_EQ(list.selectionModel()->selectedIndexes().size(), 1);
-    EXPECT_EQ(list.selectedFilePath(), "C:\\c");
+    EXPECT_EQ(list.selectedFilePath().bytes(), "C:\\c");
 }
 
 TEST_F(FileListBoxTest, SelectNamesSelectsEveryListedOneAndOnlyThemTheFirstCurrent)
@@ -193,9 +193,9 @@ TEST_F(FileListBoxTest, NonUtf8NameIsShownDecodedAndKeptAsBytes)
     EXPECT_EQ(list.name(0), name);
     EXPECT_FALSE(list.model()->data(list.model()->index(0, 0), Qt::DisplayRole).toString().isEmpty());
     list.setItemIndex(0);
-    std::string host;
+    platform::HostPath host;
     ASSERT_EQ(platform::FileSystem::instance().resolveFile(list.selectedFilePath(), host), 0);
-    EXPECT_TRUE(std::filesystem::exists(host));
+    EXPECT_TRUE(std::filesystem::exists(host.bytes()));
 }
 
 namespace {

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ListChainTest, EverySuccessfulChangeLeavesTheCurrentDirectoryAtTheFileList)
 {
-    ASSERT_EQ(chain->file1.directory(), "C:\\");
+    ASSERT_EQ(chain->file1.directory().bytes(), "C:\\");
 
     struct Step {
         std::string path;  // handed to the directory list, as the tree would
@@ -62,17 +62,17 @@ TEST_F(ListChainTest, EverySuccessfulChangeLeavesTheCurrentDirectoryAtTheFileLis
         {"d:\\fotos", "D:\\Fotos", dFotos},
     };
     for (const Step& s : steps) {
-        chain->dir2.setDirectory(s.path);
-        EXPECT_EQ(chain->file1.directory(), s.listed) << s.path;
-        EXPECT_EQ(chain->dir2.directory(), s.listed) << s.path;
+        chain->dir2.setDirectory(platform::PathForm(s.path));
+        EXPECT_EQ(chain->file1.directory().bytes(), s.listed) << s.path;
+        EXPECT_EQ(chain->dir2.directory().bytes(), s.listed) << s.path;
         EXPECT_EQ(chain->drive.drive(), s.listed[0]) << s.path;
         EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), s.host) << s.path;
     }
     // Choosing a drive enters that drive's own current directory.
     chain->drive.setDrive('c');
-    EXPECT_EQ(chain->file1.directory(), "C:\\");
+    EXPECT_EQ(chain->file1.directory().bytes(), "C:\\");
     chain->drive.setDrive('D');
-    EXPECT_EQ(chain->file1.directory(), "D:\\Fotos");
+    EXPECT_EQ(chain->file1.directory().bytes(), "D:\\Fotos");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), dFotos);
     ASSERT_EQ(chain->file1.count(), 1);
     EXPECT_EQ(chain->file1.name(0), "bild.jpg");
@@ -80,25 +80,25 @@ TEST_F(ListChainTest, EverySuccessfulChangeLeavesTheCurrentDirectoryAtTheFileLis
 
 TEST_F(ListChainTest, DirectoryThatCannotBeEnteredRaisesThroughTheGuardAndTheListsStay)
 {
-    chain->dir2.setDirectory("C:\\BRIEFE\\");
+    chain->dir2.setDirectory(platform::PathForm("C:\\BRIEFE\\"));
     ui::MessageRecorder recorder;
 
-    ui::guarded(&chain->dir2, [&] { chain->dir2.setDirectory("C:\\GIBTESNICHT\\"); });
+    ui::guarded(&chain->dir2, [&] { chain->dir2.setDirectory(platform::PathForm("C:\\GIBTESNICHT\\")); });
     ASSERT_EQ(recorder.messages().size(), 1u);
-    EXPECT_EQ(chain->dir2.directory(), "C:\\Briefe");
-    EXPECT_EQ(chain->file1.directory(), "C:\\Briefe");
+    EXPECT_EQ(chain->dir2.directory().bytes(), "C:\\Briefe");
+    EXPECT_EQ(chain->file1.directory().bytes(), "C:\\Briefe");
     EXPECT_EQ(chain->file1.count(), 1);
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), cBriefe);
 
     // A drive without medium: the drive box already shows it, nothing after it moved.
     EXPECT_THROW(chain->drive.setDrive('E'), ui::EInOutError);
     EXPECT_EQ(chain->drive.drive(), 'E');
-    EXPECT_EQ(chain->file1.directory(), "C:\\Briefe");
+    EXPECT_EQ(chain->file1.directory().bytes(), "C:\\Briefe");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), cBriefe);
 
     // The program goes on: the next change works.
-    chain->dir2.setDirectory("D:\\FOTOS\\");
-    EXPECT_EQ(chain->file1.directory(), "D:\\Fotos");
+    chain->dir2.setDirectory(platform::PathForm("D:\\FOTOS\\"));
+    EXPECT_EQ(chain->file1.directory().bytes(), "D:\\Fotos");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), dFotos);
 }
 
@@ -106,23 +106,23 @@ TEST_F(ListChainTest, FileListWhoseDirectoryVanishedStillMovesOn)
 {
     const std::string stick = FixtureVolumes::makeDir(c, "Stick");
     FixtureVolumes::makeFile(stick, "daten.txt");
-    chain->dir2.setDirectory("C:\\STICK\\");
+    chain->dir2.setDirectory(platform::PathForm("C:\\STICK\\"));
     ASSERT_EQ(chain->file1.count(), 1);
     std::filesystem::current_path(c);
     std::filesystem::remove_all(stick);
 
-    chain->dir2.setDirectory("C:\\BRIEFE\\");
-    EXPECT_EQ(chain->file1.directory(), "C:\\Briefe");
+    chain->dir2.setDirectory(platform::PathForm("C:\\BRIEFE\\"));
+    EXPECT_EQ(chain->file1.directory().bytes(), "C:\\Briefe");
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), cBriefe);
-    chain->dir2.setDirectory("D:\\FOTOS\\");
-    EXPECT_EQ(chain->file1.directory(), "D:\\Fotos");
+    chain->dir2.setDirectory(platform::PathForm("D:\\FOTOS\\"));
+    EXPECT_EQ(chain->file1.directory().bytes(), "D:\\Fotos");
 }
 
 TEST_F(ListChainTest, TheSameDirectoryInAnotherSpellingReadsNothingAgain)
 {
-    chain->dir2.setDirectory("C:\\BRIEFE\\");
+    chain->dir2.setDirectory(platform::PathForm("C:\\BRIEFE\\"));
     FixtureVolumes::makeFile(cBriefe, "neu.txt");
-    chain->dir2.setDirectory("C:\\briefe");
-    chain->dir2.setDirectory("c:\\BRIEFE\\");
+    chain->dir2.setDirectory(platform::PathForm("C:\\briefe"));
+    chain->dir2.setDirectory(platform::PathForm("c:\\BRIEFE\\"));
     EXPECT_EQ(chain->file1.count(), 1);  // not re-read
 }

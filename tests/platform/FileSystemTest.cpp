@@ -2,9 +2,23 @@
 #include "platform/Errors.h"
 
 #include <filesystem>
+#include <type_traits>
 
 using platform::FileSystem;
+using platform::HostPath;
+using platform::NodeSpelling;
+using platform::PathForm;
 using testing_support::FixtureVolumes;
+
+// The kinds of path never stand in for one another, nor do raw bytes for any of them.
+static_assert(!std::is_convertible_v<HostPath, PathForm> && !std::is_convertible_v<PathForm, HostPath>);
+static_assert(!std::is_convertible_v<NodeSpelling, PathForm> && !std::is_convertible_v<PathForm, NodeSpelling>);
+static_assert(!std::is_convertible_v<std::string, PathForm> && !std::is_convertible_v<PathForm, std::string>);
+static_assert(std::is_invocable_v<decltype(&FileSystem::toPathForm), const FileSystem&, const HostPath&>);
+static_assert(!std::is_invocable_v<decltype(&FileSystem::toPathForm), const FileSystem&, const PathForm&>);
+static_assert(!std::is_invocable_v<decltype(&FileSystem::resolveDirectory), FileSystem&, const HostPath&, HostPath&>);
+static_assert(!std::is_invocable_v<decltype(&FileSystem::resolveDirectory), FileSystem&, const PathForm&, PathForm&>);
+static_assert(!std::is_invocable_v<decltype(&FileSystem::spelledHostPath), const FileSystem&, const PathForm&>);
 
 TEST_F(FileSystemTest, UpperCasePathFormReachesMixedCaseHostDirectory)
 {
@@ -12,12 +26,12 @@ TEST_F(FileSystemTest, UpperCasePathFormReachesMixedCaseHostDirectory)
     const std::string urlaub = FixtureVolumes::makeDir(c, "Fotos/Urlaub 2024");
     volumes.install(c);
 
-    std::string host;
-    ASSERT_EQ(fs.resolveDirectory("C:\\FOTOS\\URLAUB 2024\\", host), 0);
-    EXPECT_EQ(host, urlaub);
-    ASSERT_EQ(fs.setCurrentDirectory("c:\\fotos\\urlaub 2024"), 0);
+    HostPath host;
+    ASSERT_EQ(fs.resolveDirectory(PathForm("C:\\FOTOS\\URLAUB 2024\\"), host), 0);
+    EXPECT_EQ(host.bytes(), urlaub);
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm("c:\\fotos\\urlaub 2024")), 0);
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), urlaub);
-    EXPECT_EQ(fs.currentDirectory(), "C:\\Fotos\\Urlaub 2024");
+    EXPECT_EQ(fs.currentDirectory().bytes(), "C:\\Fotos\\Urlaub 2024");
 }
 
 TEST_F(FileSystemTest, DotDotNeverClimbsAboveTheDriveRoot)
@@ -27,12 +41,12 @@ TEST_F(FileSystemTest, DotDotNeverClimbsAboveTheDriveRoot)
     volumes.install(c);
 
     for (const char* path : {"C:\\..", "C:\\..\\..\\..", "C:\\a\\..\\..", "..\\..\\..\\.."}) {
-        std::string host;
-        ASSERT_EQ(fs.resolveDirectory(path, host), 0) << path;
-        EXPECT_EQ(host, c) << path;
+        HostPath host;
+        ASSERT_EQ(fs.resolveDirectory(PathForm(path), host), 0) << path;
+        EXPECT_EQ(host.bytes(), c) << path;
     }
-    std::string host;
-    EXPECT_EQ(fs.resolveDirectory("C:\\a/../..", host), platform::error::InvalidArgument);
+    HostPath host;
+    EXPECT_EQ(fs.resolveDirectory(PathForm("C:\\a/../.."), host), platform::error::InvalidArgument);
 }
 
 TEST_F(FileSystemTest, EachDriveRemembersItsCurrentDirectory)
@@ -44,23 +58,23 @@ TEST_F(FileSystemTest, EachDriveRemembersItsCurrentDirectory)
     volumes.addDrive('E', platform::DriveType::Removable, false);
     volumes.install(cWork);
 
-    EXPECT_EQ(fs.driveDirectory('C'), "C:\\work");
-    EXPECT_EQ(fs.driveDirectory('D'), "D:\\");
-    ASSERT_EQ(fs.setCurrentDirectory("D:\\DATA"), 0);
-    ASSERT_EQ(fs.setCurrentDirectory("C:"), 0);
+    EXPECT_EQ(fs.driveDirectory('C').bytes(), "C:\\work");
+    EXPECT_EQ(fs.driveDirectory('D').bytes(), "D:\\");
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm("D:\\DATA")), 0);
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm("C:")), 0);
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), cWork);
-    ASSERT_EQ(fs.setCurrentDirectory("d:"), 0);
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm("d:")), 0);
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), dData);
-    EXPECT_EQ(fs.currentDirectory(), "D:\\Data");
+    EXPECT_EQ(fs.currentDirectory().bytes(), "D:\\Data");
 
     // A remembered directory that is gone gives the drive's root.
-    ASSERT_EQ(fs.setCurrentDirectory("C:"), 0);
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm("C:")), 0);
     std::filesystem::remove(dData);
-    ASSERT_EQ(fs.setCurrentDirectory("D:"), 0);
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm("D:")), 0);
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), d);
 
-    EXPECT_EQ(fs.setCurrentDirectory("E:\\"), platform::error::NoMedium);
-    EXPECT_EQ(fs.setCurrentDirectory("Q:\\"), platform::error::NoDevice);
+    EXPECT_EQ(fs.setCurrentDirectory(PathForm("E:\\")), platform::error::NoMedium);
+    EXPECT_EQ(fs.setCurrentDirectory(PathForm("Q:\\")), platform::error::NoDevice);
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), d);
 }
 
@@ -75,10 +89,10 @@ TEST_F(FileSystemTest, HostPathMapsToTheDriveWithTheLongestWholeComponentRoot)
     table.set('D', stick);
     fs.installDriveTable(table);
 
-    EXPECT_EQ(fs.toPathForm(FixtureVolumes::join(c, "media/stick/x")), "D:\\x");
-    EXPECT_EQ(fs.toPathForm(FixtureVolumes::join(c, "media/stick")), "D:\\");
-    EXPECT_EQ(fs.toPathForm(FixtureVolumes::join(c, "media/stickers")), "C:\\media\\stickers");
-    EXPECT_EQ(fs.toPathForm(volumes.base()), "");
+    EXPECT_EQ(fs.toPathForm(HostPath(FixtureVolumes::join(c, "media/stick/x"))).bytes(), "D:\\x");
+    EXPECT_EQ(fs.toPathForm(HostPath(FixtureVolumes::join(c, "media/stick"))).bytes(), "D:\\");
+    EXPECT_EQ(fs.toPathForm(HostPath(FixtureVolumes::join(c, "media/stickers"))).bytes(), "C:\\media\\stickers");
+    EXPECT_EQ(fs.toPathForm(HostPath(volumes.base())).bytes(), "");
 }
 
 TEST_F(FileSystemTest, RememberedListingThatNoLongerNamesADirectoryIsDropped)
@@ -87,16 +101,16 @@ TEST_F(FileSystemTest, RememberedListingThatNoLongerNamesADirectoryIsDropped)
     FixtureVolumes::makeDir(c, "Fotos");
     volumes.install(c);
 
-    std::string host;
-    ASSERT_EQ(fs.resolveDirectory("C:\\FOTOS", host), 0);
-    EXPECT_EQ(host, FixtureVolumes::join(c, "Fotos"));
+    HostPath host;
+    ASSERT_EQ(fs.resolveDirectory(PathForm("C:\\FOTOS"), host), 0);
+    EXPECT_EQ(host.bytes(), FixtureVolumes::join(c, "Fotos"));
     // Renamed through another name: Wine ignores a rename that changes only the case.
     std::filesystem::rename(FixtureVolumes::join(c, "Fotos"), FixtureVolumes::join(c, "zwischen"));
     std::filesystem::rename(FixtureVolumes::join(c, "zwischen"), FixtureVolumes::join(c, "fotos"));
-    ASSERT_EQ(fs.resolveDirectory("C:\\FOTOS", host), 0);
-    EXPECT_EQ(host, FixtureVolumes::join(c, "fotos"));
+    ASSERT_EQ(fs.resolveDirectory(PathForm("C:\\FOTOS"), host), 0);
+    EXPECT_EQ(host.bytes(), FixtureVolumes::join(c, "fotos"));
     std::filesystem::remove(FixtureVolumes::join(c, "fotos"));
-    EXPECT_EQ(fs.resolveDirectory("C:\\FOTOS", host), platform::error::NotFound);
+    EXPECT_EQ(fs.resolveDirectory(PathForm("C:\\FOTOS"), host), platform::error::NotFound);
 }
 
 TEST_F(FileSystemTest, APathFormOpensItsDirectoryByTheRuleOrExactlyAndIsEnteredThroughTheHandle)
@@ -121,11 +135,11 @@ TEST_F(FileSystemTest, APathFormOpensItsDirectoryByTheRuleOrExactlyAndIsEnteredT
     };
     for (const Case& k : cases) {
         platform::DirectoryHandle handle;
-        std::string host;
-        EXPECT_EQ(fs.openDirectory(k.path, handle, host, k.match), k.error) << k.path;
+        HostPath host;
+        EXPECT_EQ(fs.openDirectory(PathForm(k.path), handle, host, k.match), k.error) << k.path;
         EXPECT_EQ(handle.isOpen(), k.error == 0) << k.path;
         if (k.error == 0) {
-            EXPECT_EQ(host, daten) << k.path;
+            EXPECT_EQ(host.bytes(), daten) << k.path;
         }
     }
     platform::DirectoryHandle file;
@@ -134,16 +148,16 @@ TEST_F(FileSystemTest, APathFormOpensItsDirectoryByTheRuleOrExactlyAndIsEnteredT
 
     // Entering makes it the current directory and the drive's, under the path form given.
     platform::DirectoryHandle handle;
-    std::string host;
-    ASSERT_EQ(fs.openDirectory("C:\\DATEN", handle, host), 0);
-    ASSERT_EQ(fs.enterDirectory(handle, "C:\\DATEN"), 0);
+    HostPath host;
+    ASSERT_EQ(fs.openDirectory(PathForm("C:\\DATEN"), handle, host), 0);
+    ASSERT_EQ(fs.enterDirectory(handle, PathForm("C:\\DATEN")), 0);
     EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), daten);
-    EXPECT_EQ(fs.driveDirectory('C'), "C:\\DATEN");
-    ASSERT_EQ(fs.lookUpDirectory("c:\\daten", host), 0);
-    EXPECT_EQ(host, daten);
+    EXPECT_EQ(fs.driveDirectory('C').bytes(), "C:\\DATEN");
+    ASSERT_EQ(fs.lookUpDirectory(PathForm("c:\\daten"), host), 0);
+    EXPECT_EQ(host.bytes(), daten);
     platform::DirectoryHandle closed;
-    EXPECT_EQ(fs.enterDirectory(closed, "C:\\"), platform::error::BadHandle);
-    EXPECT_EQ(fs.driveDirectory('C'), "C:\\DATEN");
+    EXPECT_EQ(fs.enterDirectory(closed, PathForm("C:\\")), platform::error::BadHandle);
+    EXPECT_EQ(fs.driveDirectory('C').bytes(), "C:\\DATEN");
 }
 
 TEST_F(FileSystemTest, AHeldDirectoryIsEnteredWhereverItWentAndADuplicateOutlivesTheFirstHandle)
@@ -165,10 +179,10 @@ TEST_F(FileSystemTest, AHeldDirectoryIsEnteredWhereverItWentAndADuplicateOutlive
     } else {
         // The old name reaches the new "Alt" now, which is not entered.
         EXPECT_EQ(copy.enter(), platform::error::Stale);
-        EXPECT_EQ(fs.currentDirectory(), "C:\\");
-        ASSERT_EQ(fs.setCurrentDirectory("C:\\Neu"), 0);
+        EXPECT_EQ(fs.currentDirectory().bytes(), "C:\\");
+        ASSERT_EQ(fs.setCurrentDirectory(PathForm("C:\\Neu")), 0);
     }
-    EXPECT_EQ(fs.currentDirectory(), "C:\\Neu");
+    EXPECT_EQ(fs.currentDirectory().bytes(), "C:\\Neu");
     std::vector<std::string> names;
     EXPECT_EQ(copy.listFiles(names), 0);
     EXPECT_EQ(names, std::vector<std::string>{"brief.txt"});
@@ -177,7 +191,7 @@ TEST_F(FileSystemTest, AHeldDirectoryIsEnteredWhereverItWentAndADuplicateOutlive
     EXPECT_EQ(first.duplicate(none), platform::error::BadHandle);
     EXPECT_FALSE(none.isOpen());
     EXPECT_EQ(first.enter(), platform::error::BadHandle);
-    EXPECT_EQ(fs.currentDirectory(), "C:\\Neu");
+    EXPECT_EQ(fs.currentDirectory().bytes(), "C:\\Neu");
 }
 
 TEST_F(FileSystemTest, ALocalDirectoryGivesChangeNoticesAClosedHandleNone)

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 
+using platform::HostPath;
+using platform::PathForm;
+
 using testing_support::FixtureVolumes;
 
 TEST_F(SubdirectorySearchTest, ARememberedDirectoryThatWentAwayIsResolvedAfresh)
@@ -17,8 +20,8 @@ TEST_F(SubdirectorySearchTest, ARememberedDirectoryThatWentAwayIsResolvedAfresh)
     EXPECT_EQ(searchAll("C:\\ALT\\*.*", Reading::Streaming).count("neu"), 1u);
 #ifndef _WIN32
     // On Windows the old name still reaches the new directory, so the memory may keep it.
-    std::string host;
-    EXPECT_FALSE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\ALT\\", host));
+    HostPath host;
+    EXPECT_FALSE(platform::FileSystemMemory::rememberedDirectory(fs, PathForm("C:\\ALT\\"), host));
 #endif
 
     int error = 0;

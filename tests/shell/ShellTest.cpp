@@ -65,18 +65,18 @@ TEST(ShellTest, RootsAnswerFromTheDriveTableAloneAndDirectoriesWithTheirNameOnDi
     };
     for (const Case& k : cases) {
         shell::ShellFileInfo info;
-        ASSERT_TRUE(shell::shellFileInfo(k.path, shell::ShellDisplayName | shell::ShellIconIndex, info))
+        ASSERT_TRUE(shell::shellFileInfo(platform::PathForm(k.path), shell::ShellDisplayName | shell::ShellIconIndex, info))
             << k.path;
         EXPECT_EQ(info.displayName.toStdString(), k.caption) << k.path;
         EXPECT_EQ(info.iconIndex, static_cast<int>(k.icon)) << k.path;
-        ASSERT_TRUE(shell::shellFileInfo(k.path, shell::ShellIconIndex | shell::ShellOpenIcon, info));
+        ASSERT_TRUE(shell::shellFileInfo(platform::PathForm(k.path), shell::ShellIconIndex | shell::ShellOpenIcon, info));
         EXPECT_EQ(info.iconIndex, static_cast<int>(k.openIcon)) << k.path;
         EXPECT_TRUE(info.displayName.isEmpty()) << "name not asked for: " << k.path;
     }
     for (const char* unknown : {"Q:\\", "C:\\FEHLT\\"}) {
         shell::ShellFileInfo info;
         info.iconIndex = 5;
-        EXPECT_FALSE(shell::shellFileInfo(unknown, shell::ShellDisplayName | shell::ShellIconIndex, info));
+        EXPECT_FALSE(shell::shellFileInfo(platform::PathForm(unknown), shell::ShellDisplayName | shell::ShellIconIndex, info));
         EXPECT_TRUE(info.displayName.isEmpty());
         EXPECT_EQ(info.iconIndex, 0);
     }

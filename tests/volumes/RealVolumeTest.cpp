@@ -462,8 +462,8 @@ TEST_F(RealVolumeTest, CaptureDatesAreStampedAndTheReadingMovesNoAccessTime)
     for (const auto& p : photos)
         before[p.name] = diskTimes(fotos + "/" + p.name);
     THauptForm& f = *HauptForm;
-    f.dir2->setDirectory("C:\\" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                         "\\Fotos");
+    f.dir2->setDirectory(platform::PathForm("C:\\" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                         "\\Fotos"));
     ASSERT_EQ(f.file1->count(), 3);
     selectAll();
 

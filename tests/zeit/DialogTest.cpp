@@ -11,6 +11,7 @@
 #include "zeit/DateText.h"
 #include "zeit/StampedTime.h"
 #include "zeit/Zeit.h"
+#include "WaitFor.h"
 
 #include <QAccessible>
 #include <QStyleOptionSlider>
@@ -398,6 +399,15 @@ QRect thumbRect(const ui::TrackBar& bar)
     return bar.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &bar);
 }
 
+// The action a held click on the bar repeats; QAbstractSlider keeps it to its subclasses.
+QAbstractSlider::SliderAction repeatActionOf(const QAbstractSlider& bar)
+{
+    struct Peek : QAbstractSlider {
+        using QAbstractSlider::repeatAction;
+    };
+    return (bar.*&Peek::repeatAction)();
+}
+
 void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held)
 {
     QMouseEvent event(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
@@ -426,7 +436,8 @@ TEST_F(DialogTest, ARefusedYearIsOneStepOneReportAndTheYearThatStandsEverywhere)
          [](ui::TrackBar& bar) {
              const QPoint groove(thumbRect(bar).center().x(), bar.height() - 4);
              sendMouse(&bar, QEvent::MouseButtonPress, groove, Qt::LeftButton);
-             QTest::qWait(900);
+             // Held for as long as the bar repeats the click: a repeat left running steps on.
+             testing_support::waitFor([&bar] { return repeatActionOf(bar) == QAbstractSlider::SliderNoAction; });
              sendMouse(&bar, QEvent::MouseButtonRelease, groove, Qt::NoButton);
          }},
         {"a held arrow key",

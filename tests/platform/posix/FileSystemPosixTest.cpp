@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using platform::HostPath;
+using platform::PathForm;
+
 using platform::FileSystem;
 using testing_support::FixtureVolumes;
 
@@ -27,9 +30,9 @@ TEST_F(FileSystemTest, ExactNameWinsAndOtherwiseTheFirstByBytes)
         const char* hostName;
     };
     for (const Case& k : {Case{"C:\\foo", "foo"}, Case{"C:\\fOO", "fOO"}, Case{"C:\\FOO", "Foo"}, Case{"C:\\FoO", "Foo"}}) {
-        std::string host;
-        ASSERT_EQ(fs.resolveDirectory(k.path, host), 0) << k.path;
-        EXPECT_EQ(host, c + "/" + k.hostName) << k.path;
+        HostPath host;
+        ASSERT_EQ(fs.resolveDirectory(PathForm(k.path), host), 0) << k.path;
+        EXPECT_EQ(host.bytes(), c + "/" + k.hostName) << k.path;
     }
 }
 
@@ -39,12 +42,12 @@ TEST_F(FileSystemTest, LastComponentOfAFileIsMatchedExactly)
     FixtureVolumes::makeFile(c, "Texte/readme.txt");
     volumes.install(c);
 
-    std::string host;
-    ASSERT_EQ(fs.resolveFile("C:\\TEXTE\\README.TXT", host), 0);
-    EXPECT_EQ(host, c + "/Texte/README.TXT");  // the directory by case, the name exactly
-    EXPECT_FALSE(std::filesystem::exists(host));
-    ASSERT_EQ(fs.resolveFile("C:\\TEXTE\\readme.txt", host), 0);
-    EXPECT_TRUE(std::filesystem::exists(host));
+    HostPath host;
+    ASSERT_EQ(fs.resolveFile(PathForm("C:\\TEXTE\\README.TXT"), host), 0);
+    EXPECT_EQ(host.bytes(), c + "/Texte/README.TXT");  // the directory by case, the name exactly
+    EXPECT_FALSE(std::filesystem::exists(host.bytes()));
+    ASSERT_EQ(fs.resolveFile(PathForm("C:\\TEXTE\\readme.txt"), host), 0);
+    EXPECT_TRUE(std::filesystem::exists(host.bytes()));
 }
 
 TEST_F(FileSystemTest, NameWithBytesThatAreNotUtf8IsListedAndNamesThatFileAgain)
@@ -58,10 +61,10 @@ TEST_F(FileSystemTest, NameWithBytesThatAreNotUtf8IsListedAndNamesThatFileAgain)
     std::vector<std::string> names = filesOfCurrentDirectory(handle);
     ASSERT_EQ(names, std::vector<std::string>{name});
 
-    std::string host;
-    ASSERT_EQ(fs.resolveFile("C:\\" + names[0], host), 0);
+    HostPath host;
+    ASSERT_EQ(fs.resolveFile(PathForm("C:\\" + names[0]), host), 0);
     struct stat st {};
-    ASSERT_EQ(::stat(host.c_str(), &st), 0);
+    ASSERT_EQ(::stat(host.bytes().c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 6);
 }
 
@@ -107,7 +110,7 @@ TEST_F(FileSystemTest, AttributesFollowTheHostRules)
     for (const Case& k : {Case{"C:\\file.txt", Archive}, Case{"C:\\ro.txt", Archive | ReadOnly},
                           Case{"C:\\.CONFIG", Directory | Hidden}, Case{"C:\\PLAIN", Directory},
                           Case{"C:\\dirlink", Directory}, Case{"C:\\missing", Invalid}})
-        EXPECT_EQ(fs.fileAttributes(k.path), k.attributes) << k.path;
+        EXPECT_EQ(fs.fileAttributes(PathForm(k.path)), k.attributes) << k.path;
 
     // The tree's search lists ".", ".." and every subdirectory with the same attributes.
     platform::SubdirectorySearch search;

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using platform::HostPath;
+using platform::PathForm;
+
 using testing_support::FixtureVolumes;
 
 // What only a POSIX host can hold: case twins, FIFOs, links, modes, backslashes in names.
@@ -55,11 +58,11 @@ TEST_F(SubdirectorySearchTest, WholeReadingGivesEveryCaseTwinAndRemembersTheOneT
     EXPECT_EQ(names(searchAll("C:\\*", Reading::Streaming)),
               (std::vector<std::string>{"Daten", "Foto", "Musik", "daten", "fOTO", "foto"}));
     // The remembered twin is the one an upper-case path form resolves to.
-    std::string host;
-    ASSERT_TRUE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\FOTO\\", host));
-    EXPECT_EQ(host, c + "/Foto");
-    ASSERT_EQ(fs.resolveDirectory("C:\\FOTO\\", host), 0);
-    EXPECT_EQ(host, c + "/Foto");
+    HostPath host;
+    ASSERT_TRUE(platform::FileSystemMemory::rememberedDirectory(fs, PathForm("C:\\FOTO\\"), host));
+    EXPECT_EQ(host.bytes(), c + "/Foto");
+    ASSERT_EQ(fs.resolveDirectory(PathForm("C:\\FOTO\\"), host), 0);
+    EXPECT_EQ(host.bytes(), c + "/Foto");
 }
 
 TEST_F(SubdirectorySearchTest, RememberedDirectoriesAnswerOnlyWhereThePathRuleAgrees)
@@ -85,17 +88,17 @@ TEST_F(SubdirectorySearchTest, RememberedDirectoriesAnswerOnlyWhereThePathRuleAg
         {"C:\\FEHLT\\", nullptr},
     };
     for (const Case& k : cases) {
-        std::string host;
-        EXPECT_EQ(platform::FileSystemMemory::rememberedDirectory(fs, k.path, host), k.host != nullptr) << k.path;
+        HostPath host;
+        EXPECT_EQ(platform::FileSystemMemory::rememberedDirectory(fs, PathForm(k.path), host), k.host != nullptr) << k.path;
         if (k.host) {
-            EXPECT_EQ(host, c + "/" + k.host) << k.path;
+            EXPECT_EQ(host.bytes(), c + "/" + k.host) << k.path;
         }
     }
     // A directory listed under a mixed-case path form gives its children no upper-case memory.
     searchAll("C:\\foto\\*.*", Reading::Whole);
-    std::string host;
-    EXPECT_FALSE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\FOTO\\URLAUB\\", host));
+    HostPath host;
+    EXPECT_FALSE(platform::FileSystemMemory::rememberedDirectory(fs, PathForm("C:\\FOTO\\URLAUB\\"), host));
     searchAll("C:\\FOTO\\*.*", Reading::Whole);
-    ASSERT_TRUE(platform::FileSystemMemory::rememberedDirectory(fs, "C:\\FOTO\\URLAUB\\", host));
-    EXPECT_EQ(host, c + "/Foto/Urlaub");
+    ASSERT_TRUE(platform::FileSystemMemory::rememberedDirectory(fs, PathForm("C:\\FOTO\\URLAUB\\"), host));
+    EXPECT_EQ(host.bytes(), c + "/Foto/Urlaub");
 }

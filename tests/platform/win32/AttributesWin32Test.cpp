@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <map>
 
+using platform::HostPath;
+using platform::PathForm;
+
 using testing_support::FixtureVolumes;
 using namespace testing_support::win32;
 using namespace platform::attr;
@@ -37,7 +40,7 @@ TEST_F(FileSystemTest, WindowsAttributesReachEveryCallerAsTheSystemReportsThem)
     ASSERT_TRUE(makeDirectory(FixtureVolumes::join(c, "System"), FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_HIDDEN));
     volumes.install(c);
 
-    const std::uint32_t file = fs.fileAttributes("C:\\brief.txt");
+    const std::uint32_t file = fs.fileAttributes(PathForm("C:\\brief.txt"));
     ASSERT_NE(file, Invalid);
     struct Case {
         const char* path;
@@ -46,7 +49,7 @@ TEST_F(FileSystemTest, WindowsAttributesReachEveryCallerAsTheSystemReportsThem)
     for (const Case& k : {Case{"C:\\alt.txt", file | ReadOnly}, Case{"C:\\geheim.txt", Hidden | Archive},
                           Case{"C:\\ORDNER", Directory}, Case{"C:\\versteckt", Directory | Hidden},
                           Case{"C:\\System\\", Directory | System | Hidden}, Case{"C:\\fehlt", Invalid}})
-        EXPECT_EQ(fs.fileAttributes(k.path), k.attributes) << k.path;
+        EXPECT_EQ(fs.fileAttributes(PathForm(k.path)), k.attributes) << k.path;
 
     // The subdirectory search gives the directories only, with the bits the tree's filter reads.
     using Reading = platform::SubdirectorySearch::Reading;

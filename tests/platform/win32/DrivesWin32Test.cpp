@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+using platform::HostPath;
+using platform::PathForm;
+
 using platform::DriveType;
 
 TEST(DrivesWin32Test, TheHostTableHoldsTheSystemsDrivesWithTheirTypes)
@@ -31,21 +34,21 @@ TEST(DrivesWin32Test, EachRealDriveRemembersItsDirectoryAndHostPathsMapBack)
     testing_support::FixtureVolumes volumes;  // gives the host's table and directory back
     platform::FileSystem& fs = platform::FileSystem::instance();
     fs.installDriveTable(platform::hostDriveTable());
-    const std::string windows = fs.absolutePath("C:\\WINDOWS");
-    ASSERT_EQ(fs.setCurrentDirectory("c:\\windows\\system32"), 0);
-    EXPECT_EQ(fs.driveType("C:\\"), DriveType::Fixed);
-    EXPECT_EQ(fs.toPathForm("C:\\windows"), "C:\\windows");
-    EXPECT_EQ(fs.toPathForm("c:\\windows"), "C:\\windows");  // Windows roots match in any case
+    const std::string windows = fs.absolutePath(PathForm("C:\\WINDOWS")).bytes();
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm("c:\\windows\\system32")), 0);
+    EXPECT_EQ(fs.driveType(PathForm("C:\\")), DriveType::Fixed);
+    EXPECT_EQ(fs.toPathForm(HostPath("C:\\windows")).bytes(), "C:\\windows");
+    EXPECT_EQ(fs.toPathForm(HostPath("c:\\windows")).bytes(), "C:\\windows");  // Windows roots match in any case
 
     const std::string base = volumes.base();
-    ASSERT_EQ(fs.setCurrentDirectory(base.substr(0, 2) + "\\"), 0);
-    ASSERT_EQ(fs.setCurrentDirectory(base), 0);
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm(base.substr(0, 2) + "\\")), 0);
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm(base)), 0);
     EXPECT_EQ(testing_support::FixtureVolumes::hostCurrentDirectory(), base);
-    EXPECT_EQ(fs.currentDirectory(), base);
+    EXPECT_EQ(fs.currentDirectory().bytes(), base);
     if (base[0] != 'C') {
-        ASSERT_EQ(fs.setCurrentDirectory("C:"), 0);
-        EXPECT_EQ(fs.currentDirectory(), "C:\\windows\\system32");
+        ASSERT_EQ(fs.setCurrentDirectory(PathForm("C:")), 0);
+        EXPECT_EQ(fs.currentDirectory().bytes(), "C:\\windows\\system32");
     }
-    ASSERT_EQ(fs.setCurrentDirectory(base.substr(0, 2)), 0);
-    EXPECT_EQ(fs.currentDirectory(), base);
+    ASSERT_EQ(fs.setCurrentDirectory(PathForm(base.substr(0, 2))), 0);
+    EXPECT_EQ(fs.currentDirectory().bytes(), base);
 }

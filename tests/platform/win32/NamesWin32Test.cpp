@@ -4,6 +4,9 @@
 #include "platform/LastWriteTime.h"
 #include "platform/win32/Utf16.h"
 
+using platform::HostPath;
+using platform::PathForm;
+
 using testing_support::FixtureVolumes;
 using namespace testing_support::win32;
 using platform::win32::fromWide;
@@ -50,9 +53,9 @@ TEST_F(FileSystemTest, DirectoriesNamedLikeDevicesAreEnteredAndListedAsDirectori
 
     for (const char* name : {"nul", "CON", "aux.txt"}) {
         const std::string pathForm = std::string("C:\\") + name;
-        ASSERT_EQ(fs.setCurrentDirectory(pathForm), 0) << name;
+        ASSERT_EQ(fs.setCurrentDirectory(PathForm(pathForm)), 0) << name;
         EXPECT_EQ(FixtureVolumes::hostCurrentDirectory(), FixtureVolumes::join(c, name));
-        EXPECT_EQ(fs.currentDirectory(), pathForm);
+        EXPECT_EQ(fs.currentDirectory().bytes(), pathForm);
         platform::DirectoryHandle handle;
         std::vector<std::string> names = filesOfCurrentDirectory(handle);
         EXPECT_EQ(names, std::vector<std::string>{"drin.txt"}) << name;

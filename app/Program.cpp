@@ -59,12 +59,13 @@ int runStempelix(int argc, char** argv)
     pictures::registerResources();
     // Qt sees the program's name only: the names given are the program's, never Qt's options.
     static int qtArgc = 1;
-    ui::Application application(qtArgc, argv);
     // The desktop's menu entry and the window belong together by this name (Wayland's app id),
-    // and by the window class on X11, which Qt takes from the application's name: "Stempelix"
-    // also when the program was started as "stempelix" or through another link.
+    // and by the window class on X11, which Qt takes from the application's name the first time
+    // it makes a window: set before the application object exists, so that no window made while
+    // it starts can take the name of the link the program was started through ("stempelix").
     QGuiApplication::setDesktopFileName(QStringLiteral("org.stempelix.Stempelix"));
     QCoreApplication::setApplicationName(QStringLiteral("Stempelix"));
+    ui::Application application(qtArgc, argv);
     pictures::addInstalledIconPath(QCoreApplication::applicationDirPath());
     QApplication::setWindowIcon(pictures::programIcon());
     help::HelpViewer::install();

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Fonts.h"
+#include "ToolTipStyle.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -83,6 +84,7 @@ Application::Application(int& argc, char** argv)
     qtTexts_ = installQtGermanTexts();
     registerFontSubstitutes();
     QApplication::setFont(designFont());
+    useToolTipColours();
 }
 
 Application::~Application()

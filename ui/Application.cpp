@@ -81,10 +81,11 @@ Application::Application(int& argc, char** argv)
 {
     if (!QApplication::instance())
         app_ = std::make_unique<GuardedApplication>(argc, argv);
+    // Before the fonts: a change of style takes the widget fonts from the desktop again.
+    useToolTipColours();
     qtTexts_ = installQtGermanTexts();
     registerFontSubstitutes();
     QApplication::setFont(designFont());
-    useToolTipColours();
 }
 
 Application::~Application()

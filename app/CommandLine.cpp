@@ -61,7 +61,7 @@ CommandLine::CommandLine(std::vector<std::string> arguments)
 void CommandLine::refuseStart(const QString& why)
 {
     problem_ = why + QStringLiteral("\nStempelix startet im aktuellen Ordner.");
-    directory_.clear();
+    directory_ = {};
     files_.clear();
 }
 
@@ -70,13 +70,13 @@ void CommandLine::enterStartDirectory()
     if (directory_.empty())
         return;
     auto& fs = platform::FileSystem::instance();
-    const platform::PathForm pathForm = fs.toPathForm(platform::HostPath(directory_));
+    const platform::PathForm pathForm = fs.toPathForm(directory_);
     if (pathForm.empty()) {
-        refuseStart(QStringLiteral("Der Ordner %1 liegt auf keinem Laufwerk.").arg(quotedName(directory_)));
+        refuseStart(QStringLiteral("Der Ordner %1 liegt auf keinem Laufwerk.").arg(quotedName(directory_.bytes())));
         return;
     }
     if (fs.setCurrentDirectory(pathForm) != 0)
-        refuseStart(QStringLiteral("Der Ordner %1 kann nicht geöffnet werden.").arg(quotedName(directory_)));
+        refuseStart(QStringLiteral("Der Ordner %1 kann nicht geöffnet werden.").arg(quotedName(directory_.bytes())));
 }
 
 void CommandLine::finishStart(THauptForm& form) const

@@ -3,6 +3,8 @@
 // selected, or --help and --version. Parsed before anything else; the start follows it in two
 // steps, one before the windows exist and one once the main window shows.
 
+#include "platform/HostPath.h"
+
 #include <QString>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ public:
     // The names given, as they were given.
     const std::vector<std::string>& names() const { return names_; }
     // The host directory to start in; empty for the current one.
-    const std::string& startDirectory() const { return directory_; }
+    const platform::HostPath& startDirectory() const { return directory_; }
     // The names in it to select.
     const std::vector<std::string>& startFiles() const { return files_; }
     // Why the named start cannot be followed, for one message before the bare start; empty when
@@ -65,7 +67,7 @@ private:
     Action action_ = Action::Start;
     QString refusal_;
     std::vector<std::string> names_;
-    std::string directory_;
+    platform::HostPath directory_;
     std::vector<std::string> files_;
     QString problem_;
 };

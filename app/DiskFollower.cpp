@@ -188,14 +188,14 @@ void DiskFollower::moveToNearestAncestor(const std::string& gone)
 
 void DiskFollower::refresh(RefreshSchedule::Views views)
 {
-    const auto listedNow = [this] { return platform::nodeSpellingOf(files_.directory()).bytes(); };
-    const bool agreed = tree_.GetSpelledDirectory() == listedNow();
+    const auto listedNow = [this] { return platform::nodeSpellingOf(files_.directory()); };
+    const bool agreed = tree_.Highlights(listedNow());
     bool list = views & (RefreshSchedule::Views{1} << ListView);
     if (views & (RefreshSchedule::Views{1} << TreeView)) {
         refreshTree();
         // The tree saw the listed directory go (renamed or removed under an opened node): the
         // list follows it now.
-        if (agreed && tree_.GetSpelledDirectory() != listedNow())
+        if (agreed && !tree_.Highlights(listedNow()))
             list = true;
     }
     if (list)
@@ -249,7 +249,7 @@ void DiskFollower::refreshList(bool agreed)
         break;
     }
     if ((agreed || where == lists::FileListBox::Whereabouts::Gone) &&
-        tree_.GetSpelledDirectory() != platform::nodeSpellingOf(files_.directory()).bytes())
+        !tree_.Highlights(platform::nodeSpellingOf(files_.directory())))
         highlightListed_();
 }
 

@@ -327,9 +327,9 @@ void THauptForm::CarryOutPendingMove()
 
 void THauptForm::HighlightListedDirectory()
 {
-    const std::string listed = platform::nodeSpellingOf(file1->directory()).bytes();
-    dir->SetDirectory(listed);
-    if (dir->GetSpelledDirectory() != listed)
+    const platform::NodeSpelling listed = platform::nodeSpellingOf(file1->directory());
+    dir->SetDirectory(listed.bytes());
+    if (!dir->Highlights(listed))
         dir->ClearSelected();
 }
 

@@ -19,9 +19,9 @@ void THauptForm::OpenNamedFiles(const NamedFiles& named)
     }
     if (named.directory.empty())
         return;
-    const platform::PathForm pathForm = platform::FileSystem::instance().toPathForm(platform::HostPath(named.directory));
+    const platform::PathForm pathForm = platform::FileSystem::instance().toPathForm(named.directory);
     if (pathForm.empty()) {
-        ui::showMessage(QStringLiteral("Der Ordner %1 liegt auf keinem Laufwerk.").arg(quotedName(named.directory)));
+        ui::showMessage(QStringLiteral("Der Ordner %1 liegt auf keinem Laufwerk.").arg(quotedName(named.directory.bytes())));
         return;
     }
     // A move by keyboard still waiting gives way to the names handed over.

@@ -51,7 +51,7 @@ NamedFiles resolveNamedFiles(const std::vector<std::string>& names)
     for (std::size_t i = 1; i < found.size(); ++i)
         if (found[i].directory != found.front().directory) {
             result.problem = QStringLiteral("Die Dateien liegen in verschiedenen Ordnern: %1")
-                                 .arg(quotedNames({found.front().directory, found[i].directory}));
+                                 .arg(quotedNames({found.front().directory.bytes(), found[i].directory.bytes()}));
             return result;
         }
     result.directory = found.front().directory;

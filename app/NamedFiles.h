@@ -2,6 +2,8 @@
 // Names handed to the program from outside, on the command line or dropped onto the window:
 // one directory, or files of one directory, or why they cannot be followed.
 
+#include "platform/HostPath.h"
+
 #include <QString>
 #include <string>
 #include <vector>
@@ -10,7 +12,7 @@ namespace app {
 
 struct NamedFiles {
     // The host directory to list; empty when the names cannot be followed.
-    std::string directory;
+    platform::HostPath directory;
     // The names in it to select; empty for a directory named alone.
     std::vector<std::string> files;
     // Why the names cannot be followed, for one message; empty when they can.

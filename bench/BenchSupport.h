@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the benchmarks: a temporary directory, the median of runs, the drive set-up,
-// and the raw directory reads the baselines are made of.
+// and the raw directory reads and path-only stamps the baselines are made of.
 
 #include "platform/DriveTable.h"
 #include "platform/FileSystem.h"
@@ -10,14 +10,39 @@
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace bench {
+
+// The raw loop of path-only stamps over names of one directory, as stamping did before its
+// read-back: a path-only openat, fstat, utimensat through that handle and close; with
+// `withHandle`, also the file handle (name_to_handle_at) each stamp takes for its undo.
+inline void stampByPathHandles(int dirFd, const std::vector<std::string>& names, const timespec* times,
+                               bool withHandle = false)
+{
+    alignas(file_handle) unsigned char storage[sizeof(file_handle) + 128];
+    auto* handle = reinterpret_cast<file_handle*>(storage);
+    for (const std::string& name : names) {
+        const int fd = ::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            if (withHandle) {
+                int mountId = 0;
+                handle->handle_bytes = 128;
+                ::name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH);
+            }
+            ::utimensat(fd, "", times, AT_EMPTY_PATH);
+        }
+        ::close(fd);
+    }
+}
 
 // A temporary directory removed at the end.
 class TempDir {

@@ -72,13 +72,7 @@ void rawPathHandleLoop(const std::string& dir, const std::vector<std::string>& n
 {
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
-    for (const std::string& name : names) {
-        const int fd = ::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-            ::utimensat(fd, "", times, AT_EMPTY_PATH);
-        ::close(fd);
-    }
+    bench::stampByPathHandles(dirFd, names, times);
     ::close(dirFd);
 }
 

@@ -40,25 +40,6 @@ struct Tree {
     std::vector<std::string> files;                 // the same names in every folder
 };
 
-void stampFolder(int dirFd, const std::vector<std::string>& files, const timespec* times, bool withHandle)
-{
-    alignas(file_handle) unsigned char storage[sizeof(file_handle) + 128];
-    auto* handle = reinterpret_cast<file_handle*>(storage);
-    for (const std::string& name : files) {
-        const int fd = ::openat(dirFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            if (withHandle) {
-                int mountId = 0;
-                handle->handle_bytes = 128;
-                ::name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH);
-            }
-            ::utimensat(fd, "", times, AT_EMPTY_PATH);
-        }
-        ::close(fd);
-    }
-}
-
 void rawLoop(const std::string& top, const Tree& tree, std::time_t when, bool withHandle = false)
 {
     const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
@@ -67,7 +48,7 @@ void rawLoop(const std::string& top, const Tree& tree, std::time_t when, bool wi
         const int groupFd = ::openat(topFd, tree.groups[g].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         for (const std::string& folder : tree.folders[g]) {
             const int dirFd = ::openat(groupFd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            stampFolder(dirFd, tree.files, times, withHandle);
+            bench::stampByPathHandles(dirFd, tree.files, times, withHandle);
             ::close(dirFd);
         }
         ::close(groupFd);

@@ -1,18 +1,10 @@
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (posix thread model, which
 # GoogleTest and Qt need); programs run under Wine through wine-run.sh. A Qt for Windows is
 # found through CMAKE_PREFIX_PATH; its tools (moc, rcc, uic) come from the host's Qt.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64-base.cmake)
 # Libraries and packages are searched only below these roots, never on the host; the folders of
 # CMAKE_PREFIX_PATH count as roots of their own.
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${CMAKE_PREFIX_PATH})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
 # Debian's host Qt (qt6-base-dev) keeps its CMake files in the multiarch folder.
 if(NOT DEFINED QT_HOST_PATH AND EXISTS /usr/lib/qt6/libexec/moc)

@@ -169,6 +169,12 @@ std::string Tdirtree::GetSpelledDirectory() const
     return node && node->Data() ? node->Data()->Spelling.bytes() : std::string("?");
 }
 
+bool Tdirtree::Highlights(const platform::NodeSpelling& Spelling) const
+{
+    const TTreeNode* node = HandleAllocated() ? Selected() : nullptr;
+    return node && node->Data() && node->Data()->Spelling == Spelling;
+}
+
 void Tdirtree::ClearSelected()
 {
     QuietSelect quiet(*this);

@@ -53,6 +53,8 @@ public:
     // The selected directory with each name as the disk spelt it when it was listed; "?" while
     // nothing is selected.
     std::string GetSpelledDirectory() const;
+    // True when the selected node is the one of this spelling.
+    bool Highlights(const platform::NodeSpelling& Spelling) const;
     // Selects no node.
     void ClearSelected();
     // The selected directory's drive letter, upper case; '?' while nothing is selected.

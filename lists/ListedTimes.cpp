@@ -1,6 +1,6 @@
 #include "ListedTimes.h"
 
-#include "FileListBox.h"
+#include "FileListing.h"
 #include "platform/LastWriteTime.h"
 #include "platform/LocalTime.h"
 

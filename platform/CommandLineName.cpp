@@ -38,7 +38,7 @@ CommandLineName lookUpCommandLineName(const std::string& argument)
         return found;
     if (attributes & attr::Directory) {
         found.kind = CommandLineName::Kind::Directory;
-        found.directory = host::realPath(normaliseHostPath(absolute));
+        found.directory = HostPath(host::realPath(normaliseHostPath(absolute)));
         return found;
     }
     // A file named with a trailing separator is no file: stat has said so already on POSIX.
@@ -48,7 +48,7 @@ CommandLineName lookUpCommandLineName(const std::string& argument)
         return found;
     const std::string parent = normaliseHostPath(normal.substr(0, normal.size() - found.name.size()));
     found.kind = CommandLineName::Kind::File;
-    found.directory = host::realPath(parent);
+    found.directory = HostPath(host::realPath(parent));
     return found;
 }
 

@@ -2,6 +2,8 @@
 // A name given on the command line, seen from the process's current directory: what it names and
 // where that lies, as host paths. No Qt.
 
+#include "HostPath.h"
+
 #include <string>
 
 namespace platform {
@@ -15,7 +17,7 @@ struct CommandLineName {
     Kind kind = Kind::Missing;
     // Directory: the directory itself; File: the directory holding it. Absolute, every link on
     // the way resolved, so two spellings of one directory compare equal.
-    std::string directory;
+    HostPath directory;
     // File: its last name, kept as written (a link stays the link the list shows).
     std::string name;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A path as bytes, tagged with the kind of path it is, so that one kind cannot be passed where
-// another is meant. Made from a std::string only on purpose; bytes() gives the string back.
+// another is meant. Made from a std::string only explicitly; bytes() gives the string back.
 
 #include <cstddef>
 #include <functional>

@@ -23,20 +23,9 @@ host_cmake_dir=$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo$
 
 # --- Qt for Windows --------------------------------------------------------------------------
 
-# The cross toolchain Qt is built with: shared DLLs against mingw-w64's posix runtime.
-qt_toolchain=$(cat <<'EOF'
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOF
-)
+# The cross toolchain Qt is built with: shared DLLs against mingw-w64's posix runtime. It is the
+# program's own toolchain file's base without its comments; its text is part of the caches' keys.
+qt_toolchain=$(grep -v '^#' cmake/mingw-w64-x86_64-base.cmake)
 # Only the modules the program does not use are left out; every Widgets and Gui feature keeps its
 # default, so new widgets in the program need no new Qt. The third-party libraries are Qt's own
 # copies: mingw-w64 builds of them would be further DLLs to find and ship.

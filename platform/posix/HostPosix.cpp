@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "DirentStream.h"
 #include "Errors.h"
 #include "HostPath.h"
 #include "PosixAttributes.h"
@@ -115,41 +116,11 @@ std::uint32_t attributes(const std::string& path)
     return attributesFor(lastHostName(path), S_ISDIR(st.st_mode), S_ISREG(st.st_mode), st.st_mode);
 }
 
-// getdents64 fills the buffer with records laid out as struct dirent is on this system.
-static_assert(sizeof(ino_t) == 8 && sizeof(off_t) == 8 && offsetof(dirent, d_reclen) == 16 &&
-              offsetof(dirent, d_type) == 18 && offsetof(dirent, d_name) == 19);
-
-// Reads the entries straight from the descriptor: a stream made by fdopendir would cost two more
-// system calls per directory, and the tree opens tens of thousands of them.
+// The reader owns the descriptor it reads.
 struct DirectoryReader::State {
-    int fd = -1;
-    // Not cleared first: getdents64 writes what is read, and a probe reads tens of thousands.
-    static constexpr std::size_t kBufferSize = 32 * 1024;
-    std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
-    std::size_t position = 0;
-    std::size_t filled = 0;
-    ~State()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    // The next entry; nullptr at the end (errno 0) or on a failure (errno set).
-    const dirent* nextEntry()
-    {
-        if (position >= filled) {
-            const ssize_t n = ::getdents64(fd, buffer.get(), kBufferSize);
-            if (n <= 0) {
-                if (n == 0)
-                    errno = 0;
-                return nullptr;
-            }
-            filled = static_cast<std::size_t>(n);
-            position = 0;
-        }
-        const auto* e = reinterpret_cast<const dirent*>(buffer.get() + position);
-        position += e->d_reclen;
-        return e;
-    }
+    explicit State(int fd) : entries(fd) {}
+    ~State() { ::close(entries.fd()); }
+    DirentStream entries;
 };
 
 DirectoryReader::DirectoryReader() = default;
@@ -161,8 +132,7 @@ int DirectoryReader::open(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno ? errno : ENOENT;
-    state_ = std::make_unique<State>();
-    state_->fd = fd;
+    state_ = std::make_unique<State>(fd);
     return 0;
 }
 
@@ -171,8 +141,7 @@ int DirectoryReader::open(NativeHandle directory)
     state_.reset();
     if (directory == kNoHandle)
         return EBADF;
-    state_ = std::make_unique<State>();
-    state_->fd = static_cast<int>(directory);
+    state_ = std::make_unique<State>(static_cast<int>(directory));
     return 0;
 }
 
@@ -191,12 +160,12 @@ int DirectoryReader::next(std::string& name, std::uint32_t& attributes, std::siz
 {
     if (!state_)
         return error::NoMoreFiles;
-    const int fd = state_->fd;
+    const int fd = state_->entries.fd();
     for (;;) {
         if (budget == 0)
             return error::TryAgain;
         --budget;
-        const dirent* e = state_->nextEntry();
+        const dirent* e = state_->entries.next();
         if (!e)
             return errno ? errno : error::NoMoreFiles;
         if (std::strchr(e->d_name, '\\'))

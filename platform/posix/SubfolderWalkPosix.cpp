@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "DirentStream.h"
 #include "Errors.h"
 #include "ListedFiles.h"
 
@@ -19,10 +20,6 @@ DirectoryIdentity identityOf(const struct stat& st)
 {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
-
-// getdents64 fills the buffer with records laid out as struct dirent is on this system.
-static_assert(sizeof(ino_t) == 8 && sizeof(off_t) == 8 && offsetof(dirent, d_reclen) == 16 &&
-              offsetof(dirent, d_type) == 18 && offsetof(dirent, d_name) == 19);
 
 }  // namespace
 
@@ -50,39 +47,30 @@ int readWalkedDirectory(std::intptr_t handle, bool own, const WalkedVolume& volu
         return errno;
     const std::optional<std::uint64_t> entriesDevice =
         volume.entriesCarryInodes ? std::optional<std::uint64_t>(volume.device) : std::nullopt;
-    alignas(dirent) char buffer[32 * 1024];
+    DirentStream entries(fd);
     const std::int64_t moment = listingMoment();
     FileIdentity identity;
-    int result = 0;
-    for (;;) {
-        const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
-        if (n <= 0) {
-            result = n == 0 ? 0 : errno;
-            break;
+    while (const dirent* e = entries.next()) {
+        const char* name = e->d_name;
+        // Hidden names (and "." and "..") are neither listed nor entered; a name holding a
+        // backslash has no path form.
+        if (name[0] == '.' || std::strchr(name, '\\'))
+            continue;
+        bool directory = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            directory = ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
-        for (ssize_t at = 0; at < n;) {
-            const auto* e = reinterpret_cast<const dirent*>(buffer + at);
-            at += e->d_reclen;
-            const char* name = e->d_name;
-            // Hidden names (and "." and "..") are neither listed nor entered; a name holding a
-            // backslash has no path form.
-            if (name[0] == '.' || std::strchr(name, '\\'))
-                continue;
-            bool directory = e->d_type == DT_DIR;
-            if (e->d_type == DT_UNKNOWN) {
-                struct stat st {};
-                directory = ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-            }
-            if (directory) {
-                subdirectories.emplace_back(name);
-            } else if (isListedFile(fd, e, entriesDevice, &identity)) {
-                // The list shows a link to a regular file; a link to a directory is not entered.
-                identity.listedAt = moment;
-                files.emplace_back(name);
-                identities.push_back(identity);
-            }
+        if (directory) {
+            subdirectories.emplace_back(name);
+        } else if (isListedFile(fd, e, entriesDevice, &identity)) {
+            // The list shows a link to a regular file; a link to a directory is not entered.
+            identity.listedAt = moment;
+            files.emplace_back(name);
+            identities.push_back(identity);
         }
     }
+    const int result = errno;
     if (!own)
         ::close(fd);
     return result;

@@ -19,17 +19,14 @@ HANDLE openWith(const std::wstring& path, DWORD access)
                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-// True when a path reaches the very directory a handle holds (same volume, same file index).
+// True when a path reaches the very directory a handle holds (see sameDirectory).
 bool isSameDirectory(HANDLE held, const wchar_t* path)
 {
     const HANDLE h = CreateFileW(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    const bool same = GetFileInformationByHandle(held, &a) && GetFileInformationByHandle(h, &b) &&
-                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-                      a.nFileIndexLow == b.nFileIndexLow;
+    const bool same = sameDirectory(reinterpret_cast<NativeHandle>(held), reinterpret_cast<NativeHandle>(h));
     CloseHandle(h);
     return same;
 }
@@ -104,6 +101,7 @@ void closeDirectory(NativeHandle handle)
     CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 
+// The same volume and the same file index.
 bool sameDirectory(NativeHandle a, NativeHandle b)
 {
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};

@@ -5,9 +5,17 @@ start_private_xvfb() {
   command -v Xvfb >/dev/null || { echo "Xvfb is not installed"; return 1; }
   local fifo=$work/xvfb-display
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 & xvfb=$!
+  # Xvfb finds a free number by binding one display's sockets after another; two that start at
+  # once can take the same number's sockets from each other, leaving one unreachable. So the tests
+  # start their servers one at a time (a lock on /tmp itself, which needs no file of its own).
+  local lock
+  exec {lock}</tmp
+  flock "$lock"
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$fifo" {lock}<&- >/dev/null 2>&1 & xvfb=$!
   local n
   read -r n < "$fifo" || n=""
+  flock -u "$lock"
+  exec {lock}<&-
   rm -f "$fifo"
   [ -n "$n" ] || { echo "Xvfb did not start"; return 1; }
   export DISPLAY=":$n"

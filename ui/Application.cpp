@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Fonts.h"
+#include "ToolTipStyle.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -80,6 +81,8 @@ Application::Application(int& argc, char** argv)
 {
     if (!QApplication::instance())
         app_ = std::make_unique<GuardedApplication>(argc, argv);
+    // Before the fonts: a change of style takes the widget fonts from the desktop again.
+    useToolTipColours();
     qtTexts_ = installQtGermanTexts();
     registerFontSubstitutes();
     QApplication::setFont(designFont());

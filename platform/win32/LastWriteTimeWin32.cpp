@@ -270,32 +270,11 @@ int setLastWriteTime(NativeHandle directory, const std::string& name, const File
     return result;
 }
 
-int getLastWriteTime(NativeHandle directory, const std::string& name, const FileIdentity& listed, FileTime& time)
-{
-    // The stranger's-link rule is POSIX only: the list's identity is what is checked here.
-    std::wstring wide;
-    if (const int err = wideName(directory, name, wide))
-        return err;
-    RelativeName relative(reinterpret_cast<HANDLE>(directory), wide);
-    HANDLE file = nullptr;
-    if (const int err = openForLooking(relative, file))
-        return err;
-    BY_HANDLE_FILE_INFORMATION info{};
-    std::wstring onDisk;
-    int result = 0;
-    if (!GetFileInformationByHandle(file, &info) || !openedName(file, onDisk))
-        result = win32::lastError();
-    else if (onDisk != wide)
-        result = error::NotFound;
-    else if (!isListedFile(info, listed))
-        result = error::Stale;
-    else
-        time = fileTimeOf(info.ftLastWriteTime);
-    CloseHandle(file);
-    return result;
-}
+namespace {
 
-int getLastWriteTime(NativeHandle directory, const std::string& name, FileTime& time)
+// The time of the file of exactly this name; with a listed identity, only while it is still the
+// file the listing showed.
+int lastWriteTimeOf(NativeHandle directory, const std::string& name, const FileIdentity* listed, FileTime& time)
 {
     std::wstring wide;
     if (const int err = wideName(directory, name, wide))
@@ -311,10 +290,25 @@ int getLastWriteTime(NativeHandle directory, const std::string& name, FileTime& 
         result = win32::lastError();
     else if (onDisk != wide)
         result = error::NotFound;  // the system matched a twin in other case
+    else if (listed && !isListedFile(info, *listed))
+        result = error::Stale;
     else
         time = fileTimeOf(info.ftLastWriteTime);
     CloseHandle(file);
     return result;
+}
+
+}  // namespace
+
+int getLastWriteTime(NativeHandle directory, const std::string& name, const FileIdentity& listed, FileTime& time)
+{
+    // The stranger's-link rule is POSIX only: the list's identity is what is checked here.
+    return lastWriteTimeOf(directory, name, &listed, time);
+}
+
+int getLastWriteTime(NativeHandle directory, const std::string& name, FileTime& time)
+{
+    return lastWriteTimeOf(directory, name, nullptr, time);
 }
 
 }  // namespace platform::host

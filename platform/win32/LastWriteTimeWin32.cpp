@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include "Errors.h"
+#include "OpenedFile.h"
 #include "Utf16.h"
 #include "Win32Errors.h"
 
@@ -19,24 +20,10 @@ namespace {
 constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
 constexpr std::int64_t kTicksPerSecond = 10'000'000;  // a FILETIME counts 100 ns
 
-FileTime fileTimeOf(const FILETIME& t)
-{
-    const std::int64_t ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
-                                                         t.dwLowDateTime) -
-                               kSecondsFrom1601To1970 * kTicksPerSecond;
-    std::int64_t seconds = ticks / kTicksPerSecond, rest = ticks % kTicksPerSecond;
-    if (rest < 0) {
-        --seconds;
-        rest += kTicksPerSecond;
-    }
-    return {seconds, static_cast<std::int32_t>(rest * 100)};
-}
-
-FILETIME fileTimeOf(const FileTime& t)
-{
-    const std::int64_t ticks = (t.seconds + kSecondsFrom1601To1970) * kTicksPerSecond + t.nanoseconds / 100;
-    return {static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32)};
-}
+using win32::fileTimeOf;
+using win32::isBareName;
+using win32::openedName;
+using win32::refusalOf;
 
 // The file's identity as StampedFile keeps it.
 bool sameFile(const BY_HANDLE_FILE_INFORMATION& info, const StampedFile& stamped)
@@ -59,58 +46,12 @@ struct RelativeName {
     }
 };
 
-bool isBareName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == ".." || name.size() > 255)
-        return false;
-    // ':' would name a stream of a file, '\' and '/' a path.
-    return name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
-}
-
-// The last name of the file that a handle holds, as the disk stores it.
-bool openedName(HANDLE file, std::wstring& name)
-{
-    std::vector<std::uint32_t> buffer(2048);
-    if (!GetFileInformationByHandleEx(file, FileNameInfo, buffer.data(), static_cast<DWORD>(buffer.size() * 4)))
-        return false;
-    const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
-    const std::wstring path(info->FileName, info->FileNameLength / sizeof(wchar_t));
-    name = path.substr(path.rfind(L'\\') + 1);
-    return true;
-}
-
-int refusal(DWORD attributes)
-{
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return error::IsDirectory;
-    if (attributes & FILE_ATTRIBUTE_DEVICE)
-        return error::InvalidArgument;
-    // Refused here, since the system lets a privileged caller write a read-only file.
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        return error::AccessDenied;
-    return 0;
-}
-
 int open(RelativeName& name, ACCESS_MASK access, ULONG sharing, ULONG options, HANDLE& file)
 {
     IO_STATUS_BLOCK io{};
     const NTSTATUS status = NtCreateFile(&file, access, &name.attributes, &io, nullptr, 0, sharing, FILE_OPEN,
                                          options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
     return status < 0 ? win32::errorFromStatus(status) : 0;
-}
-
-// Whether we may stamp what a handle holds: 0 for a file of exactly the asked name that is
-// neither a directory nor read-only.
-int refusalOf(HANDLE file, const std::wstring& name, BY_HANDLE_FILE_INFORMATION& info)
-{
-    if (!GetFileInformationByHandle(file, &info))
-        return win32::lastError();
-    if (const int refused = refusal(info.dwFileAttributes))
-        return refused;
-    std::wstring onDisk;
-    if (!openedName(file, onDisk))
-        return win32::lastError();
-    return onDisk == name ? 0 : error::NotFound;  // the system matched a twin in other case
 }
 
 // Opens the name through a handle that may only read the attributes: what the file list and a

@@ -1,6 +1,7 @@
 #include "ReadOnlyFile.h"
 
 #include "Errors.h"
+#include "OpenedFile.h"
 #include "Utf16.h"
 #include "Win32Errors.h"
 
@@ -16,35 +17,9 @@ namespace platform {
 
 namespace {
 
-constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-
-FILETIME fileTimeOf(const FileTime& t)
-{
-    const std::int64_t ticks = (t.seconds + kSecondsFrom1601To1970) * kTicksPerSecond + t.nanoseconds / 100;
-    return {static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(static_cast<std::uint64_t>(ticks) >> 32)};
-}
-
-FileTime fileTimeOf(const FILETIME& t)
-{
-    const std::int64_t ticks =
-        static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) -
-        kSecondsFrom1601To1970 * kTicksPerSecond;
-    std::int64_t seconds = ticks / kTicksPerSecond, rest = ticks % kTicksPerSecond;
-    if (rest < 0) {
-        --seconds;
-        rest += kTicksPerSecond;
-    }
-    return {seconds, static_cast<std::int32_t>(rest * 100)};
-}
-
-bool isBareName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == ".." || name.size() > 255)
-        return false;
-    // ':' would name a stream of a file, '\' and '/' a path.
-    return name.find_first_of(std::string("\\/:\0", 4)) == std::string::npos;
-}
+using win32::fileTimeOf;
+using win32::isBareName;
+using win32::refusalOf;
 
 std::uint64_t indexOf(const BY_HANDLE_FILE_INFORMATION& info)
 {
@@ -65,36 +40,6 @@ int openRelative(HANDLE directory, std::wstring& name, ACCESS_MASK access, ULONG
     const NTSTATUS status = NtCreateFile(&file, access, &attributes, &io, nullptr, 0, sharing, FILE_OPEN,
                                          options | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0);
     return status < 0 ? win32::errorFromStatus(status) : 0;
-}
-
-// The last name of the file a handle holds, as the disk stores it.
-bool openedName(HANDLE file, std::wstring& name)
-{
-    std::vector<std::uint32_t> buffer(2048);
-    if (!GetFileInformationByHandleEx(file, FileNameInfo, buffer.data(), static_cast<DWORD>(buffer.size() * 4)))
-        return false;
-    const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
-    const std::wstring path(info->FileName, info->FileNameLength / sizeof(wchar_t));
-    name = path.substr(path.rfind(L'\\') + 1);
-    return true;
-}
-
-// By the stamping rules: only a file a stamp would not refuse is read, so reading is never left
-// without the stamp that puts its access time back.
-int refusalOf(HANDLE file, const std::wstring& name, BY_HANDLE_FILE_INFORMATION& info)
-{
-    if (!GetFileInformationByHandle(file, &info))
-        return win32::lastError();
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return error::IsDirectory;
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
-        return error::InvalidArgument;
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-        return error::AccessDenied;
-    std::wstring onDisk;
-    if (!openedName(file, onDisk))
-        return win32::lastError();
-    return onDisk == name ? 0 : error::NotFound;  // the system matched a twin in other case
 }
 
 }  // namespace
@@ -158,6 +103,8 @@ int ReadOnlyFile::open(const DirectoryHandle& directory, const std::string& name
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0, look))
         return err;
     BY_HANDLE_FILE_INFORMATION looked{};
+    // Only a file a stamp would not refuse is read, so reading is never left without the stamp
+    // that puts its access time back.
     int refused = refusalOf(look, wide, looked);
     if (!refused && GetFileType(look) != FILE_TYPE_DISK)
         refused = error::InvalidArgument;

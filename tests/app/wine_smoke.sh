@@ -10,19 +10,8 @@ zip=$1 shots=${2:-}
 for tool in Xvfb xdotool unzip; do
   command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export TZ=Europe/Berlin
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-xvfb="" app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  "$wineserver" -k >/dev/null 2>&1
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=../install/fresh_wine_prefix.sh
+. "$(dirname "$0")/../install/fresh_wine_prefix.sh"
 fail() { echo "FAIL: $*"; [ -n "$shots" ] && import -window root "$shots/wine-failure.png" 2>/dev/null; exit 1; }
 
 # shellcheck source=../install/private_xvfb.sh

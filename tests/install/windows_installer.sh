@@ -11,27 +11,13 @@ setup=$1
 for tool in Xvfb xdotool; do
   command -v $tool >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
-work=$(mktemp -d)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export TZ=Europe/Berlin
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-xvfb="" app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  "$wineserver" -k >/dev/null 2>&1
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=fresh_wine_prefix.sh
+. "$(dirname "$0")/fresh_wine_prefix.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A private display, its number told by the server itself.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 3>"$work/display" & xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# shellcheck source=private_xvfb.sh
+. "$(dirname "$0")/private_xvfb.sh"
+start_private_xvfb 1024x768x24 || fail "no display"
 
 DISPLAY= "$wine" wineboot --init </dev/null >"$work/wineboot.log" 2>&1 || fail "wineboot: $(tail -3 "$work/wineboot.log")"
 "$wineserver" -w

@@ -1,6 +1,7 @@
 // The stamping loop on its own: answers to refused files, the record and its undo, the files a
 // walk read below the listed directory.
 #include "FixtureVolumes.h"
+#include "ListedInNameOrder.h"
 #include "StampTestSupport.h"
 #include "platform/Errors.h"
 #include "stamping/StampCommand.h"
@@ -51,19 +52,7 @@ protected:
         list();
     }
     // The files as the list shows them, in name order.
-    void list()
-    {
-        std::vector<std::string> names;
-        std::vector<platform::FileIdentity> identities;
-        ASSERT_EQ(handle.listFiles(names, &identities), 0);
-        std::vector<std::size_t> order(names.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-        files = std::make_unique<stamping::NamedFiles>(handle);
-        for (std::size_t i : order)
-            files->add(names[i], identities[i]);
-    }
+    void list() { testing_support::listInNameOrder(handle, files); }
     std::int64_t modified(const std::string& name) const { return FileSnapshot::of(dir + "/" + name).modificationNs; }
 
     FixtureVolumes volumes;

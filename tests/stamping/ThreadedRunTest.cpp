@@ -2,6 +2,7 @@
 // the same order, the same record, the same undo; and every stop leaves each file after it in
 // list order as it was before the command.
 #include "FixtureVolumes.h"
+#include "ListedInNameOrder.h"
 #include "StampTestSupport.h"
 #include "platform/Errors.h"
 #include "platform/LastWriteTime.h"
@@ -90,16 +91,7 @@ protected:
             setFileTimes(path, kOldAccessNs, (1'000'000'000 + i * 1000) * kNs + i);
         }
         ASSERT_EQ(handle.open(dir), 0);
-        std::vector<std::string> names;
-        std::vector<platform::FileIdentity> identities;
-        ASSERT_EQ(handle.listFiles(names, &identities), 0);
-        std::vector<std::size_t> order(names.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-        files = std::make_unique<stamping::NamedFiles>(handle);
-        for (std::size_t i : order)
-            files->add(names[i], identities[i]);
+        ASSERT_NO_FATAL_FAILURE(testing_support::listInNameOrder(handle, files));
         before = snapshotTree(dir);
     }
 
@@ -247,16 +239,7 @@ TEST_P(ThreadedRunTest, ALinkBesideItsTargetIsTakenBackInOrderWhateverTheWorkers
 {
     // The link stamps its target a second time: one thread keeps the order undo needs.
     ASSERT_EQ(::symlink("f010", (dir + "/f010-verweis").c_str()), 0);
-    std::vector<std::string> names;
-    std::vector<platform::FileIdentity> identities;
-    ASSERT_EQ(handle.listFiles(names, &identities), 0);
-    files = std::make_unique<stamping::NamedFiles>(handle);
-    std::vector<std::size_t> order(names.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-    for (std::size_t i : order)
-        files->add(names[i], identities[i]);
+    ASSERT_NO_FATAL_FAILURE(testing_support::listInNameOrder(handle, files));
     before = snapshotTree(dir);
     StampUndo record;
     const RunRecord got = run(record, {});

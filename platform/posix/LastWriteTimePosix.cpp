@@ -120,8 +120,11 @@ int setTimesThrough(int fd, const FileTime& modified, const FileTime* accessed)
 bool storedAsAsked(const FileTime& stored, const FileTime& asked)
 {
     constexpr std::int64_t kCoarsest = 2'000'000'000;  // nanoseconds
-    const std::int64_t difference =
-        (stored.seconds - asked.seconds) * 1'000'000'000 + (stored.nanoseconds - asked.nanoseconds);
+    // A time cut by centuries is no rounding: told apart before the nanoseconds could overflow.
+    const std::int64_t seconds = stored.seconds - asked.seconds;
+    if (seconds > 3 || seconds < -3)
+        return false;
+    const std::int64_t difference = seconds * 1'000'000'000 + (stored.nanoseconds - asked.nanoseconds);
     return difference > -kCoarsest && difference < kCoarsest;
 }
 

@@ -56,25 +56,31 @@ int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, 
     return time ? platform::stamp(directory, name, *time, {.done = &stamped}) : error::InvalidArgument;
 }
 
-int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
-                     const StampTimes& times, StampedFile& stamped)
+namespace {
+
+// The request that stamps the listed entry with these times.
+host::StampRequest requestFor(const FileIdentity& listed, const StampTimes& times, StampedFile& stamped)
 {
     host::StampRequest request{.listed = &listed, .done = &stamped};
     if (times.fromOwn)
         request.fromOwn = &times.fromOwn;
     if (times.accessed)
         request.accessed = &*times.accessed;
-    return platform::stamp(directory, name, times.modified, request);
+    return request;
+}
+
+}  // namespace
+
+int setLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
+                     const StampTimes& times, StampedFile& stamped)
+{
+    return platform::stamp(directory, name, times.modified, requestFor(listed, times, stamped));
 }
 
 int setDirectoryLastWriteTime(const DirectoryHandle& directory, const std::string& name, const FileIdentity& listed,
                               const StampTimes& times, StampedFile& stamped)
 {
-    host::StampRequest request{.listed = &listed, .done = &stamped};
-    if (times.fromOwn)
-        request.fromOwn = &times.fromOwn;
-    if (times.accessed)
-        request.accessed = &*times.accessed;
+    host::StampRequest request = requestFor(listed, times, stamped);
     request.directory = true;
     return platform::stamp(directory, name, times.modified, request);
 }
